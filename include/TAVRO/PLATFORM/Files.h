@@ -1,0 +1,73 @@
+#pragma once
+
+#include <TAVRO/PLATFORM/Export.h>
+
+#include <cstdio>
+#include <string>
+
+namespace TAVRO::Platform {
+
+// True when `path` names an existing file or directory.
+TAVRO_PLATFORM_API bool FileExists(const std::string& path);
+
+// True when `path` names an existing regular file.
+TAVRO_PLATFORM_API bool IsRegularFile(const std::string& path);
+
+// Deletes a file. False when it could not be deleted (missing, no right, a directory).
+TAVRO_PLATFORM_API bool DeleteFilePath(const std::string& path);
+
+// The directory for temporary files: $TMPDIR when set and usable, else /tmp.
+TAVRO_PLATFORM_API std::string TempDirectory();
+
+// Creates a new, empty file with a unique name under TempDirectory(), atomically and readable
+// and writable by the owner only (0600), and returns its path; "" on failure. The name starts
+// with `prefix`.
+TAVRO_PLATFORM_API std::string CreateUniqueTempFile(const std::string& prefix);
+
+// An owner-only (0700) directory of this user for lock files and similar runtime state:
+// $XDG_RUNTIME_DIR/tavro when that is set, else <TempDirectory()>/tavro-<uid>. Made on first use;
+// "" when it cannot be made or is not owned by this user with mode 0700.
+TAVRO_PLATFORM_API std::string RuntimeDirectory();
+
+// An advisory, process-wide exclusive lock on a file (created 0600 when missing). Only one
+// process holds the lock on one path at a time. Within a process the lock belongs to this
+// object; two objects of one process on the same path do not exclude each other, so callers
+// exclude their own threads themselves.
+class TAVRO_PLATFORM_API FileLock {
+public:
+    explicit FileLock(std::string path);
+    ~FileLock(); // releases the lock and closes the file
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // Tries once without waiting. True when this object holds the lock afterwards.
+    bool TryLock();
+    void Unlock();
+    bool IsLocked() const { return fd_ >= 0 && locked_; }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    bool locked_ = false;
+};
+
+// Reads a text file line by line, as the list-file reader of the plug-in loader needs it.
+class TAVRO_PLATFORM_API LineReader {
+public:
+    LineReader() = default;
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    // Opens `path` for reading as text. False when it cannot be opened (or is a directory).
+    bool Open(const std::string& path);
+    // The next line without its end-of-line characters ("\n" or "\r\n"). False at the end.
+    bool ReadLine(std::string& line);
+    void Close();
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+} // namespace TAVRO::Platform
