@@ -29,6 +29,8 @@ DestroyerList& Destroyers() {
 
 } // namespace
 
-void RegisterSingleInstanceDestroyer(void (*destroy)()) { Destroyers().Add(destroy); }
+void RegisterSingleInstanceDestroyer(void (*destroy)()) {
+    Destroyers().Add(destroy);
+}
 
 } // namespace TAVRO::APP

@@ -18,6 +18,12 @@ class Texture;
 class Mesh;
 class Viewport;
 class RenderTarget;
+class BillboardSet;
+class OverlayElement;
+class AxisAlignedBox;
+class Ray;
+class ColourValue;
+class Matrix4;
 } // namespace Ogre
 
 namespace TAVRO::Tools {
@@ -67,4 +73,20 @@ struct CameraState;
 struct CameraKey;
 struct CaptionEntry;
 struct ExtensionItem;
+class IBumpMaterialProvider;
+struct Point3;
+struct SceneObjectRecord;
+struct DataFileSlot;
+struct ColourBytes;
+struct ColourFloats;
+struct MeshVertex;
+struct MeshTriangle;
+struct MeshPart;
+struct LinePath;
+struct SurfaceGeometry;
+struct TextureImage;
+struct MaterialDesc;
+struct MaterialRecord;
+struct ScreenTextDesc;
+struct ScreenImageDesc;
 } // namespace TAVRO::APP::System

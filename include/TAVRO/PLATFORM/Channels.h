@@ -36,7 +36,8 @@ TAVRO_PLATFORM_API void WriteDebugText(const std::string& text);
 
 // Captures both channels for its lifetime (for tests and tools): every box is recorded and
 // answered OK, every debug line recorded; nothing reaches the handlers installed before. The
-// previous handlers come back when the capture ends. Captures nest.
+// previous handlers come back when the capture ends. Captures nest; end them in the reverse order
+// of their start (as scopes do).
 class TAVRO_PLATFORM_API ChannelCapture {
 public:
     ChannelCapture();

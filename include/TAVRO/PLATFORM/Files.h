@@ -29,10 +29,10 @@ TAVRO_PLATFORM_API std::string CreateUniqueTempFile(const std::string& prefix);
 // "" when it cannot be made or is not owned by this user with mode 0700.
 TAVRO_PLATFORM_API std::string RuntimeDirectory();
 
-// An advisory, process-wide exclusive lock on a file (created 0600 when missing). Only one
-// process holds the lock on one path at a time. Within a process the lock belongs to this
-// object; two objects of one process on the same path do not exclude each other, so callers
-// exclude their own threads themselves.
+// An advisory exclusive lock on a file (created 0600 when missing; a symbolic link at `path` is
+// refused). The lock belongs to this object's open file: only one FileLock holds the lock on one
+// path at a time, whether the other holder is in another process or in this one. TryLock never
+// waits, so callers that want to wait poll it.
 class TAVRO_PLATFORM_API FileLock {
 public:
     explicit FileLock(std::string path);

@@ -16,8 +16,12 @@ struct GUID {
 };
 static_assert(sizeof(GUID) == 16, "GUID must be 16 bytes");
 
-inline bool operator==(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
-inline bool operator!=(const GUID& a, const GUID& b) { return !(a == b); }
+inline bool operator==(const GUID& a, const GUID& b) {
+    return std::memcmp(&a, &b, sizeof(GUID)) == 0;
+}
+inline bool operator!=(const GUID& a, const GUID& b) {
+    return !(a == b);
+}
 
 namespace TAVRO::Platform {
 
@@ -51,11 +55,15 @@ struct GuidOrder {
 
 // The all-zero GUID, which means "none" (and, as the id of a creating call, "make a new one").
 inline constexpr GUID kNullGuid{0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
-inline bool IsNullGuid(const GUID& g) { return g == kNullGuid; }
+inline bool IsNullGuid(const GUID& g) {
+    return g == kNullGuid;
+}
 
-// A new random (version 4, variant 1) GUID from the operating system's generator. Bytes are
-// drawn in large batches, so one call costs a few nanoseconds. Never fails: if the generator
-// cannot be read, the call aborts the process rather than hand out a predictable id.
+// A new random (version 4, variant 1) GUID. The bytes come from a cryptographic generator that
+// the operating system's generator seeds (OpenSSL's DRBG; the kernel's getrandom() itself when
+// that fails), drawn in large batches per thread, so one call costs a few nanoseconds. A forked
+// child never repeats its parent's GUIDs. Never fails: if no generator can be read, the call
+// aborts the process rather than hand out a predictable id.
 TAVRO_PLATFORM_API GUID NewGuid();
 
 // The registry form: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", 38 characters, upper case.

@@ -1,0 +1,7 @@
+#include "geom/Tolerance.h"
+
+namespace TAVRO::Geom {
+
+Tol Context::gTol;
+
+} // namespace TAVRO::Geom

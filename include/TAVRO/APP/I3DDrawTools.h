@@ -1,0 +1,165 @@
+#pragma once
+
+#include <TAVRO/APP/ColourRecords.h>
+#include <TAVRO/APP/DrawRecords3D.h>
+#include <TAVRO/APP/Forward.h>
+#include <TAVRO/APP/Point3.h>
+
+#include <string>
+#include <vector>
+
+namespace TAVRO::APP::System {
+
+// The 3D drawing service, entry 5 of the service table: plug-ins' own content in the host's
+// OGRE scene. Drawings are grouped in layers; each layer and each drawing is a scene node below
+// the node "AppDrawingsRoot". New line, surface and mesh drawings go into the current layer and
+// use the current material; textures, materials and meshes are registered for reuse. OGRE
+// objects are named by the registry form of their GUID.
+//
+// Ids: every GUID passes by pointer. The id of a creating operation is in/out: a null GUID asks
+// for a new id, written back into the caller's variable; any other id must not be in use yet
+// (for drawings: in any layer), else the operation fails.
+//
+// Matrices are 16 doubles in row order (translation in the fourth element of the first three
+// rows). Every operation returns false on failure without a message and leaves the registries
+// unchanged; without a host or without a scene, every operation that needs the scene fails.
+class I3DDrawTools {
+public:
+    virtual ~I3DDrawTools() = default;
+
+    // Has the host colour the scene items called `name` with `*colour`; a colour with alpha
+    // below 255 takes the host's translucent path. `a`, `b` and `c` are passed through. The
+    // host's answer. No registry is touched.
+    virtual bool ColourNamedObject(std::string name, int32_t a, int32_t b,
+                                   const ColourBytes* colour, int32_t c) = 0;
+
+    // Makes an OGRE texture from the pixels of `*image` and registers it under `*id`. False when
+    // the image is empty, width x height differs from the number of pixels, the id is taken, or
+    // the host cannot make the texture.
+    virtual bool CreateTexture(const TextureImage* image, GUID* id) = 0;
+
+    // Makes an OGRE material from `*desc` (see MaterialDesc) and registers it under `*id`; with
+    // `makeCurrent` it becomes the current material. Kind 3 is built by the bump-material
+    // provider when one answers. False when a textured kind names a texture that is not
+    // registered (or that OGRE no longer has), or the id is taken. When OGRE already has a
+    // material of that name, it is reused as it is.
+    virtual bool CreateMaterial(const MaterialDesc* desc, bool makeCurrent, GUID* id) = 0;
+
+    // Makes the registered material `*id` current; false, and the current one kept, when it is
+    // not registered.
+    virtual bool SetCurrentMaterial(const GUID* id) = 0;
+
+    // Places an entity of the registered mesh `*meshId` as a new drawing `*drawingId` in the
+    // current layer, transformed by `matrix` (world coordinates: the scene origin may be fitted
+    // to the matrix's translation first). Needs a current layer and a current material.
+    virtual bool CreateMeshDrawing(const GUID* meshId, const double* matrix, GUID* drawingId) = 0;
+
+    // Builds a line drawing `*id` from `*path` (world coordinates, converted by the host) in the
+    // current layer with the current material. False for a path without points.
+    virtual bool CreateLineDrawing(const LinePath* path, GUID* id) = 0;
+
+    // Builds a surface drawing `*id` from `*geometry` (world coordinates) in the current layer
+    // with the current material; small parts with equal keys are merged into fewer sections.
+    virtual bool CreateSurfaceDrawing(const SurfaceGeometry* geometry, GUID* id) = 0;
+
+    // Has the host load the model file `path` into a new drawing `*id` of the current layer (no
+    // current material needed). Destroying the drawing removes exactly what the host created.
+    // False when the host cannot resolve or load the file.
+    virtual bool LoadModelDrawing(std::string path, GUID* id) = 0;
+
+    // True when `*id` is a registered layer.
+    virtual bool HasLayer(const GUID* id) = 0;
+
+    // Creates an empty layer `*id`; with `makeCurrent` it becomes the current layer.
+    virtual bool CreateLayer(GUID* id, bool makeCurrent) = 0;
+
+    // Copies the current layer's id into `*id`. False, `*id` untouched, when there is no current
+    // layer or it has been destroyed.
+    virtual bool GetCurrentLayer(GUID* id) = 0;
+
+    // Makes the registered layer `*id` current; false when it is not registered.
+    virtual bool SetCurrentLayer(const GUID* id) = 0;
+
+    // Sets the transform of the layer or drawing `*id` to `matrix`; with `addOrigin` the scene
+    // origin is added to the translation. False for the null id or an unknown id.
+    virtual bool SetTransform(const GUID* id, const double* matrix, bool addOrigin) = 0;
+
+    // Destroys every layer, drawing, material, texture and mesh of the service and the node
+    // "AppDrawingsRoot"; the current layer and material become none. True at once, keeping
+    // materials, textures and meshes, when no drawing root exists. False without a scene.
+    virtual bool ClearAll() = 0;
+
+    // Destroys the drawing `*id` (in whatever layer) with its OGRE objects.
+    virtual bool DestroyDrawing(const GUID* id) = 0;
+
+    // Destroys the layer `*id` with all its drawings. The current-layer id stays as it is.
+    virtual bool DestroyLayer(const GUID* id) = 0;
+
+    // Unregisters the texture `*id` and removes it from OGRE; false when it is not registered or
+    // OGRE no longer has it (the registration is gone either way).
+    virtual bool DestroyTexture(const GUID* id) = 0;
+
+    // Unregisters the material `*id` and removes it from OGRE; when it is the current material,
+    // there is no current material afterwards. False when it is not registered or OGRE no
+    // longer has it (the registration is gone either way).
+    virtual bool DestroyMaterial(const GUID* id) = 0;
+
+    // Hides (`hide` true) or shows the layer `*id` with all its drawings.
+    virtual bool HideLayer(const GUID* id, bool hide) = 0;
+
+    // Hides or shows the drawing `*id`.
+    virtual bool HideDrawing(const GUID* id, bool hide) = 0;
+
+    // Hands `value` to the host for the layer's node; the host's answer.
+    virtual bool SetLayerFactor(const GUID* id, double value) = 0;
+
+    // Hands `value` to the host for the drawing's node; the host's answer.
+    virtual bool SetDrawingFactor(const GUID* id, double value) = 0;
+
+    // Writes the corners of the layer's bounding box (scene coordinates) to `*min` and `*max`.
+    // False, and nothing written, when the layer is unknown or the host cannot measure it.
+    virtual bool GetLayerBounds(const GUID* id, Point3* min, Point3* max) = 0;
+
+    // As GetLayerBounds, for a drawing.
+    virtual bool GetDrawingBounds(const GUID* id, Point3* min, Point3* max) = 0;
+
+    // Shows or hides the bounding box of the layer `*id`.
+    virtual bool ShowLayerBoundingBox(const GUID* id, bool show) = 0;
+
+    // Shows or hides the bounding box of the drawing `*id`.
+    virtual bool ShowDrawingBoundingBox(const GUID* id, bool show) = 0;
+
+    // Sets the transform of the layer or drawing `*id` to `matrix` given in world coordinates
+    // (taken about the scene origin).
+    virtual bool SetWorldTransform(const GUID* id, const double* matrix) = 0;
+
+    // Unregisters the mesh `*id` and removes it from OGRE; false when it is not registered or
+    // OGRE no longer has it (the registration is gone either way).
+    virtual bool DestroyMesh(const GUID* id) = 0;
+
+    // Builds and registers a mesh `*meshId` (scene coordinates) of one geometry per material:
+    // geometry i uses material i. Both lists must have the same, non-zero length. The current
+    // material is the same afterwards, whatever the outcome.
+    virtual bool CreateMultiMaterialMesh(const std::vector<GUID>& materialIds,
+                                         const std::vector<SurfaceGeometry>& geometries,
+                                         GUID* meshId) = 0;
+
+    // Builds and registers a mesh `*meshId` from `*geometry` (scene coordinates) with the
+    // current material, for use by CreateMeshDrawing.
+    virtual bool CreateMesh(const SurfaceGeometry* geometry, GUID* meshId) = 0;
+
+    // As CreateLineDrawing, with the points already in scene coordinates.
+    virtual bool CreateLineDrawingScene(const LinePath* path, GUID* id) = 0;
+
+    // As CreateMeshDrawing, with the matrix in scene coordinates.
+    virtual bool CreateMeshDrawingScene(const GUID* meshId, const double* matrix,
+                                        GUID* drawingId) = 0;
+
+    // As CreateSurfaceDrawing, with the geometry in scene coordinates.
+    virtual bool CreateSurfaceDrawingScene(const SurfaceGeometry* geometry, GUID* id) = 0;
+
+    // Sets the transform of the layer or drawing `*id` to `matrix` in scene coordinates.
+    virtual bool SetLocalTransform(const GUID* id, const double* matrix) = 0;
+};
+
+} // namespace TAVRO::APP::System

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <TAVRO/PLATFORM/Export.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace TAVRO::Platform {
+
+// How a FileHandle may use its file.
+enum class FileAccess { Read, Write, ReadWrite };
+
+// An open regular file read and written at explicit positions (no shared file offset), as the
+// buffered data files of the tools library need it. The descriptor is not inherited by child
+// programs.
+class TAVRO_PLATFORM_API FileHandle {
+public:
+    FileHandle() = default;
+    ~FileHandle(); // closes the file
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    // Opens `path`. `create` makes the file when it is missing (mode 0666 less the umask);
+    // `truncate` empties it. False when the file cannot be opened, is not a regular file, or
+    // this handle is already open.
+    bool Open(const std::string& path, FileAccess access, bool create, bool truncate);
+    // Closes the file. False when the system reported an error while closing (or none was open).
+    bool Close();
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // The current size of the file in bytes. False when it cannot be read.
+    bool Size(uint64_t& size) const;
+    // Reads up to `size` bytes at `position` into `data`; `got` is the number read, smaller than
+    // `size` only at the end of the file. False on a read error.
+    bool ReadAt(uint64_t position, void* data, size_t size, size_t& got) const;
+    // Writes all `size` bytes at `position`, growing the file as needed. False when not every
+    // byte could be written (disk full, no right, not open for writing).
+    bool WriteAt(uint64_t position, const void* data, size_t size);
+    // Cuts or extends the file to `size` bytes. False on failure.
+    bool Truncate(uint64_t size);
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace TAVRO::Platform

@@ -1,0 +1,63 @@
+#include <TAVRO/PLATFORM/Files.h>
+
+#include "platform/ChildProcess.h"
+#include "platform/ScratchDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using TAVRO::Platform::FileLock;
+
+// The forked child's verdict: 0 when it got the lock, 1 when not.
+int TryLockInOtherProcess(const std::string& path) {
+    return TAVRO::Test::RunInForkedChild([&] { return FileLock(path).TryLock() ? 0 : 1; });
+}
+
+TEST(FileLockTest, ExcludesOtherProcessesUntilUnlocked) {
+    TAVRO::Test::ScratchDirectory scratch;
+    std::string path = scratch.File("resource.lock");
+    FileLock lock(path);
+    ASSERT_TRUE(lock.TryLock());
+    EXPECT_TRUE(lock.IsLocked());
+    EXPECT_TRUE(lock.TryLock()); // holding it already
+    EXPECT_EQ(TryLockInOtherProcess(path), 1);
+
+    lock.Unlock();
+    EXPECT_FALSE(lock.IsLocked());
+    EXPECT_EQ(TryLockInOtherProcess(path), 0);
+    EXPECT_TRUE(lock.TryLock());
+}
+
+TEST(FileLockTest, TwoObjectsOfOneProcessExcludeEachOther) {
+    TAVRO::Test::ScratchDirectory scratch;
+    FileLock first(scratch.File("x.lock"));
+    FileLock second(scratch.File("x.lock"));
+    ASSERT_TRUE(first.TryLock());
+    EXPECT_FALSE(second.TryLock());
+    first.Unlock();
+    EXPECT_TRUE(second.TryLock());
+}
+
+TEST(FileLockTest, CreatesTheFileOwnerOnlyAndRefusesALink) {
+    TAVRO::Test::ScratchDirectory scratch;
+    std::string path = scratch.File("new.lock");
+    {
+        FileLock lock(path);
+        ASSERT_TRUE(lock.TryLock());
+    }
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    std::string link = scratch.File("link.lock");
+    ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
+    FileLock viaLink(link);
+    EXPECT_FALSE(viaLink.TryLock());
+    EXPECT_FALSE(FileLock(scratch.File("no/such/dir.lock")).TryLock());
+}
+
+} // namespace

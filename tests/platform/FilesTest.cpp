@@ -1,0 +1,135 @@
+#include <TAVRO/PLATFORM/Environment.h>
+#include <TAVRO/PLATFORM/Files.h>
+
+#include "platform/ScopedEnvironment.h"
+#include "platform/ScratchDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace TAVRO::Platform;
+using TAVRO::Test::ScopedEnvironment;
+using TAVRO::Test::ScratchDirectory;
+
+// Sets the process umask for one scope.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : previous_(umask(mask)) {}
+    ~ScopedUmask() { umask(previous_); }
+
+private:
+    mode_t previous_;
+};
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+TEST(FilesTest, ExistenceRegularFilesAndDeletion) {
+    ScratchDirectory scratch;
+    std::string file = scratch.File("a.txt");
+    std::ofstream(file) << "x";
+
+    EXPECT_TRUE(FileExists(file));
+    EXPECT_TRUE(IsRegularFile(file));
+    EXPECT_TRUE(FileExists(scratch.Path()));
+    EXPECT_FALSE(IsRegularFile(scratch.Path()));
+    EXPECT_FALSE(DeleteFilePath(scratch.Path()));
+    EXPECT_TRUE(FileExists(scratch.Path()));
+
+    EXPECT_TRUE(DeleteFilePath(file));
+    EXPECT_FALSE(FileExists(file));
+    EXPECT_FALSE(IsRegularFile(file));
+    EXPECT_FALSE(DeleteFilePath(file));
+    EXPECT_FALSE(FileExists(""));
+}
+
+TEST(FilesTest, TempDirectoryUsesTmpdirOnlyWhenUsable) {
+    ScratchDirectory scratch;
+    ScopedEnvironment env;
+    env.Set("TMPDIR", scratch.Path() + "/");
+    EXPECT_EQ(TempDirectory(), scratch.Path());
+    for (const std::string& unusable :
+         {scratch.File("missing"), std::string("relative/dir"), std::string("")}) {
+        env.Set("TMPDIR", unusable);
+        EXPECT_EQ(TempDirectory(), "/tmp") << unusable;
+    }
+    env.Unset("TMPDIR");
+    EXPECT_EQ(TempDirectory(), "/tmp");
+}
+
+TEST(FilesTest, UniqueTempFilesAreNewOwnerOnlyAndUnderTheTempDirectory) {
+    ScratchDirectory scratch;
+    ScopedEnvironment env;
+    env.Set("TMPDIR", scratch.Path());
+    ScopedUmask openUmask(0); // the file must be owner-only whatever the umask allows
+    std::set<std::string> paths;
+    for (int i = 0; i < 50; ++i) {
+        std::string path = CreateUniqueTempFile("tavro-test-");
+        ASSERT_FALSE(path.empty());
+        EXPECT_EQ(std::filesystem::path(path).parent_path(), scratch.Path());
+        EXPECT_EQ(std::filesystem::path(path).filename().string().rfind("tavro-test-", 0), 0u);
+        EXPECT_TRUE(IsRegularFile(path));
+        EXPECT_EQ(std::filesystem::file_size(path), 0u);
+        EXPECT_EQ(ModeOf(path), 0600u) << path;
+        paths.insert(path);
+    }
+    EXPECT_EQ(paths.size(), 50u);
+    EXPECT_EQ(CreateUniqueTempFile("../escape-"), "");
+    EXPECT_EQ(CreateUniqueTempFile("a/b"), "");
+}
+
+class RuntimeDirectoryTest : public testing::Test {
+protected:
+    ScratchDirectory scratch_;
+    ScopedEnvironment env_;
+};
+
+TEST_F(RuntimeDirectoryTest, IsMadeOwnerOnlyUnderXdgRuntimeDir) {
+    env_.Set("XDG_RUNTIME_DIR", scratch_.Path());
+    std::string dir;
+    {
+        ScopedUmask strictUmask(0277); // takes the owner's write and search rights from mkdir
+        dir = RuntimeDirectory();
+    }
+    EXPECT_EQ(dir, scratch_.File("tavro"));
+    EXPECT_EQ(ModeOf(dir), 0700u);
+    EXPECT_EQ(RuntimeDirectory(), dir); // found again as it is
+}
+
+TEST_F(RuntimeDirectoryTest, FallsBackToAPerUserDirectoryUnderTheTempDirectory) {
+    env_.Unset("XDG_RUNTIME_DIR");
+    env_.Set("TMPDIR", scratch_.Path());
+    std::string dir = RuntimeDirectory();
+    EXPECT_EQ(dir, scratch_.File("tavro-" + std::to_string(geteuid())));
+    EXPECT_EQ(ModeOf(dir), 0700u);
+
+    env_.Set("XDG_RUNTIME_DIR", scratch_.File("missing"));
+    EXPECT_EQ(RuntimeDirectory(), dir);
+}
+
+TEST_F(RuntimeDirectoryTest, RefusesADirectoryOthersMayEnterOrALink) {
+    env_.Set("XDG_RUNTIME_DIR", scratch_.Path());
+    std::string dir = scratch_.File("tavro");
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    EXPECT_EQ(RuntimeDirectory(), "");
+
+    ASSERT_EQ(rmdir(dir.c_str()), 0);
+    std::string elsewhere = scratch_.File("elsewhere");
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    ASSERT_EQ(symlink(elsewhere.c_str(), dir.c_str()), 0);
+    EXPECT_EQ(RuntimeDirectory(), "");
+}
+
+} // namespace

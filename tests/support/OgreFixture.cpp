@@ -1,0 +1,209 @@
+#include "support/OgreFixture.h"
+
+#include <OGRE/Overlay/OgreOverlayManager.h>
+#include <TAVRO/PLATFORM/Module.h>
+
+#include <stdexcept>
+
+#ifndef TAVRO_OGRE_PLUGIN_DIR
+#error "TAVRO_OGRE_PLUGIN_DIR must name the folder of OGRE's plug-ins"
+#endif
+#ifndef TAVRO_MESA_SOFTWARE_DRIVER
+#define TAVRO_MESA_SOFTWARE_DRIVER ""
+#endif
+
+namespace TAVRO::Test {
+
+namespace {
+
+const char* const kRenderSystemPlugin = TAVRO_OGRE_PLUGIN_DIR "/RenderSystem_GL.so";
+const char* const kRenderSystemName = "OpenGL Rendering Subsystem";
+const char* const kMainCameraName = "TavroTestCamera";
+const unsigned kWindowSize = 64;
+
+// Mesa loads its GLX vendor library and the llvmpipe driver when the render window is made and
+// unloads them when OGRE closes the display. What they still hold at that point is then only
+// referenced from unmapped memory, and the leak checker reports it as leaked, from frames it can
+// no longer name. Holding one reference of our own for the rest of the process keeps both
+// mapped, so that memory stays reachable. Failure to load only costs that.
+void KeepGlDriverResident() {
+    static const bool loaded = [] {
+        Platform::LoadModule("libGLX_mesa.so.0");
+        if (*TAVRO_MESA_SOFTWARE_DRIVER)
+            Platform::LoadModule(TAVRO_MESA_SOFTWARE_DRIVER);
+        return true;
+    }();
+    (void)loaded;
+}
+
+std::unique_ptr<TestOgre>& Instance() {
+    static std::unique_ptr<TestOgre> instance;
+    return instance;
+}
+
+// Set once OGRE failed to start; later calls report the same reason instead of retrying on a
+// half-built Root.
+std::string& StartFailure() {
+    static std::string failure;
+    return failure;
+}
+
+// Shuts OGRE down after the last test, while GoogleTest and the libraries are still alive.
+class TeardownEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { TestOgre::Shutdown(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const kTeardown =
+    ::testing::AddGlobalTestEnvironment(new TeardownEnvironment);
+
+} // namespace
+
+TestOgre& TestOgre::Get() {
+    std::unique_ptr<TestOgre>& instance = Instance();
+    if (instance)
+        return *instance;
+    if (!StartFailure().empty())
+        throw std::runtime_error(StartFailure());
+    std::unique_ptr<TestOgre> made(new TestOgre);
+    bool started = false;
+    std::string reason;
+    try {
+        made->start();
+        started = true;
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    // Only now, with the exception gone, may the Root unload the plug-in: the exception's type
+    // can live in the plug-in's code.
+    if (!started) {
+        made.reset();
+        StartFailure() = "OGRE with the GL render system could not start (the tests need an X "
+                         "display: run them under scripts/with-display): " +
+                         reason;
+        throw std::runtime_error(StartFailure());
+    }
+    instance = std::move(made);
+    return *instance;
+}
+
+bool TestOgre::IsRunning() {
+    return Instance() != nullptr;
+}
+
+void TestOgre::Shutdown() {
+    Instance().reset();
+}
+
+TestOgre::TestOgre() = default;
+
+void TestOgre::start() {
+    KeepGlDriverResident();
+    // A default log that writes neither to a file nor to the console must exist before the
+    // Root, or the Root makes its own "Ogre.log".
+    logManager_ = std::make_unique<Ogre::LogManager>();
+    logManager_->createLog("silent", true, false, true);
+    root_ = std::make_unique<Ogre::Root>("", "", "");
+
+    root_->loadPlugin(kRenderSystemPlugin);
+    Ogre::RenderSystem* renderSystem = root_->getRenderSystemByName(kRenderSystemName);
+    if (!renderSystem)
+        throw std::runtime_error("the plug-in did not register the GL render system");
+    renderSystem->setConfigOption("Full Screen", "No");
+    renderSystem->setConfigOption("VSync", "No");
+    root_->setRenderSystem(renderSystem);
+    root_->initialise(false);
+
+    Ogre::NameValuePairList params;
+    params["hidden"] = "true";
+    window_ =
+        root_->createRenderWindow("TavroTestWindow", kWindowSize, kWindowSize, false, &params);
+
+    overlaySystem_ = std::make_unique<Ogre::OverlaySystem>();
+    sceneManager_ = root_->createSceneManager();
+    sceneManager_->addRenderQueueListener(overlaySystem_.get());
+
+    camera_ = sceneManager_->createCamera(kMainCameraName);
+    attachMainCamera();
+    viewport_ = window_->addViewport(camera_);
+    viewport_->setBackgroundColour(Ogre::ColourValue::Black);
+
+    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+}
+
+TestOgre::~TestOgre() {
+    // The overlay system listens to the scene manager and owns the overlay manager, which holds
+    // materials: both go before the Root, and the Root before the log it writes to.
+    if (root_) {
+        if (sceneManager_ && overlaySystem_)
+            sceneManager_->removeRenderQueueListener(overlaySystem_.get());
+        if (overlaySystem_)
+            Ogre::OverlayManager::getSingleton().destroyAll();
+        overlaySystem_.reset();
+        root_.reset();
+    }
+    logManager_.reset();
+}
+
+const Ogre::String& TestOgre::resourceGroup() const {
+    return Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
+}
+
+void TestOgre::attachMainCamera() {
+    Ogre::SceneNode* node = sceneManager_->getRootSceneNode()->createChildSceneNode();
+    node->attachObject(camera_);
+    node->setPosition(0, 0, 10);
+    camera_->setNearClipDistance(0.1f);
+    camera_->setFarClipDistance(1000.0f);
+    camera_->setProjectionType(Ogre::PT_PERSPECTIVE);
+    camera_->setFOVy(Ogre::Degree(45));
+    camera_->setAspectRatio(1.0f);
+}
+
+Ogre::Camera* TestOgre::createCamera(const std::string& name) {
+    const std::string cameraName =
+        name.empty() ? "TavroTestCamera" + std::to_string(++cameraCount_) : name;
+    Ogre::Camera* camera = sceneManager_->createCamera(cameraName);
+    sceneManager_->getRootSceneNode()->createChildSceneNode()->attachObject(camera);
+    camera->setNearClipDistance(0.1f);
+    return camera;
+}
+
+void TestOgre::clearScene() {
+    Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
+    overlays.destroyAll();
+    overlays.destroyAllOverlayElements();
+
+    sceneManager_->clearScene();
+    std::vector<Ogre::Camera*> extraCameras;
+    for (const auto& entry : sceneManager_->getCameras())
+        if (entry.second != camera_)
+            extraCameras.push_back(entry.second);
+    for (Ogre::Camera* camera : extraCameras)
+        sceneManager_->destroyCamera(camera);
+    sceneManager_->setAmbientLight(Ogre::ColourValue::Black);
+    attachMainCamera();
+    for (unsigned short i = window_->getNumViewports(); i-- > 0;) {
+        Ogre::Viewport* viewport = window_->getViewport(i);
+        if (viewport != viewport_)
+            window_->removeViewport(viewport->getZOrder());
+    }
+    viewport_->setBackgroundColour(Ogre::ColourValue::Black);
+
+    Ogre::ResourceGroupManager::getSingleton().clearResourceGroup(resourceGroup());
+}
+
+void OgreTest::SetUp() {
+    try {
+        ogre_ = &TestOgre::Get();
+    } catch (const std::exception& e) {
+        FAIL() << e.what();
+    }
+}
+
+void OgreTest::TearDown() {
+    if (ogre_)
+        ogre_->clearScene();
+}
+
+} // namespace TAVRO::Test
