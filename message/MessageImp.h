@@ -1,0 +1,36 @@
+#pragma once
+
+#include <TAVRO/APP/IMessage.h>
+
+#include "message/ListenerIndex.h"
+#include "message/PendingMessages.h"
+#include "message/SpareMessageRecords.h"
+
+namespace TAVRO::APP::System {
+
+// The message bus (SingleInstance<CMessageImp>): the pending store, the listener index with the
+// registered ids, and the records SendCode reuses. See IMessage.h for the behaviour and for what
+// may change while a dispatch runs.
+class CMessageImp : public IMessage {
+public:
+    CMessageImp() = default;
+    // Unregisters every listener without telling any handler.
+    ~CMessageImp() override;
+    CMessageImp(const CMessageImp&) = delete;
+    CMessageImp& operator=(const CMessageImp&) = delete;
+
+    bool Dispatch(MessageRecord* message, int32_t* result) override;
+    bool SendCode(int32_t code, unsigned channel, int32_t mode, int32_t* result) override;
+    bool RegisterListener(const MessageListener* listener) override;
+    bool UnregisterListener(const GUID* id) override;
+    bool UnregisterAllListeners() override;
+    bool RemovePendingMessages(const MessageRecord* pattern, unsigned mask,
+                               int32_t context) override;
+
+private:
+    PendingMessages pending_;
+    ListenerIndex listeners_;
+    SpareMessageRecords spareRecords_;
+};
+
+} // namespace TAVRO::APP::System
