@@ -297,8 +297,9 @@ public:
     virtual double GetDuration() const = 0;
 };
 
-// `object` seen as a camera path when its type name is exactly "IDataCameraPath"; null for null
-// and for any other object.
+// `object` seen as a camera path when its type name is exactly "IDataCameraPath" (case-sensitive);
+// null for null and for any other object, also for one that gives that name without implementing
+// IDataCameraPath.
 inline IStory::IDataCameraPath* AsCameraPath(IObject* object) {
     if (object == nullptr || object->GetTypeName() != "IDataCameraPath") {
         return nullptr;
@@ -306,8 +307,9 @@ inline IStory::IDataCameraPath* AsCameraPath(IObject* object) {
     return dynamic_cast<IStory::IDataCameraPath*>(object);
 }
 
-// `object` seen as a story when its type name is exactly "IDataStory"; null for null and for any
-// other object.
+// `object` seen as a story when its type name is exactly "IDataStory" (case-sensitive); null for
+// null and for any other object, also for one that gives that name without implementing
+// IDataStory.
 inline IStory::IDataStory* AsStory(IObject* object) {
     if (object == nullptr || object->GetTypeName() != "IDataStory") {
         return nullptr;

@@ -66,26 +66,27 @@ public:
     virtual bool GetViewportSize(int32_t* width, int32_t* height) = 0;
 
     // Slot 9. The sun's position for a date and hour at a latitude: `latitude` in radians,
-    // `unused` not read, `month` 1 to 12 (the caller keeps it in range), `day` of the month
-    // (no leap day is counted), `hour` of the day in local solar time. Writes the azimuth
-    // (radians; 0 at noon, negative in the morning, positive in the afternoon, the sunrise and
-    // sunset azimuths at those hours) and the altitude (radians) and returns true while the sun
-    // is up, sunrise and sunset included. Before sunrise and after sunset both outputs are 0 and
-    // the result is false. Pi and the angle conversions come from the host; without a host both
-    // outputs are 0 and the result is false. Either out-pointer may be null only when no host
-    // is set.
+    // `unused` not read, `month` 1 to 12, `day` of the month (no leap day is counted), `hour` of
+    // the day in local solar time. Writes the azimuth (radians; 0 at noon, negative in the
+    // morning, positive in the afternoon, the sunrise and sunset azimuths at those hours) and the
+    // altitude (radians) and returns true while the sun is up, sunrise and sunset included.
+    // Before sunrise and after sunset both outputs are 0 and the result is false. Pi and the
+    // angle conversions come from the host. False, with both outputs 0, without a host or for a
+    // month out of range; false when either out-pointer is null.
     virtual bool ComputeSunPosition(double latitude, int32_t unused, int32_t month, int32_t day,
                                     double hour, double* azimuth, double* altitude) = 0;
 
     // Slot 10. Triangulates the planar polygon whose corners, in order, are the positions of
     // `polygon`. The polygon is projected on the first of the XY, YZ and ZX planes where its
-    // turning sense is defined, corners without a turn are dropped, and ears are clipped; see
-    // the tools documentation for the exact walk. `triangles` is emptied first; on true it holds
-    // the triangles, each counter-clockwise on the chosen plane. Fewer than three remaining
-    // corners end the walk, so a polygon that is a triangle plus corners on its edges gives one
-    // triangle. False, with `triangles` empty, for fewer than three corners, for corners that
-    // define no turning sense on any plane (all on one line or one point) and when no ear can be
-    // found (a polygon that crosses itself, for instance).
+    // turning sense (read at the corner farthest from the first) is defined, and ears are
+    // clipped there: pass k looks at the corners at positions k, k+1, k+2 of those remaining;
+    // a middle corner without a turn (under the geometry tolerance) is dropped, a convex one
+    // whose triangle holds no other remaining corner (edges included) becomes a triangle and is
+    // dropped. `triangles` is emptied first; on true it holds the triangles in clipping order,
+    // each counter-clockwise on the chosen plane; a corner without a turn goes without one. False,
+    // with `triangles` empty, for fewer than three corners, for corners that define no turning
+    // sense on any plane (all on one line or one point), and when no ear is found in more than
+    // twice as many passes as corners remain (a polygon that crosses itself, for instance).
     virtual bool TriangulatePolygon(const std::vector<PolygonInput>& polygon,
                                     std::vector<Triangle>& triangles) = 0;
 
@@ -96,8 +97,9 @@ public:
                                 std::string text) = 0;
 
     // Slot 12. Resets `object` to a default item, then lets the host's ReadBlockData fill it
-    // from a DataPipe::CDataBuffer that reads `bytes` from the start. The host's answer is the
-    // result; false when no host is set. `bytes` is read in place and left as it was.
+    // from a DataPipe::CDataBuffer that reads `bytes` in place from the start (a host writing
+    // through the buffer writes into `bytes`). The host's answer is the result; false when no
+    // host is set or `bytes` is too large for a block (over 4 GiB).
     virtual bool ReadHostBlock(std::vector<unsigned char>& bytes, ExtensionItem& object) = 0;
 
     // Slot 13. The host's HostTextValueTest(text, value).
@@ -107,13 +109,14 @@ public:
     virtual int32_t HostValueB() = 0;
     virtual int32_t HostValueC() = 0;
 
-    // Slot 17. Hands the polygons to the polygon math module ("libPLOVEM.so", found next to the
-    // library) and appends the points it computes to `points` (which is not emptied first). The
-    // module computes the outline of the union of the polygons whose flag is clear, less the
-    // polygons whose flag is set: every ring of the result, outer rings counter-clockwise and
-    // holes clockwise, one after another, each ring's points once, rings in a fixed order for
-    // the same input. False, with `points` unchanged, when the module cannot be loaded or
-    // refuses the input (a polygon with a coordinate that is not finite or beyond +-1e15).
+    // Slot 17. Hands the polygons to the polygon math module "libPLOVEM.so" (found next to the
+    // library's own file, or in the lib directory beside it) and appends the points it computes to
+    // `points`, which is not emptied first. The module computes the outline of the union of the
+    // polygons whose flag is clear, less the union of those whose flag is set: every ring of that
+    // region as its points followed by its first point again, each outer ring counter-clockwise and
+    // followed by its holes (clockwise), in an order fixed for the same input. Polygons of fewer
+    // than three corners add nothing. False, with `points` unchanged, when the module cannot be
+    // loaded or refuses the input (a coordinate that is not finite).
     virtual bool ProcessPolygons(const std::vector<MathPolygon>& polygons,
                                  std::vector<Point2>& points) = 0;
 

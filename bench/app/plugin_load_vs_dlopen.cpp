@@ -1,0 +1,124 @@
+// Loading and unloading 200 trivial plug-ins through the manager (list file, version, init,
+// table, all-loaded, unload) against the anchor: load and look up the entry point of the same 200
+// files directly, then free them. Both sides run alternately in one process; the fastest round of
+// each is compared.
+
+#include "MinimalAppHost.h"
+#include "app/TVXAppManagerImp.h"
+
+#include <TAVRO/APP/AppPlugin.h>
+#include <TAVRO/PLATFORM/Environment.h>
+#include <TAVRO/PLATFORM/Files.h>
+#include <TAVRO/PLATFORM/Module.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPluginCount = 200;
+constexpr int kRounds = 15;
+const char* const kRatioName = "plugin_load_vs_dlopen";
+
+bool Wanted(const char* name) {
+    std::string only;
+    if (!TAVRO::Platform::GetEnvironmentValue("TAVRO_BENCH_ONLY", only) || only.empty()) {
+        return true;
+    }
+    std::istringstream names(only);
+    std::string each;
+    while (names >> each) {
+        if (each == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+} // namespace
+
+int main() {
+    if (!Wanted(kRatioName)) {
+        return 0;
+    }
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::path(TAVRO::Platform::TempDirectory()) /
+        ("tavro-bench-plugins-" +
+         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    fs::create_directories(dir);
+    std::vector<std::string> paths;
+    {
+        std::ofstream list(dir / "TAVRO.APP");
+        for (int i = 0; i < kPluginCount; ++i) {
+            const std::string name = "trivial_" + std::to_string(i) + ".so";
+            fs::copy_file(TRIVIAL_PLUGIN_PATH, dir / name);
+            list << name << '\n';
+            paths.push_back((dir / name).string());
+        }
+    }
+
+    TAVRO::Test::MinimalAppHost host(dir.string());
+    TAVRO::APP::CTVXAppManagerImp manager;
+    manager.SetHost(&host);
+
+    auto managerRound = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        const bool loaded = manager.LoadProgramPlugins();
+        const bool unloaded = manager.UnloadProgramPlugins();
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        if (!loaded || !unloaded) {
+            std::fprintf(stderr, "plugin load through the manager failed\n");
+            std::exit(1);
+        }
+        return Seconds(elapsed);
+    };
+    // The anchor holds the 200 modules at once, as the manager does, then frees them in load
+    // order: the loader's cost grows with the number of modules already loaded.
+    std::vector<TAVRO::Platform::ModuleHandle> modules(paths.size());
+    auto anchorRound = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            modules[i] = TAVRO::Platform::LoadModule(paths[i]);
+            if (modules[i] == nullptr ||
+                TAVRO::Platform::FindModuleSymbol(
+                    modules[i], TAVRO::APP::kAppPluginEntryPointName) == nullptr) {
+                std::fprintf(stderr, "direct load of %s failed\n", paths[i].c_str());
+                std::exit(1);
+            }
+        }
+        for (TAVRO::Platform::ModuleHandle module : modules) {
+            if (!TAVRO::Platform::FreeModule(module)) {
+                std::fprintf(stderr, "direct free failed\n");
+                std::exit(1);
+            }
+        }
+        return Seconds(std::chrono::steady_clock::now() - start);
+    };
+
+    managerRound(); // warm the file cache and the loader
+    anchorRound();
+    double bestManager = 1e9;
+    double bestAnchor = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        bestManager = std::min(bestManager, managerRound());
+        bestAnchor = std::min(bestAnchor, anchorRound());
+    }
+    fs::remove_all(dir);
+
+    std::printf("# manager %.3f ms, direct %.3f ms for %d plug-ins\n", bestManager * 1e3,
+                bestAnchor * 1e3, kPluginCount);
+    std::printf("ratio %s %.3f target <= 1.5\n", kRatioName, bestManager / bestAnchor);
+    return 0;
+}
