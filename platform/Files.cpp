@@ -2,6 +2,7 @@
 #include <TAVRO/PLATFORM/Files.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -55,6 +56,26 @@ bool IsRegularFile(const std::string& path) {
 
 bool DeleteFilePath(const std::string& path) {
     return !path.empty() && unlink(path.c_str()) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool ReplaceFile(const std::string& source, const std::string& target) {
+    return !source.empty() && !target.empty() && rename(source.c_str(), target.c_str()) == 0;
+}
+
+std::string CurrentDirectory() {
+    std::vector<char> buffer(256);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE || buffer.size() >= (1u << 20)) {
+            return "";
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return std::string(buffer.data());
 }
 
 std::string TempDirectory() {
