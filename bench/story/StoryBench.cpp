@@ -1,0 +1,216 @@
+// Speed and memory of the story store for a long presentation, both sides in the same run:
+//   story_create1m_vs_map   creating 1,000,000 camera path points (listed in 10,000 paths) /
+//                           inserting 1,000,000 heap objects of the same size into a std::map
+//                           keyed by GUID
+//   story_find_vs_map       FindObject of every path id / std::map::find of the same ids in a
+//                           std::map holding the same paths
+//   story_deleteall_vs_map  DeleteAll of that store / destroying that map and its objects
+//   story_bytes_per_point   peak growth of the bytes held while creating the points, per point
+#include "story/CountingAllocator.h"
+
+#include "app/SingleInstance.h"
+#include "story/DataCameraPathPointImp.h"
+#include "story/StoryImp.h"
+
+#include <TAVRO/PLATFORM/Environment.h>
+#include <TAVRO/PLATFORM/Guid.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TAVRO::APP::System::CStoryImp;
+using TAVRO::APP::System::IObject;
+using TAVRO::APP::System::IStory;
+
+constexpr int kPaths = 10000;
+constexpr int kPointsPerPath = 100;
+constexpr int kPoints = kPaths * kPointsPerPath;
+constexpr int kRounds = 3;
+constexpr int kFindRepetitions = 50;
+
+// The anchor's objects: as large as a camera path point.
+struct PointSizedBlob {
+    unsigned char bytes[sizeof(CStoryImp::CDataCameraPathPointImp)];
+};
+using AnchorMap = std::map<GUID, PointSizedBlob*, TAVRO::Platform::GuidOrder>;
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+bool Wanted(const std::string& name) {
+    std::string only;
+    if (!TAVRO::Platform::GetEnvironmentValue("TAVRO_BENCH_ONLY", only) || only.empty()) {
+        return true;
+    }
+    std::istringstream names(only);
+    std::string listed;
+    while (names >> listed) {
+        if (listed == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Print(const char* name, double value, const char* op, double target) {
+    std::printf("ratio %s %.3f target %s %.1f\n", name, value, op, target);
+    std::fflush(stdout);
+}
+
+struct Times {
+    double create = 1e300;
+    double find = 1e300;
+    double deleteAll = 1e300;
+    void Keep(double c, double f, double d) {
+        create = std::min(create, c);
+        find = std::min(find, f);
+        deleteAll = std::min(deleteAll, d);
+    }
+};
+
+// Guards against the optimiser dropping lookups whose results are unused.
+volatile uintptr_t sink = 0;
+
+std::vector<GUID> Shuffled(std::vector<GUID> ids) {
+    std::mt19937 random(12345);
+    std::shuffle(ids.begin(), ids.end(), random);
+    return ids;
+}
+
+struct StoreRound {
+    double create;
+    double find;
+    double deleteAll;
+    double bytesPerPoint;
+};
+
+StoreRound RunStore(CStoryImp* store) {
+    StoreRound round{};
+    const size_t heldBefore = TAVRO::Bench::HeldBytes();
+    TAVRO::Bench::ResetPeak();
+    std::vector<GUID> pathIds;
+    pathIds.reserve(kPaths);
+    auto start = Clock::now();
+    for (int p = 0; p < kPaths; ++p) {
+        IStory::IDataCameraPath* path = store->CreateCameraPath();
+        for (int i = 0; i < kPointsPerPath; ++i) {
+            path->InsertPoint(static_cast<uint32_t>(i), store->CreateCameraPathPoint());
+        }
+        pathIds.push_back(path->GetID());
+    }
+    round.create = Seconds(start);
+    round.bytesPerPoint = static_cast<double>(TAVRO::Bench::PeakHeldBytes() - heldBefore) / kPoints;
+
+    const std::vector<GUID> lookups = Shuffled(pathIds);
+    start = Clock::now();
+    for (int r = 0; r < kFindRepetitions; ++r) {
+        for (const GUID& id : lookups) {
+            IObject* found = nullptr;
+            store->FindObject(id, &found);
+            sink = sink + reinterpret_cast<uintptr_t>(found);
+        }
+    }
+    round.find = Seconds(start);
+
+    start = Clock::now();
+    const bool emptied = store->DeleteAll();
+    round.deleteAll = Seconds(start);
+    if (!emptied || store->PointIndex().Size() != 0) {
+        std::fprintf(stderr, "story bench: DeleteAll left points behind\n");
+    }
+    return round;
+}
+
+StoreRound RunAnchor() {
+    StoreRound round{};
+    auto* map = new AnchorMap();
+    std::vector<GUID> pathIds;
+    auto start = Clock::now();
+    for (int i = 0; i < kPoints; ++i) {
+        map->emplace(TAVRO::Platform::NewGuid(), new PointSizedBlob());
+    }
+    round.create = Seconds(start);
+
+    // The find side holds as many entries as the store's paths index: one per path.
+    AnchorMap paths;
+    for (int p = 0; p < kPaths; ++p) {
+        const GUID id = TAVRO::Platform::NewGuid();
+        paths.emplace(id, new PointSizedBlob());
+        pathIds.push_back(id);
+    }
+    const std::vector<GUID> lookups = Shuffled(pathIds);
+    start = Clock::now();
+    for (int r = 0; r < kFindRepetitions; ++r) {
+        for (const GUID& id : lookups) {
+            const auto found = paths.find(id);
+            sink = sink + reinterpret_cast<uintptr_t>(found->second);
+        }
+    }
+    round.find = Seconds(start);
+    for (auto& entry : paths) {
+        delete entry.second;
+    }
+
+    start = Clock::now();
+    for (auto& entry : *map) {
+        delete entry.second;
+    }
+    delete map;
+    round.deleteAll = Seconds(start);
+    return round;
+}
+
+} // namespace
+
+int main() {
+    const char* names[] = {"story_create1m_vs_map", "story_find_vs_map", "story_deleteall_vs_map",
+                           "story_bytes_per_point"};
+    if (std::none_of(std::begin(names), std::end(names), Wanted)) {
+        return 0;
+    }
+    CStoryImp* store = TAVRO::APP::SingleInstance<CStoryImp>::Get();
+    store->GetStoryBook();
+    Times ours;
+    Times anchor;
+    double bytesPerPoint = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const StoreRound mine = RunStore(store);
+        const StoreRound theirs = RunAnchor();
+        if (round == 0) {
+            bytesPerPoint = mine.bytesPerPoint; // the first filling, from an empty store
+        }
+        ours.Keep(mine.create, mine.find, mine.deleteAll);
+        anchor.Keep(theirs.create, theirs.find, theirs.deleteAll);
+    }
+    std::string verbose;
+    if (TAVRO::Platform::GetEnvironmentValue("TAVRO_BENCH_VERBOSE", verbose)) {
+        std::fprintf(
+            stderr, "  create %.3f s / %.3f s, find %.4f s / %.4f s, delete %.3f s / %.3f s\n",
+            ours.create, anchor.create, ours.find, anchor.find, ours.deleteAll, anchor.deleteAll);
+    }
+    if (Wanted("story_create1m_vs_map")) {
+        Print("story_create1m_vs_map", ours.create / anchor.create, "<=", 2.0);
+    }
+    if (Wanted("story_find_vs_map")) {
+        Print("story_find_vs_map", ours.find / anchor.find, "<=", 1.5);
+    }
+    if (Wanted("story_deleteall_vs_map")) {
+        Print("story_deleteall_vs_map", ours.deleteAll / anchor.deleteAll, "<=", 2.0);
+    }
+    if (Wanted("story_bytes_per_point")) {
+        std::printf("ratio story_bytes_per_point %.1f target <= 400\n", bytesPerPoint);
+    }
+    return 0;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "story/DataExtentionImp.h"
+
+#include <TAVRO/APP/IObject.h>
+#include <TAVRO/PLATFORM/Guid.h>
+
+#include <exception>
+#include <string>
+
+namespace TAVRO::APP::System {
+
+// The IObject part of every story object: a fresh id at construction, a name and the embedded
+// data extension. `Interface` is the object's data interface (derived from IObject).
+template <class Interface> class CObjectImp : public Interface {
+public:
+    CObjectImp() : id_(TAVRO::Platform::NewGuid()) {}
+
+    GUID GetID() const override { return id_; }
+    std::string GetName() const override { return name_; }
+    bool SetName(const std::string& name) override {
+        try {
+            name_ = name;
+        } catch (const std::exception&) {
+            return false;
+        }
+        return true;
+    }
+    std::string GetTypeName() const override { return "IObject"; }
+    IDataExtention* GetExtention() override { return &extension_; }
+    IDataExtention* QueryExtention() override { return &extension_; }
+
+    // Replaces the id. Only loading does this, before the object is indexed.
+    void SetID(const GUID& id) { id_ = id; }
+
+    // The extension with the library's own operations (items in order, first-wins insertion).
+    CDataExtentionImp& Extension() { return extension_; }
+    const CDataExtentionImp& Extension() const { return extension_; }
+
+private:
+    GUID id_;
+    std::string name_;
+    CDataExtentionImp extension_;
+};
+
+} // namespace TAVRO::APP::System

@@ -1,0 +1,210 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace TAVRO::APP::System {
+
+// The storage of every story object of one kind. Objects live in blocks of large chunks (fewer
+// allocations and less overhead for a million points), and the pool can tell whether an address
+// belongs to a live object it made without touching that address: the store uses this to refuse a
+// pointer to an object it destroyed already, or one it never made, instead of calling into it.
+//
+// A chunk whose objects are all destroyed is released (one empty chunk is kept for reuse).
+// Destroying the pool destroys every object still live in it.
+template <class Imp> class ObjectPool {
+public:
+    ObjectPool() = default;
+    ObjectPool(const ObjectPool&) = delete;
+    ObjectPool& operator=(const ObjectPool&) = delete;
+
+    ~ObjectPool() {
+        ForEachLive([](Imp* object) { object->~Imp(); });
+        for (const std::unique_ptr<Chunk>& chunk : chunks_) {
+            ::operator delete(chunk->begin);
+        }
+    }
+
+    // A new object made with Imp's default constructor. Throws std::bad_alloc (or what the
+    // constructor throws) and makes nothing on failure.
+    Imp* Make() {
+        static_assert(sizeof(Imp) >= sizeof(FreeBlock), "a block must hold the free-list link");
+        Chunk* chunk = ChunkWithRoom();
+        char* block = chunk->Take();
+        Imp* object = nullptr;
+        try {
+            object = new (block) Imp();
+        } catch (...) {
+            chunk->Return(block);
+            throw;
+        }
+        if (chunk->liveCount == 0) {
+            --emptyChunks_;
+        }
+        chunk->SetLive(chunk->SlotOf(block), true);
+        ++chunk->liveCount;
+        ++liveCount_;
+        return object;
+    }
+
+    // The live object made here whose storage contains `address`, or null. `address` is only
+    // compared, never read.
+    Imp* LiveObjectAt(const void* address) const {
+        const Chunk* chunk = ChunkContaining(address);
+        if (chunk == nullptr) {
+            return nullptr;
+        }
+        const size_t slot = chunk->SlotOf(static_cast<const char*>(address));
+        if (!chunk->IsLive(slot)) {
+            return nullptr;
+        }
+        return reinterpret_cast<Imp*>(chunk->begin + slot * sizeof(Imp));
+    }
+
+    // Destroys a live object made here.
+    void Destroy(Imp* object) {
+        Chunk* chunk = ChunkContaining(object);
+        char* block = reinterpret_cast<char*>(object);
+        chunk->SetLive(chunk->SlotOf(block), false);
+        --chunk->liveCount;
+        --liveCount_;
+        object->~Imp();
+        chunk->Return(block);
+        if (!chunk->hasRoomListed) {
+            chunk->hasRoomListed = true;
+            withRoom_.push_back(chunk);
+        }
+        if (chunk->liveCount == 0 && ++emptyChunks_ > 1) {
+            Release(chunk);
+        }
+    }
+
+    size_t LiveCount() const { return liveCount_; }
+
+    // Calls `visit` with every live object, in no particular order.
+    template <class Visit> void ForEachLive(Visit visit) const {
+        for (const std::unique_ptr<Chunk>& chunk : chunks_) {
+            for (size_t slot = 0; slot < chunk->capacity; ++slot) {
+                if (chunk->IsLive(slot)) {
+                    visit(reinterpret_cast<Imp*>(chunk->begin + slot * sizeof(Imp)));
+                }
+            }
+        }
+    }
+
+private:
+    static constexpr size_t kFirstChunkObjects = 16;
+    static constexpr size_t kLargestChunkObjects = 4096;
+
+    // A destroyed object's block holds the link to the next free block of its chunk.
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+
+    struct Chunk {
+        char* begin = nullptr;
+        char* end = nullptr;
+        size_t capacity = 0;
+        size_t used = 0; // blocks handed out at least once, from the start
+        size_t liveCount = 0;
+        FreeBlock* freeList = nullptr;
+        bool hasRoomListed = false;
+        std::vector<uint64_t> live;
+
+        bool HasRoom() const { return freeList != nullptr || used < capacity; }
+        char* Take() {
+            if (freeList != nullptr) {
+                char* block = reinterpret_cast<char*>(freeList);
+                freeList = freeList->next;
+                return block;
+            }
+            return begin + (used++) * sizeof(Imp);
+        }
+        void Return(char* block) {
+            auto* freed = reinterpret_cast<FreeBlock*>(block);
+            freed->next = freeList;
+            freeList = freed;
+        }
+        size_t SlotOf(const char* address) const {
+            return static_cast<size_t>(address - begin) / sizeof(Imp);
+        }
+        bool IsLive(size_t slot) const { return (live[slot / 64] >> (slot % 64)) & 1U; }
+        void SetLive(size_t slot, bool on) {
+            const uint64_t bit = uint64_t{1} << (slot % 64);
+            live[slot / 64] = on ? (live[slot / 64] | bit) : (live[slot / 64] & ~bit);
+        }
+    };
+
+    static bool StartsAfter(const char* address, const std::unique_ptr<Chunk>& chunk) {
+        return address < chunk->begin;
+    }
+
+    Chunk* ChunkContaining(const void* address) const {
+        const auto* byte = static_cast<const char*>(address);
+        // Chunks are sorted by address: the candidate is the last one starting at or before it.
+        const auto after = std::upper_bound(chunks_.begin(), chunks_.end(), byte, StartsAfter);
+        if (after == chunks_.begin()) {
+            return nullptr;
+        }
+        Chunk* chunk = std::prev(after)->get();
+        return byte < chunk->end ? chunk : nullptr;
+    }
+
+    Chunk* ChunkWithRoom() {
+        while (!withRoom_.empty()) {
+            Chunk* chunk = withRoom_.back();
+            if (chunk->HasRoom()) {
+                return chunk;
+            }
+            chunk->hasRoomListed = false;
+            withRoom_.pop_back();
+        }
+        return AddChunk();
+    }
+
+    Chunk* AddChunk() {
+        const size_t capacity = std::clamp(capacity_, kFirstChunkObjects, kLargestChunkObjects);
+        auto chunk = std::make_unique<Chunk>();
+        chunk->live.assign((capacity + 63) / 64, 0);
+        chunk->capacity = capacity;
+        chunks_.reserve(chunks_.size() + 1);
+        withRoom_.reserve(withRoom_.size() + 1);
+        chunk->begin = static_cast<char*>(::operator new(capacity * sizeof(Imp)));
+        chunk->end = chunk->begin + capacity * sizeof(Imp);
+        Chunk* added = chunk.get();
+        // Neither insertion can throw: room was reserved.
+        chunks_.insert(std::upper_bound(chunks_.begin(), chunks_.end(), added->begin, StartsAfter),
+                       std::move(chunk));
+        added->hasRoomListed = true;
+        withRoom_.push_back(added);
+        capacity_ += capacity;
+        ++emptyChunks_;
+        return added;
+    }
+
+    void Release(Chunk* chunk) {
+        const auto listed = std::find(withRoom_.begin(), withRoom_.end(), chunk);
+        if (listed != withRoom_.end()) {
+            withRoom_.erase(listed);
+        }
+        const auto at =
+            std::upper_bound(chunks_.begin(), chunks_.end(), chunk->begin, StartsAfter) - 1;
+        capacity_ -= chunk->capacity;
+        --emptyChunks_;
+        ::operator delete(chunk->begin);
+        chunks_.erase(at);
+    }
+
+    std::vector<std::unique_ptr<Chunk>> chunks_; // sorted by address
+    std::vector<Chunk*> withRoom_;               // chunks that may have a free block, newest last
+    size_t capacity_ = 0;                        // blocks in all chunks
+    size_t emptyChunks_ = 0;
+    size_t liveCount_ = 0;
+};
+
+} // namespace TAVRO::APP::System

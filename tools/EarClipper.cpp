@@ -1,0 +1,244 @@
+#include "tools/EarClipper.h"
+
+#include "tools/CornerTree.h"
+#include "tools/RemainingCornerList.h"
+#include "tools/TriangleReach.h"
+#include "tools/TurnDirection.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace TAVRO::APP::System {
+namespace {
+
+using Geom::Point2d;
+using Node = RemainingCornerList::Node;
+
+// Beyond this magnitude a cross product of corner differences could overflow when squared,
+// which normalises it to zero; the tree search is only sound below it.
+constexpr double kLargestSearchCoordinate = 1e76;
+// Farther than this many places, the next start is looked up by position instead of reached by
+// stepping along the list.
+constexpr std::size_t kLongestStep = 24;
+// The tree is filed anew, over the corners that remain, each time their number has fallen to a
+// quarter of those filed, so that its boxes stay tight around what remains.
+constexpr std::size_t kRefileFraction = 4;
+constexpr std::size_t kSmallestRefile = 16;
+
+// The ear walk over one projected polygon. Node i is position i of the starting list.
+class EarWalk {
+public:
+    explicit EarWalk(const PolygonProjection& projection);
+    bool Run(std::vector<CornerTriple>& triples);
+
+private:
+    struct Blocker {
+        Node before = UINT32_MAX;
+        Node after = UINT32_MAX;
+        Node corner = UINT32_MAX;
+    };
+
+    std::uint32_t CornerOf(Node node) const {
+        return reversed_ ? static_cast<std::uint32_t>(points_.size() - 1 - node) : node;
+    }
+    bool IsOutside(const Point2d& p0, const Point2d& p1, const Point2d& p2, const Point2d& q) const;
+    bool EdgeLeavesOutside(const Point2d& e0, const Point2d& e1, const Point2d& q) const;
+    bool IsBlocked(Node n0, Node n1, Node n2, double cross);
+    bool FindCornerNotOutside(Node n0, Node n1, Node n2, double cross, Node& found) const;
+    Node Seek(Node from, std::size_t fromPosition, std::size_t toPosition, std::size_t size) const;
+    void FileTree(Node from);
+    void AdoptTree();
+
+    bool reversed_;
+    std::vector<Point2d> points_; // by node
+    RemainingCornerList list_;
+    CornerTree tree_;
+    std::vector<Blocker> blockers_; // by middle node: the last corner found in its triangle
+    double equalVector_;
+    double equalPoint_;
+    bool treeSearch_ = false;
+    double span_ = 0.0; // width plus height of the tree's box
+};
+
+std::vector<Node> AllNodes(std::size_t count) {
+    std::vector<Node> nodes(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        nodes[i] = static_cast<Node>(i);
+    }
+    return nodes;
+}
+
+std::vector<Point2d> PointsByNode(const PolygonProjection& projection) {
+    std::vector<Point2d> points(projection.corners);
+    if (projection.reversed) {
+        std::reverse(points.begin(), points.end());
+    }
+    return points;
+}
+
+EarWalk::EarWalk(const PolygonProjection& projection)
+    : reversed_(projection.reversed), points_(PointsByNode(projection)), list_(points_.size()),
+      tree_(points_, AllNodes(points_.size())), blockers_(points_.size()),
+      equalVector_(Geom::Context::gTol.equalVector()),
+      equalPoint_(Geom::Context::gTol.equalPoint()) {
+    AdoptTree();
+}
+
+// Files the remaining corners, from `from` on, in a new tree.
+void EarWalk::FileTree(Node from) {
+    std::vector<Node> nodes;
+    nodes.reserve(list_.Size());
+    Node node = from;
+    do {
+        nodes.push_back(node);
+        node = list_.Next(node);
+    } while (node != from);
+    tree_ = CornerTree(points_, nodes);
+    AdoptTree();
+}
+
+void EarWalk::AdoptTree() {
+    // The tree only answers for corners near a triangle. That is all the test needs as long as
+    // an edge is passed over only for a tiny cross product, which holds for these tolerances
+    // and coordinates (TriangleReach); otherwise every remaining corner is tested.
+    const CornerTree::Box& bounds = tree_.Bounds();
+    const double magnitude = std::max({std::fabs(bounds.minX), std::fabs(bounds.maxX),
+                                       std::fabs(bounds.minY), std::fabs(bounds.maxY)});
+    treeSearch_ =
+        std::isfinite(equalVector_) && equalPoint_ < 0.5 && magnitude <= kLargestSearchCoordinate;
+    span_ = (bounds.maxX - bounds.minX) + (bounds.maxY - bounds.minY);
+}
+
+bool EarWalk::EdgeLeavesOutside(const Point2d& e0, const Point2d& e1, const Point2d& q) const {
+    const double z = NormalisedTurnZ(TurnCross(e0, e1, q), equalVector_);
+    if (std::fabs(z) <= equalPoint_) {
+        return false; // q on the edge's line: this edge says nothing
+    }
+    return !(z > 0.0);
+}
+
+bool EarWalk::IsOutside(const Point2d& p0, const Point2d& p1, const Point2d& p2,
+                        const Point2d& q) const {
+    return EdgeLeavesOutside(p0, p1, q) || EdgeLeavesOutside(p1, p2, q) ||
+           EdgeLeavesOutside(p2, p0, q);
+}
+
+bool EarWalk::FindCornerNotOutside(Node n0, Node n1, Node n2, double cross, Node& found) const {
+    const Point2d& p0 = points_[n0];
+    const Point2d& p1 = points_[n1];
+    const Point2d& p2 = points_[n2];
+    if (treeSearch_) {
+        const TriangleReach reach(p0, p1, p2, cross, equalVector_, span_);
+        return tree_.AnyIn(reach, [&](Node q, const Point2d& point) {
+            if (q == n0 || q == n1 || q == n2 || IsOutside(p0, p1, p2, point)) {
+                return false;
+            }
+            found = q;
+            return true;
+        });
+    }
+    for (Node q = list_.Next(n2); q != n0; q = list_.Next(q)) {
+        if (!IsOutside(p0, p1, p2, points_[q])) {
+            found = q;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A triangle stays blocked while the corner last found inside it remains: corners only ever
+// leave the list, and the triangle's own corners are the same.
+bool EarWalk::IsBlocked(Node n0, Node n1, Node n2, double cross) {
+    Blocker& last = blockers_[n1];
+    if (last.before == n0 && last.after == n2 && list_.Contains(last.corner)) {
+        return true;
+    }
+    Node found = 0;
+    if (!FindCornerNotOutside(n0, n1, n2, cross, found)) {
+        return false;
+    }
+    last = {n0, n2, found};
+    return true;
+}
+
+Node EarWalk::Seek(Node from, std::size_t fromPosition, std::size_t toPosition,
+                   std::size_t size) const {
+    const std::size_t forward = (toPosition + size - fromPosition) % size;
+    if (forward <= kLongestStep) {
+        for (std::size_t i = 0; i < forward; ++i) {
+            from = list_.Next(from);
+        }
+        return from;
+    }
+    const std::size_t backward = size - forward;
+    if (backward <= kLongestStep) {
+        for (std::size_t i = 0; i < backward; ++i) {
+            from = list_.Previous(from);
+        }
+        return from;
+    }
+    return list_.At(toPosition);
+}
+
+bool EarWalk::Run(std::vector<CornerTriple>& triples) {
+    std::size_t remaining = list_.Size();
+    if (remaining < 3) {
+        return true;
+    }
+    std::uint64_t start = 0;  // the running start: position of the pass's first corner
+    std::size_t idle = 0;     // passes without progress
+    std::size_t position = 0; // start modulo the remaining count
+    Node first = list_.At(0);
+    for (;;) {
+        const Node n0 = first;
+        const Node n1 = list_.Next(n0);
+        const Node n2 = list_.Next(n1);
+        const double cross = TurnCross(points_[n0], points_[n1], points_[n2]);
+        const double z = NormalisedTurnZ(cross, equalVector_);
+        bool removed = false;
+        if (std::fabs(z) <= 0.0) {
+            removed = true; // no turn: the middle corner goes
+        } else if (z > 0.0 && !IsBlocked(n0, n1, n2, cross)) {
+            triples.push_back({CornerOf(n0), CornerOf(n1), CornerOf(n2)});
+            removed = true;
+        }
+        if (removed) {
+            list_.Remove(n1);
+            tree_.Remove(n1);
+            --remaining;
+            idle = 0;
+            if (remaining >= kSmallestRefile && remaining * kRefileFraction <= tree_.FiledCount()) {
+                FileTree(n0);
+            }
+        }
+        if (idle > 2 * remaining) {
+            return false;
+        }
+        ++idle;
+        ++start;
+        if (remaining < 3) {
+            return true;
+        }
+        const auto next = static_cast<std::size_t>(start % remaining);
+        if (!removed) {
+            first = list_.Next(first);
+        } else {
+            // The removed corner followed `first`; when it was position 0, `first` moved down.
+            const std::size_t firstAt = position == remaining ? position - 1 : position;
+            first = Seek(first, firstAt, next, remaining);
+        }
+        position = next;
+    }
+}
+
+} // namespace
+
+bool ClipEars(const PolygonProjection& projection, std::vector<CornerTriple>& triples) {
+    if (projection.corners.size() >= UINT32_MAX) {
+        return false;
+    }
+    EarWalk walk(projection);
+    return walk.Run(triples);
+}
+
+} // namespace TAVRO::APP::System

@@ -1,0 +1,35 @@
+#include "tools/MathPointer.h"
+
+#include "tools/OutsideModule.h"
+
+namespace TAVRO::APP::System {
+
+CMathPointer::CMathPointer()
+    : CMathPointer(reinterpret_cast<PLOVEM::EntryFunction>(
+          FindOutsideModuleEntry(PLOVEM::kModuleFile, PLOVEM::kEntryName))) {}
+
+CMathPointer::CMathPointer(PLOVEM::EntryFunction entry) : entry_(entry) {
+    if (entry_ == nullptr) {
+        return;
+    }
+    client_ = Platform::NewGuid();
+    try {
+        service_ = static_cast<PLOVEM::IPolygonMath*>(
+            entry_(&PLOVEM::kCommandAcquire, &PLOVEM::kPolygonMathInterface, &client_));
+    } catch (...) {
+        service_ = nullptr;
+    }
+}
+
+CMathPointer::~CMathPointer() {
+    if (service_ == nullptr) {
+        return;
+    }
+    try {
+        entry_(&PLOVEM::kCommandGiveBack, &PLOVEM::kPolygonMathInterface, &client_);
+    } catch (...) {
+        // The module keeps the object; nothing more can be done from here.
+    }
+}
+
+} // namespace TAVRO::APP::System

@@ -1,0 +1,56 @@
+#include "tools/PolygonProjection.h"
+
+#include "geom/Plane.h"
+#include "tools/TurnDirection.h"
+
+namespace TAVRO::APP::System {
+
+int PlaneOrientation(const std::vector<Geom::Point2d>& corners) {
+    const std::size_t count = corners.size();
+    if (count < 3) {
+        return 0;
+    }
+    std::size_t farthest = 0;
+    double farthestDistance = 0.0;
+    for (std::size_t i = 1; i < count; ++i) {
+        const double distance = corners[i].distanceTo(corners[0]);
+        if (distance > farthestDistance) {
+            farthest = i;
+            farthestDistance = distance;
+        }
+    }
+    if (farthest == 0) {
+        return 0;
+    }
+    const Geom::Point2d& previous = corners[(farthest + count - 1) % count];
+    const Geom::Point2d& next = corners[(farthest + 1) % count];
+    const double z = NormalisedTurnZ(TurnCross(previous, corners[farthest], next),
+                                     Geom::Context::gTol.equalVector());
+    if (z > 0.0) {
+        return 1;
+    }
+    if (z < 0.0) {
+        return -1;
+    }
+    return 0; // no turn, or not a number
+}
+
+bool ProjectOnOrientedPlane(const std::vector<Geom::Point3d>& corners,
+                            PolygonProjection& projection) {
+    for (const Geom::Plane* plane :
+         {&Geom::Plane::kXYPlane, &Geom::Plane::kYZPlane, &Geom::Plane::kZXPlane}) {
+        projection.corners.clear();
+        projection.corners.reserve(corners.size());
+        for (const Geom::Point3d& corner : corners) {
+            projection.corners.push_back(corner.convert2d(*plane));
+        }
+        const int orientation = PlaneOrientation(projection.corners);
+        if (orientation != 0) {
+            projection.reversed = orientation < 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace TAVRO::APP::System

@@ -1,0 +1,21 @@
+#include "tools/PolygonTriangulation.h"
+
+#include "tools/PolygonProjection.h"
+
+namespace TAVRO::APP::System {
+
+bool TriangulateCorners(const std::vector<Geom::Point3d>& corners,
+                        std::vector<CornerTriple>& triples) {
+    triples.clear();
+    PolygonProjection projection;
+    if (!ProjectOnOrientedPlane(corners, projection)) {
+        return false;
+    }
+    if (!ClipEars(projection, triples)) {
+        triples.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace TAVRO::APP::System
