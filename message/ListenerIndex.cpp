@@ -146,9 +146,7 @@ ListenerSlot* ListenerIndex::FindSlot(unsigned channel, unsigned level, const GU
 }
 
 ChannelListeners& ListenerIndex::ChannelFor(unsigned channel) {
-    auto it = std::lower_bound(
-        channels_.begin(), channels_.end(), channel,
-        [](const ChannelListeners& entry, unsigned wanted) { return entry.channel < wanted; });
+    auto it = std::lower_bound(channels_.begin(), channels_.end(), channel, ChannelBefore);
     if (it == channels_.end() || it->channel != channel) {
         ChannelListeners entry;
         entry.channel = channel;

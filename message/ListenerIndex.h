@@ -59,9 +59,7 @@ public:
 
     // The copies of `channel`, or null when it has none. Only valid inside a WalkScope.
     const ChannelListeners* Find(unsigned channel) const {
-        auto it = std::lower_bound(
-            channels_.begin(), channels_.end(), channel,
-            [](const ChannelListeners& entry, unsigned wanted) { return entry.channel < wanted; });
+        auto it = std::lower_bound(channels_.begin(), channels_.end(), channel, ChannelBefore);
         return it == channels_.end() || it->channel != channel ? nullptr : &*it;
     }
 
@@ -91,6 +89,9 @@ private:
         ListenerSlot slot;
     };
 
+    static bool ChannelBefore(const ChannelListeners& entry, unsigned channel) {
+        return entry.channel < channel;
+    }
     static ListenerSlot MakeSlot(const MessageListener& listener);
     ChannelListeners* FindChannel(unsigned channel);
     ListenerSlot* FindSlot(unsigned channel, unsigned level, const GUID& id);

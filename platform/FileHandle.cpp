@@ -1,5 +1,7 @@
 #include <TAVRO/PLATFORM/FileHandle.h>
 
+#include "OpenWithoutWaiting.h"
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -16,7 +18,7 @@ bool FileHandle::Open(const std::string& path, FileAccess access, bool create, b
     if (fd_ >= 0 || path.empty()) {
         return false;
     }
-    int flags = O_CLOEXEC;
+    int flags = 0;
     switch (access) {
     case FileAccess::Read:
         flags |= O_RDONLY;
@@ -31,7 +33,7 @@ bool FileHandle::Open(const std::string& path, FileAccess access, bool create, b
     if (create) {
         flags |= O_CREAT;
     }
-    int fd = open(path.c_str(), flags, 0666);
+    int fd = OpenWithoutWaiting(path, flags, 0666);
     if (fd < 0) {
         return false;
     }

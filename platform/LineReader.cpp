@@ -1,8 +1,12 @@
 #include <TAVRO/PLATFORM/Files.h>
 
+#include "OpenWithoutWaiting.h"
+
 #include <cstdlib>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace TAVRO::Platform {
 
@@ -12,13 +16,19 @@ LineReader::~LineReader() {
 
 bool LineReader::Open(const std::string& path) {
     Close();
-    std::FILE* file = std::fopen(path.c_str(), "re");
-    if (file == nullptr) {
+    int fd = OpenWithoutWaiting(path, O_RDONLY);
+    if (fd < 0) {
         return false;
     }
+    // A pipe or a device could keep ReadLine waiting, or hand it endless bytes.
     struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(file);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return false;
+    }
+    std::FILE* file = fdopen(fd, "r");
+    if (file == nullptr) {
+        close(fd);
         return false;
     }
     file_ = file;

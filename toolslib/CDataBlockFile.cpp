@@ -1,5 +1,7 @@
 #include <TAVRO/TOOLS/CDataBlockFile.h>
 
+#include "SeekTarget.h"
+
 #include <algorithm>
 #include <new>
 
@@ -66,28 +68,11 @@ unsigned CDataBlockFile::GetPosition() const {
 }
 
 bool CDataBlockFile::Seek(unsigned position, int origin) {
-    const size_t length = Content().size();
-    size_t target = 0;
-    switch (origin) {
-    case kSeekBegin:
-        target = position;
-        break;
-    case kSeekCurrent:
-        target = ClampedPosition() + position;
-        break;
-    case kSeekEnd:
-        if (position > length) {
-            return false;
-        }
-        target = length - position;
-        break;
-    default:
+    uint64_t target = 0;
+    if (!SeekTarget(Content().size(), ClampedPosition(), position, origin, target)) {
         return false;
     }
-    if (target > length) {
-        return false;
-    }
-    position_ = target;
+    position_ = static_cast<size_t>(target);
     return true;
 }
 

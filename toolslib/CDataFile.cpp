@@ -1,6 +1,8 @@
 #include <TAVRO/PLATFORM/Files.h>
 #include <TAVRO/TOOLS/CDataFile.h>
 
+#include "SeekTarget.h"
+
 #include <algorithm>
 #include <new>
 
@@ -82,26 +84,9 @@ bool CDataFile::Seek(unsigned position, int origin) {
     if (!open_) {
         return false;
     }
-    const uint64_t length = Length();
     const uint64_t current = Position();
     uint64_t target = 0;
-    switch (origin) {
-    case kSeekBegin:
-        target = position;
-        break;
-    case kSeekCurrent:
-        target = current + position;
-        break;
-    case kSeekEnd:
-        if (position > length) {
-            return false;
-        }
-        target = length - position;
-        break;
-    default:
-        return false;
-    }
-    if (target > length) {
+    if (!SeekTarget(Length(), current, position, origin, target)) {
         return false;
     }
     if (target == current) {

@@ -107,7 +107,8 @@ bool WaitingResourceRegistry::Acquire(const std::string& name, double timeout) {
         auto pause = std::chrono::milliseconds(1);
         while (!(locked = fileLock->TryLock())) {
             Clock::time_point now = Clock::now();
-            if (deadline && now >= *deadline) {
+            // A lock file that cannot be opened does not open by waiting.
+            if (!fileLock->HasFile() || (deadline && now >= *deadline)) {
                 break;
             }
             Clock::duration sleep = pause;

@@ -19,7 +19,7 @@ public:
 
     // Blocks until the calling thread holds `name` (true), or `timeout` seconds passed (false;
     // negative = no limit). False at once when the calling thread holds `name` already or the
-    // lock file cannot be made.
+    // lock file cannot be made or opened.
     bool Acquire(const std::string& name, double timeout);
     // Gives `name` up and lets the next waiter in.
     void Release(const std::string& name);

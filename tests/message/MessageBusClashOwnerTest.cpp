@@ -15,6 +15,10 @@ TEST(MessageBusClashBox, IsOwnedByTheHostsMainWindow) {
     int window = 0;
     ON_CALL(host, GetMainWindow()).WillByDefault(::testing::Return(&window));
     TAVRO::APP::GetAppManager()->SetHost(&host);
+    // The host lives on this stack: it must not stay installed when an assertion ends the test.
+    struct HostReset {
+        ~HostReset() { TAVRO::APP::GetAppManager()->SetHost(nullptr); }
+    } hostReset;
     TAVRO::Platform::ChannelCapture boxes;
     CMessageImp bus;
     std::vector<std::string> log;
@@ -23,7 +27,6 @@ TEST(MessageBusClashBox, IsOwnedByTheHostsMainWindow) {
     ASSERT_TRUE(bus.RegisterListener(&listener));
 
     EXPECT_FALSE(bus.RegisterListener(&listener));
-    TAVRO::APP::GetAppManager()->SetHost(nullptr);
 
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].owner, &window);

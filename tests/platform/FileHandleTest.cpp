@@ -1,8 +1,12 @@
 #include <TAVRO/PLATFORM/FileHandle.h>
 
+#include "platform/ChildProcess.h"
 #include "platform/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +62,22 @@ TEST(FileHandleTest, OpeningHonoursAccessCreationAndTruncation) {
 
     EXPECT_FALSE(file.Open(scratch.Path(), FileAccess::Read, false, false));
     EXPECT_FALSE(file.Open("", FileAccess::Read, false, false));
+}
+
+// Opening a pipe for reading or writing alone would wait for the other end; a FileHandle refuses
+// it at once. Run in a child that an alarm ends, so that a hang fails the test.
+TEST(FileHandleTest, RefusesAPipeWithoutWaitingForItsOtherEnd) {
+    TAVRO::Test::ScratchDirectory scratch;
+    std::string pipe = scratch.File("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (FileAccess access : {FileAccess::Read, FileAccess::Write, FileAccess::ReadWrite}) {
+        int code = TAVRO::Test::RunInForkedChild([&] {
+            alarm(5);
+            FileHandle file;
+            return file.Open(pipe, access, false, false) ? 1 : 0;
+        });
+        EXPECT_EQ(code, 0) << static_cast<int>(access);
+    }
 }
 
 } // namespace

@@ -57,7 +57,20 @@ TEST(FileLockTest, CreatesTheFileOwnerOnlyAndRefusesALink) {
     ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
     FileLock viaLink(link);
     EXPECT_FALSE(viaLink.TryLock());
+    EXPECT_FALSE(viaLink.HasFile()) << "a refused file is told apart from a busy lock";
     EXPECT_FALSE(FileLock(scratch.File("no/such/dir.lock")).TryLock());
+}
+
+TEST(FileLockTest, ABusyLockKeepsItsFileOpen) {
+    TAVRO::Test::ScratchDirectory scratch;
+    FileLock first(scratch.File("x.lock"));
+    FileLock second(scratch.File("x.lock"));
+    EXPECT_FALSE(first.HasFile());
+    ASSERT_TRUE(first.TryLock());
+    EXPECT_FALSE(second.TryLock());
+    EXPECT_TRUE(second.HasFile());
+    second.Unlock();
+    EXPECT_FALSE(second.HasFile());
 }
 
 } // namespace

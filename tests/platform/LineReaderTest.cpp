@@ -1,10 +1,14 @@
 #include <TAVRO/PLATFORM/Files.h>
 
+#include "platform/ChildProcess.h"
 #include "platform/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +51,14 @@ TEST(LineReaderTest, RefusesMissingFilesAndDirectories) {
     LineReader reader;
     EXPECT_FALSE(reader.Open(scratch.File("missing")));
     EXPECT_FALSE(reader.Open(scratch.Path()));
+    // A pipe would keep Open waiting for a writer; a child that an alarm ends shows a hang.
+    std::string pipe = scratch.File("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(TAVRO::Test::RunInForkedChild([&] {
+                  alarm(5);
+                  return LineReader().Open(pipe) ? 1 : 0;
+              }),
+              0);
     std::string line = "untouched";
     EXPECT_FALSE(reader.ReadLine(line));
     EXPECT_EQ(line, "untouched");

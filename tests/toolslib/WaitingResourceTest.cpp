@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -189,6 +190,45 @@ TEST(WaitingResourceTest, NamesNeverFormAPath) {
         EXPECT_EQ(file.find_first_not_of("0123456789abcdefhitw-"), std::string::npos) << file;
         EXPECT_LT(file.size(), 200u) << file;
     }
+}
+
+// A lock file that cannot be opened (here a directory stands at its path) will not open by
+// waiting: the wait fails at once instead of polling until the time-out, or for ever.
+TEST(WaitingResourceTest, AnUnopenableLockFileFailsAtOnce) {
+    const std::string runtime = TAVRO::Platform::RuntimeDirectory();
+    ASSERT_FALSE(runtime.empty());
+    auto lockFiles = [&runtime] {
+        std::set<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(runtime)) {
+            files.insert(entry.path().string());
+        }
+        return files;
+    };
+    const std::string name = FreshName("unopenable");
+    const std::set<std::string> before = lockFiles();
+    {
+        CWaitingResource probe;
+        ASSERT_TRUE(probe.WaitingUntilOwn(name, 0));
+    }
+    std::vector<std::string> made;
+    for (const std::string& file : lockFiles()) {
+        if (before.count(file) == 0) {
+            made.push_back(file);
+        }
+    }
+    ASSERT_EQ(made.size(), 1u);
+    ASSERT_TRUE(TAVRO::Platform::DeleteFilePath(made[0]));
+    ASSERT_TRUE(std::filesystem::create_directory(made[0]));
+
+    CWaitingResource resource;
+    Clock::time_point start = Clock::now();
+    EXPECT_FALSE(resource.WaitingUntilOwn(name, 5.0));
+    EXPECT_FALSE(resource.Owns());
+    EXPECT_LT(SecondsSince(start), 1.0);
+
+    std::filesystem::remove(made[0]);
+    EXPECT_TRUE(OwnFromOtherThread(name, 0)) << "the failed wait left the name claimed";
+    EXPECT_TRUE(resource.WaitingUntilOwn(name, 0));
 }
 
 class WaitingResourceProcessTest : public testing::Test {

@@ -23,7 +23,8 @@ public:
 
     // Opens `path`. `create` makes the file when it is missing (mode 0666 less the umask);
     // `truncate` empties it. False when the file cannot be opened, is not a regular file, or
-    // this handle is already open.
+    // this handle is already open. A pipe or device at `path` is refused without waiting for its
+    // other end.
     bool Open(const std::string& path, FileAccess access, bool create, bool truncate);
     // Closes the file. False when the system reported an error while closing (or none was open).
     bool Close();

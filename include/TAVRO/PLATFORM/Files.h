@@ -52,10 +52,14 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // Tries once without waiting. True when this object holds the lock afterwards.
+    // Tries once without waiting. True when this object holds the lock afterwards. When it
+    // returns false with HasFile() false, the file itself could not be opened (a directory or a
+    // link at the path, no right, no descriptor left): waiting for another holder cannot help.
     bool TryLock();
     void Unlock();
     bool IsLocked() const { return fd_ >= 0 && locked_; }
+    // True while the lock file is open (from a TryLock that opened it until Unlock).
+    bool HasFile() const { return fd_ >= 0; }
     const std::string& Path() const { return path_; }
 
 private:
@@ -72,7 +76,8 @@ public:
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    // Opens `path` for reading as text. False when it cannot be opened (or is a directory).
+    // Opens `path` for reading as text. False when it cannot be opened or is not a regular file
+    // (a directory, a pipe, a device); a pipe without a writer does not keep it waiting.
     bool Open(const std::string& path);
     // The next line without its end-of-line characters ("\n" or "\r\n"). False at the end.
     bool ReadLine(std::string& line);

@@ -27,8 +27,8 @@ public:
     // without limit, 0 tries once (so does a time-out that is not a number). Returns false at
     // once, without waiting, when the resource is held by the calling thread through another
     // object (the wait could never end), when there is no name, or when the lock-file directory
-    // cannot be used. True at once when this object already owns `name`; owning another name,
-    // it gives that one up first.
+    // or the name's lock file cannot be used. True at once when this object already owns `name`;
+    // owning another name, it gives that one up first.
     bool WaitingUntilOwn(const std::string& name, double timeout);
     // Gives the resource up. False when this object owned none.
     bool Release();
