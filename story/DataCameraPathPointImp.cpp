@@ -18,9 +18,7 @@ bool CStoryImp::CDataCameraPathPointImp::CopyFrom(IDataCameraPathPoint* other) {
 }
 
 void CStoryImp::CDataCameraPathPointImp::ResetToDefaults() {
-    SetID(TAVRO::Platform::kNullGuid);
-    SetName(std::string());
-    Extension().Clear();
+    ResetObjectPart();
     time_ = 0.0;
     camera_ = CameraState();
 }

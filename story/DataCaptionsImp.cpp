@@ -67,9 +67,7 @@ bool CStoryImp::CDataCaptionsImp::CopyFrom(IDataCaptions* other) {
 }
 
 void CStoryImp::CDataCaptionsImp::ResetToDefaults() {
-    SetID(TAVRO::Platform::kNullGuid);
-    SetName(std::string());
-    Extension().Clear();
+    ResetObjectPart();
     valueA_ = 0.0;
     valueB_ = 0.0;
     rawWord_ = OpaqueWord{0, 0, 0, 0};

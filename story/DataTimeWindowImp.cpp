@@ -21,9 +21,7 @@ bool CStoryImp::CDataTimeWindowImp::CopyFrom(IDataTimeWindow* other) {
 }
 
 void CStoryImp::CDataTimeWindowImp::ResetToDefaults() {
-    SetID(TAVRO::Platform::kNullGuid);
-    SetName(std::string());
-    Extension().Clear();
+    ResetObjectPart();
     target_ = TAVRO::Platform::kNullGuid;
     std::fill(std::begin(values_), std::end(values_), 0.0);
 }

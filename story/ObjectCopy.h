@@ -9,7 +9,7 @@ namespace TAVRO::APP::System {
 // `other` as the library's own implementation `Imp`, or null for null and for an object of any
 // other implementation: a copy reads the source's fields directly, which only works for ours.
 template <class Imp, class Interface> Imp* LibraryObject(Interface* other) {
-    return other == nullptr ? nullptr : dynamic_cast<Imp*>(other);
+    return dynamic_cast<Imp*>(other);
 }
 
 // The deep copy shared by stories, channels, camera paths and captions streams: `self` becomes

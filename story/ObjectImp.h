@@ -33,6 +33,14 @@ public:
     // Replaces the id. Only loading does this, before the object is indexed.
     void SetID(const GUID& id) { id_ = id; }
 
+    // The null id, an empty name and an empty extension: the common part of the kinds'
+    // ResetToDefaults, which loading calls before reading into an object.
+    void ResetObjectPart() {
+        id_ = TAVRO::Platform::kNullGuid;
+        name_.clear();
+        extension_.Clear();
+    }
+
     // The extension with the library's own operations (items in order, first-wins insertion).
     CDataExtentionImp& Extension() { return extension_; }
     const CDataExtentionImp& Extension() const { return extension_; }

@@ -56,6 +56,10 @@ bool CToolsImp::TextPairTest(std::string first, std::string second) {
 }
 
 bool CToolsImp::GetViewportSize(int32_t* width, int32_t* height) {
+    // A host writes both sizes; a plug-in's null pointer must not reach it.
+    if (width == nullptr || height == nullptr) {
+        return false;
+    }
     IAppHost* host = Host();
     return host != nullptr && host->GetViewportSize(width, height);
 }

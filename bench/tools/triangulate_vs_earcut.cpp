@@ -94,16 +94,30 @@ bool WriteXY(const std::string& path, const std::vector<TAVRO::Geom::Point3d>& c
 std::vector<double> EarcutTimes(const std::vector<std::vector<TAVRO::Geom::Point3d>>& polygons,
                                 int rounds) {
     std::vector<std::string> files;
+    auto deleteFiles = [&files] {
+        for (const std::string& file : files) {
+            if (!file.empty()) {
+                TAVRO::Platform::DeleteFilePath(file);
+            }
+        }
+    };
     std::string command = "/usr/bin/python3 " + Quoted(EARCUT_TIMING_SCRIPT);
     for (const auto& polygon : polygons) {
         files.push_back(TAVRO::Platform::CreateUniqueTempFile("tavro-bench-polygon-"));
         if (files.back().empty() || !WriteXY(files.back(), polygon)) {
             std::fprintf(stderr, "cannot write a polygon file\n");
+            deleteFiles();
             std::exit(1);
         }
         command += " " + Quoted(files.back()) + " " + std::to_string(rounds);
     }
-    const std::string results = TAVRO::Platform::CreateUniqueTempFile("tavro-bench-earcut-");
+    files.push_back(TAVRO::Platform::CreateUniqueTempFile("tavro-bench-earcut-"));
+    const std::string results = files.back();
+    if (results.empty()) {
+        std::fprintf(stderr, "cannot make a result file\n");
+        deleteFiles();
+        std::exit(1);
+    }
     command += " > " + Quoted(results);
     const int status = std::system(command.c_str());
     std::vector<double> times;
@@ -113,10 +127,7 @@ std::vector<double> EarcutTimes(const std::vector<std::vector<TAVRO::Geom::Point
     while (in >> seconds >> triangles) {
         times.push_back(seconds);
     }
-    for (const std::string& file : files) {
-        TAVRO::Platform::DeleteFilePath(file);
-    }
-    TAVRO::Platform::DeleteFilePath(results);
+    deleteFiles();
     if (status != 0 || times.size() != polygons.size()) {
         std::fprintf(stderr, "earcut timing failed (is python3-mapbox-earcut installed?)\n");
         std::exit(1);

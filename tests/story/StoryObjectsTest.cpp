@@ -176,4 +176,62 @@ TEST_F(StoryObjects, CaptionsValuesAndRawWord) {
     EXPECT_EQ(captions->GetRawWord(), (OpaqueWord{1, 2, 3, 0xFF}));
 }
 
+// Loading resets an object before reading into it: the null id, no name, no extension items and
+// the kind's own defaults.
+TEST_F(StoryObjects, ResetToDefaultsGivesANewObjectsValuesWithTheNullId) {
+    TAVRO::APP::System::ExtensionItem item;
+    item.id = GUID{5, 6, 7, {8}};
+    auto expectResetObjectPart = [&](IObject* object) {
+        EXPECT_TRUE(TAVRO::Platform::IsNullGuid(object->GetID())) << object->GetTypeName();
+        EXPECT_EQ(object->GetName(), "") << object->GetTypeName();
+        TAVRO::APP::System::ExtensionItem out;
+        EXPECT_FALSE(object->GetExtention()->GetItem(item.id, &out)) << object->GetTypeName();
+    };
+
+    auto* point = store->MakeUnindexed<CStoryImp::CDataCameraPathPointImp>();
+    ASSERT_NE(point, nullptr);
+    point->SetName("p");
+    point->GetExtention()->SetItem(item);
+    point->SetTime(3);
+    CameraState camera;
+    camera.UpEnabled = true;
+    camera.Position = {1, 2, 3};
+    point->SetCamera(camera);
+    point->ResetToDefaults();
+    expectResetObjectPart(point);
+    EXPECT_EQ(point->GetTime(), 0.0);
+    EXPECT_EQ(point->GetCamera(), CameraState());
+    store->Discard(point);
+
+    auto* captions = store->MakeUnindexed<CStoryImp::CDataCaptionsImp>();
+    ASSERT_NE(captions, nullptr);
+    captions->SetName("c");
+    captions->GetExtention()->SetItem(item);
+    captions->SetValueA(1);
+    captions->SetValueB(2);
+    captions->SetRawWord({1, 2, 3, 4});
+    captions->InsertEntry(0, CaptionEntry());
+    captions->ResetToDefaults();
+    expectResetObjectPart(captions);
+    EXPECT_EQ(captions->GetValueA(), 0.0);
+    EXPECT_EQ(captions->GetValueB(), 0.0);
+    EXPECT_EQ(captions->GetRawWord(), (OpaqueWord{0, 0, 0, 0}));
+    EXPECT_EQ(captions->GetEntryCount(), 0);
+    store->Discard(captions);
+
+    auto* window = store->MakeUnindexed<CStoryImp::CDataTimeWindowImp>();
+    ASSERT_NE(window, nullptr);
+    window->SetName("w");
+    window->GetExtention()->SetItem(item);
+    window->SetTargetID(item.id);
+    window->SetStartTime(1);
+    window->SetValue6(6);
+    window->ResetToDefaults();
+    expectResetObjectPart(window);
+    EXPECT_TRUE(TAVRO::Platform::IsNullGuid(window->GetTargetID()));
+    EXPECT_EQ(window->GetStartTime(), 0.0);
+    EXPECT_EQ(window->GetValue6(), 0.0);
+    store->Discard(window);
+}
+
 } // namespace

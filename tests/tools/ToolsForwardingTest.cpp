@@ -72,6 +72,16 @@ TEST_F(ToolsForwarding, MainWindowIsStoredAndTrueOnlyWhenNotNull) {
     EXPECT_FALSE(tools.GetMainWindow(nullptr));
 }
 
+// A host writes through both pointers: null ones are refused before the host is asked.
+TEST_F(ToolsForwarding, ViewportSizeWithANullPointerIsRefusedWithoutAskingTheHost) {
+    EXPECT_CALL(host, GetViewportSize(_, _)).Times(0);
+    CToolsImp tools;
+    int32_t size = 0;
+    EXPECT_FALSE(tools.GetViewportSize(nullptr, &size));
+    EXPECT_FALSE(tools.GetViewportSize(&size, nullptr));
+    EXPECT_FALSE(tools.GetViewportSize(nullptr, nullptr));
+}
+
 TEST(ToolsWithoutHost, EveryHostOperationGivesItsFailureValue) {
     GetAppManager()->SetHost(nullptr);
     CToolsImp tools;

@@ -62,17 +62,21 @@ public:
     virtual std::string TextQueryC(std::string text) = 0;
     // Slot 7. The host's HostTextPairTest(first, second).
     virtual bool TextPairTest(std::string first, std::string second) = 0;
-    // Slot 8. The host's GetViewportSize(width, height): the view's size in pixels.
+    // Slot 8. The host's GetViewportSize(width, height): the view's size in pixels. False,
+    // without asking the host, when either pointer is null.
     virtual bool GetViewportSize(int32_t* width, int32_t* height) = 0;
 
     // Slot 9. The sun's position for a date and hour at a latitude: `latitude` in radians,
     // `unused` not read, `month` 1 to 12, `day` of the month (no leap day is counted), `hour` of
     // the day in local solar time. Writes the azimuth (radians; 0 at noon, negative in the
     // morning, positive in the afternoon, the sunrise and sunset azimuths at those hours) and the
-    // altitude (radians) and returns true while the sun is up, sunrise and sunset included.
-    // Before sunrise and after sunset both outputs are 0 and the result is false. Pi and the
-    // angle conversions come from the host. False, with both outputs 0, without a host or for a
-    // month out of range; false when either out-pointer is null.
+    // altitude (radians) and returns true between sunrise and sunset, both included. Those hours
+    // come from the half-day arc acos(|tan(latitude) tan(declination)|), so a latitude's summer
+    // and winter days get the same length. Before sunrise and after sunset both outputs are 0 and
+    // the result is false. Where that arc is undefined (polar day and polar night) every hour
+    // counts as daylight: the result is true and, in a polar night, the altitude is negative.
+    // Pi and the angle conversions come from the host. False, with both outputs 0, without a
+    // host or for a month out of range; false when either out-pointer is null.
     virtual bool ComputeSunPosition(double latitude, int32_t unused, int32_t month, int32_t day,
                                     double hour, double* azimuth, double* altitude) = 0;
 
