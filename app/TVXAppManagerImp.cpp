@@ -9,6 +9,7 @@
 #include "message/MessageImp.h"
 #include "project/CameraImp.h"
 #include "project/PathImp.h"
+#include "project/ProjectImp.h"
 #include "project/SceneImp.h"
 #include "story/StoryImp.h"
 #include "tools/ToolsImp.h"
@@ -57,7 +58,7 @@ AppSystemTable* CTVXAppManagerImp::GetSystem() {
     system_.pError = SingleInstance<System::CErrorImp>::Get();
     system_.pScene = SingleInstance<System::CSceneImp>::Get();
     system_.pStory = SingleInstance<System::CStoryImp>::Get();
-    // [missing service] CProjectImp -> system_.pProject (index 0)
+    system_.pProject = SingleInstance<System::CProjectImp>::Get();
     // [missing service] C2DDrawToolsImp -> system_.p2DDrawTools (index 4)
     // [missing service] C3DDrawToolsImp -> system_.p3DDrawTools (index 5)
     system_.pTools = SingleInstance<System::CToolsImp>::Get();

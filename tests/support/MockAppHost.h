@@ -33,6 +33,14 @@
 #include <string>
 #include <vector>
 
+// gmock's built-in default result is a value-initialised T. Ogre::Vector3's default constructor
+// leaves x, y and z unset, so a ConvertWorldPoint call that finds no action (after
+// Mock::VerifyAndClear, say) would hand back indeterminate floats. Its built-in default is the
+// zero vector instead.
+template <> struct testing::internal::BuiltInDefaultValueGetter<Ogre::Vector3, true> {
+    static Ogre::Vector3 Get() { return Ogre::Vector3::ZERO; }
+};
+
 namespace TAVRO::Test {
 
 class MockAppHost : public TAVRO::APP::IAppHost {

@@ -45,6 +45,17 @@ TEST(MockAppHost, DefaultsBehaveLikeAnIdleHost) {
     EXPECT_EQ(p, Ogre::Vector3(1.5f, -2.0f, 3.0f));
 }
 
+// With every action cleared (Mock::VerifyAndClear drops the ON_CALL defaults too), the call
+// falls back on gmock's built-in default, which must be a defined vector.
+TEST(MockAppHost, ConvertWorldPointWithoutAnyActionGivesTheZeroVector) {
+    NiceMock<MockAppHost> host;
+    testing::Mock::VerifyAndClear(&host);
+    const Ogre::Vector3 first = host.ConvertWorldPoint(1.5, -2.0, 3.0);
+    const Ogre::Vector3 second = host.ConvertWorldPoint(-7.0, 8.0, 9.0);
+    EXPECT_EQ(first, Ogre::Vector3::ZERO);
+    EXPECT_EQ(second, Ogre::Vector3::ZERO);
+}
+
 TEST(MockAppHost, AngleDefaultsAreRealConversions) {
     NiceMock<MockAppHost> host;
     EXPECT_DOUBLE_EQ(host.GetPi(), M_PI);

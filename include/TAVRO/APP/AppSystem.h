@@ -11,6 +11,7 @@
 #include <TAVRO/APP/IAppHost.h>
 #include <TAVRO/APP/ITVXAppManager.h>
 #include <TAVRO/APP/IToolsFromAppSys.h>
+#include <TAVRO/APP/PluginHelper.h>
 
 #include <TAVRO/APP/ColourRecords.h>
 #include <TAVRO/APP/DataBuffer.h>

@@ -1,0 +1,274 @@
+// The story stream of a store holding 10,000 camera paths of 100 points each (1,000,000 points),
+// both sides in one run, best of several rounds:
+//   story_save_vs_cereal  WriteStoryStream onto a block file / cereal's binary archive writing
+//                         the same fields from plain structs into a byte vector
+//   story_load_vs_cereal  ReadStoryStream of those bytes into the emptied store (every object
+//                         made and indexed) / cereal loading its bytes into plain structs
+// The peak resident memory of the process is reported after each side.
+
+#include "project/BenchSupport.h"
+
+#include "app/SingleInstance.h"
+#include "project/CodecHost.h"
+#include "story/DataCameraPathImp.h"
+#include "story/StoryImp.h"
+#include "story/StoryPersistence.h"
+
+#include <TAVRO/APP/ITVXAppManager.h>
+#include <TAVRO/TOOLS/CDataBlockFile.h>
+
+#include <cereal/archives/binary.hpp>
+#include <cereal/types/string.hpp>
+#include <cereal/types/vector.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <istream>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace TAVRO::APP::System;
+using namespace project_bench;
+
+constexpr int kPaths = 10000;
+constexpr int kPointsPerPath = 100;
+constexpr int kRounds = 3;
+
+// The anchor's plain structs: the fields the story stream holds for paths and points.
+struct PointFields {
+    std::array<uint8_t, 16> id{};
+    std::string name;
+    double time = 0.0;
+    std::array<double, 3> position{};
+    std::array<double, 3> target{};
+    double fieldOfView = 0.0;
+    bool upEnabled = false;
+    std::array<double, 3> up{};
+    uint32_t extensionCount = 0;
+
+    template <class Archive> void serialize(Archive& archive) {
+        archive(cereal::binary_data(id.data(), id.size()), name, time,
+                cereal::binary_data(position.data(), sizeof(position)),
+                cereal::binary_data(target.data(), sizeof(target)), fieldOfView, upEnabled,
+                cereal::binary_data(up.data(), sizeof(up)), extensionCount);
+    }
+};
+
+struct PathFields {
+    std::array<uint8_t, 16> id{};
+    std::string name;
+    std::vector<PointFields> points;
+    uint32_t extensionCount = 0;
+
+    template <class Archive> void serialize(Archive& archive) {
+        archive(cereal::binary_data(id.data(), id.size()), name, points, extensionCount);
+    }
+};
+
+struct StoryFields {
+    std::array<uint8_t, 16> type{};
+    uint32_t version = 0;
+    std::vector<PathFields> paths;
+    uint32_t streamCount = 0;
+    uint32_t storyCount = 0;
+    std::array<uint8_t, 16> bookId{};
+    std::string bookName;
+    uint32_t bookStories = 0;
+    uint32_t bookExtension = 0;
+
+    template <class Archive> void serialize(Archive& archive) {
+        archive(cereal::binary_data(type.data(), type.size()), version, paths, streamCount,
+                storyCount, cereal::binary_data(bookId.data(), bookId.size()), bookName,
+                bookStories, bookExtension);
+    }
+};
+
+// A stream buffer that appends to a byte vector, and one that reads from a byte range: cereal
+// gets memory as cheap as the block file's.
+class VectorOut : public std::streambuf {
+public:
+    explicit VectorOut(std::vector<char>& bytes) : bytes_(bytes) {}
+
+protected:
+    std::streamsize xsputn(const char* data, std::streamsize size) override {
+        bytes_.insert(bytes_.end(), data, data + size);
+        return size;
+    }
+    int_type overflow(int_type c) override {
+        if (c != traits_type::eof()) {
+            bytes_.push_back(static_cast<char>(c));
+        }
+        return c;
+    }
+
+private:
+    std::vector<char>& bytes_;
+};
+
+class MemoryIn : public std::streambuf {
+public:
+    explicit MemoryIn(std::vector<char>& bytes) {
+        setg(bytes.data(), bytes.data(), bytes.data() + bytes.size());
+    }
+};
+
+template <class T> std::array<uint8_t, 16> IdBytes(const T& id) {
+    std::array<uint8_t, 16> bytes{};
+    std::memcpy(bytes.data(), &id, 16);
+    return bytes;
+}
+
+std::array<double, 3> Xyz(const Point3& p) {
+    return {p.x, p.y, p.z};
+}
+
+void FillStore(CStoryImp& store) {
+    for (int p = 0; p < kPaths; ++p) {
+        IStory::IDataCameraPath* path = store.CreateCameraPath();
+        path->SetName("path");
+        for (int i = 0; i < kPointsPerPath; ++i) {
+            IStory::IDataCameraPathPoint* point = store.CreateCameraPathPoint();
+            point->SetName("pt");
+            point->SetTime(0.1 * i);
+            CameraState camera;
+            camera.Position = {1.0 * i, 2.0 * p, 3.0};
+            camera.Target = {4.0, 5.0, 6.0 * i};
+            camera.UpEnabled = (i & 1) != 0;
+            point->SetCamera(camera);
+            if (!path->InsertPoint(static_cast<uint32_t>(i), point)) {
+                Fail("InsertPoint failed");
+            }
+        }
+    }
+}
+
+// The same fields, copied out of the store into the anchor's structs.
+StoryFields MirrorStore(CStoryImp& store) {
+    StoryFields fields;
+    fields.type = IdBytes(StoryTypeId());
+    fields.version = kStoryFormatVersion;
+    for (auto* path : store.PathIndex().InOrder()) {
+        PathFields pathFields;
+        pathFields.id = IdBytes(path->GetID());
+        pathFields.name = path->GetName();
+        for (int i = 0; i < path->GetPointCount(); ++i) {
+            IStory::IDataCameraPathPoint* point = nullptr;
+            path->GetPoint(static_cast<uint32_t>(i), &point);
+            const CameraState camera = point->GetCamera();
+            PointFields p;
+            p.id = IdBytes(point->GetID());
+            p.name = point->GetName();
+            p.time = point->GetTime();
+            p.position = Xyz(camera.Position);
+            p.target = Xyz(camera.Target);
+            p.fieldOfView = camera.FieldOfView;
+            p.upEnabled = camera.UpEnabled;
+            p.up = Xyz(camera.Up);
+            pathFields.points.push_back(p);
+        }
+        fields.paths.push_back(std::move(pathFields));
+    }
+    fields.bookId = IdBytes(store.GetStoryBook()->GetID());
+    return fields;
+}
+
+} // namespace
+
+int main() {
+    const bool save = Wanted("story_save_vs_cereal");
+    const bool load = Wanted("story_load_vs_cereal");
+    if (!save && !load) {
+        return 0;
+    }
+    TAVRO::Test::CodecHost host;
+    TAVRO::APP::GetAppManager()->SetHost(&host);
+    CStoryImp& store = *TAVRO::APP::SingleInstance<CStoryImp>::Get();
+    FillStore(store);
+    const StoryFields mirror = MirrorStore(store);
+    std::printf("# %d paths, %d points; peak memory after building both: %.0f MiB\n", kPaths,
+                kPaths * kPointsPerPath, PeakResidentMiB());
+
+    std::vector<unsigned char> ourBytes;
+    std::vector<char> cerealBytes;
+    auto ourSave = [&] {
+        ourBytes.clear();
+        ourBytes.shrink_to_fit();
+        return SecondsOf([&] {
+            TAVRO::Tools::CDataBlockFile block;
+            if (!WriteStoryStream(block) || !block.SaveAndFree(ourBytes)) {
+                Fail("WriteStoryStream failed");
+            }
+        });
+    };
+    auto cerealSave = [&] {
+        cerealBytes.clear();
+        cerealBytes.shrink_to_fit();
+        return SecondsOf([&] {
+            VectorOut buffer(cerealBytes);
+            std::ostream out(&buffer);
+            cereal::BinaryOutputArchive archive(out);
+            archive(mirror);
+        });
+    };
+    double bestOurSave = 1e9;
+    double bestCerealSave = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        bestOurSave = std::min(bestOurSave, ourSave());
+        bestCerealSave = std::min(bestCerealSave, cerealSave());
+    }
+    std::printf("# save: story stream %.1f ms (%zu bytes), cereal %.1f ms (%zu bytes)\n",
+                bestOurSave * 1e3, ourBytes.size(), bestCerealSave * 1e3, cerealBytes.size());
+    if (save) {
+        std::printf("ratio story_save_vs_cereal %.3f target <= 1.5\n",
+                    bestOurSave / bestCerealSave);
+    }
+    if (!load) {
+        return 0;
+    }
+
+    auto ourLoad = [&] {
+        if (!store.DeleteAll()) {
+            Fail("DeleteAll failed");
+        }
+        return SecondsOf([&] {
+            TAVRO::Tools::CDataBlockFile block;
+            if (!block.AttachBinBlock(ourBytes) || !ReadStoryStream(block)) {
+                Fail("ReadStoryStream failed");
+            }
+            block.DetachBinBlock();
+        });
+    };
+    auto cerealLoad = [&] {
+        StoryFields loaded;
+        return SecondsOf([&] {
+            MemoryIn buffer(cerealBytes);
+            std::istream in(&buffer);
+            cereal::BinaryInputArchive archive(in);
+            archive(loaded);
+            if (loaded.paths.size() != static_cast<size_t>(kPaths)) {
+                Fail("cereal load failed");
+            }
+        });
+    };
+    double bestOurLoad = 1e9;
+    double bestCerealLoad = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        bestCerealLoad = std::min(bestCerealLoad, cerealLoad());
+        bestOurLoad = std::min(bestOurLoad, ourLoad());
+    }
+    if (store.PointIndex().Size() != static_cast<size_t>(kPaths * kPointsPerPath)) {
+        Fail("the loaded store is incomplete");
+    }
+    std::printf("# load: story stream %.1f ms, cereal %.1f ms; peak memory %.0f MiB\n",
+                bestOurLoad * 1e3, bestCerealLoad * 1e3, PeakResidentMiB());
+    std::printf("ratio story_load_vs_cereal %.3f target <= 3.0\n", bestOurLoad / bestCerealLoad);
+    TAVRO::APP::GetAppManager()->SetHost(nullptr);
+    return 0;
+}

@@ -1,0 +1,151 @@
+// Writes the seed corpora of the fuzz targets from data saved by the library itself:
+//   write_fuzz_corpus <corpus folder>
+// makes <folder>/item_codec, <folder>/story_stream and <folder>/project_stream.
+
+#include "FuzzHost.h"
+
+#include "app/SingleInstance.h"
+#include "project/ProjectImp.h"
+#include "story/DataCameraPathImp.h"
+#include "story/DataStoryImp.h"
+#include "story/StoryImp.h"
+#include "story/StoryPersistence.h"
+
+#include <TAVRO/TOOLS/CDataBlockFile.h>
+#include <TAVRO/TOOLS/CDataFile.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace TAVRO::APP::System;
+using Bytes = std::vector<unsigned char>;
+
+GUID Id(uint32_t n) {
+    return GUID{n, 0x1111, 0x2222, {3, 4, 5, 6, 7, 8, 9, 10}};
+}
+
+ExtensionItem Item(uint32_t n, const std::string& text2, size_t blockSize, int children) {
+    ExtensionItem item;
+    item.id = Id(n);
+    item.text1 = "item " + std::to_string(n);
+    item.text2 = text2;
+    item.version = static_cast<int32_t>(n % 7);
+    item.blocks.emplace_back(blockSize, static_cast<uint8_t>(n));
+    for (int c = 0; c < children; ++c) {
+        item.children.push_back(Item(n * 10 + c, "", 3, c));
+    }
+    return item;
+}
+
+void Save(const std::filesystem::path& file, const Bytes& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes Taken(TAVRO::Tools::CDataBlockFile& block) {
+    Bytes bytes;
+    block.SaveAndFree(bytes);
+    return bytes;
+}
+
+void FillStore(CStoryImp& store) {
+    for (int p = 0; p < 2; ++p) {
+        IStory::IDataCameraPath* path = store.CreateCameraPath();
+        path->SetName("path");
+        for (int i = 0; i < 3; ++i) {
+            IStory::IDataCameraPathPoint* point = store.CreateCameraPathPoint();
+            point->SetTime(i);
+            if (i == 0) {
+                point->GetExtention()->SetItem(Item(40 + p, "", 4, 1));
+            }
+            path->InsertPoint(path->GetPointCount(), point);
+        }
+    }
+    IStory::IDataCaptionsStream* stream = store.CreateCaptionsStream();
+    IStory::IDataCaptions* captions = store.CreateCaptions();
+    CaptionEntry entry;
+    entry.Text = "caption";
+    captions->InsertEntry(0, entry);
+    stream->InsertCaptions(0, captions);
+    IStory::IDataStory* story = store.CreateStory();
+    IStory::IDataChannel* channel = store.CreateChannel();
+    channel->SetKind(1);
+    IStory::IDataTimeWindow* window = store.CreateTimeWindow();
+    window->SetTargetID(store.PathIndex().InOrder().front()->GetID());
+    channel->InsertTimeWindow(0, window);
+    story->InsertChannel(0, channel);
+    store.GetStoryBook()->InsertStory(0, story);
+    store.GetStoryBook()->GetExtention()->SetItem(Item(50, "", 2, 0));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: write_fuzz_corpus <corpus folder>\n");
+        return 2;
+    }
+    namespace fs = std::filesystem;
+    const fs::path root = argv[1];
+    for (const char* name : {"item_codec", "story_stream", "project_stream"}) {
+        fs::create_directories(root / name);
+    }
+    fuzz::Host();
+
+    const ExtensionItem items[] = {Item(1, "", 0, 0), Item(2, "FileCatchedAppData", 32, 0),
+                                   Item(3, "other", 8, 2)};
+    for (size_t i = 0; i < 3; ++i) {
+        TAVRO::Tools::CDataBlockFile block;
+        TAVRO::Host::WriteExtensionItem(items[i], block);
+        Save(root / "item_codec" / ("item-" + std::to_string(i)), Taken(block));
+    }
+
+    CStoryImp& store = *TAVRO::APP::SingleInstance<CStoryImp>::Get();
+    {
+        TAVRO::Tools::CDataBlockFile block;
+        WriteStoryStream(block);
+        Save(root / "story_stream" / "empty-store", Taken(block));
+    }
+    FillStore(store);
+    {
+        TAVRO::Tools::CDataBlockFile block;
+        WriteStoryStream(block);
+        Save(root / "story_stream" / "filled-store", Taken(block));
+    }
+
+    CProjectSingleImp& project = TAVRO::APP::SingleInstance<CProjectImp>::Get()->Single().Project();
+    const GUID projectId{0x12345678, 0x9ABC, 0xDEF0, {1, 2, 3, 4, 5, 6, 7, 8}};
+    for (const ExtensionItem& item : items) {
+        project.SetItem(&item);
+    }
+    project.SetItem(&items[1]);
+    const ExtensionItem secondCached = Item(4, "FileCatchedAppData", 100, 1);
+    project.SetItem(&secondCached);
+    {
+        TAVRO::Tools::CDataBlockFile block;
+        project.SaveProject(&projectId, &block);
+        Save(root / "project_stream" / "items-cache-story", Taken(block));
+    }
+    project.ClearProject();
+    store.DeleteAll();
+    {
+        TAVRO::Tools::CDataBlockFile block;
+        project.SaveProject(&projectId, &block);
+        Save(root / "project_stream" / "empty-project", Taken(block));
+    }
+    {
+        TAVRO::Tools::CDataBlockFile block;
+        block.Write(100u);
+        block.Write(1u);
+        TAVRO::Host::WriteExtensionItem(items[2], block);
+        Save(root / "project_stream" / "version-100", Taken(block));
+    }
+    project.ClearProject();
+    return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "host/program/HostOptions.h"
+
+namespace TAVRO::Host {
+
+// `appsys-host run`: loads the plug-ins, loads the project file (--load), sends APPHOST_RUN to
+// every program plug-in, saves the project (--save) and unloads the plug-ins, reporting each step
+// on standard output. Returns the exit status: 0 when every step succeeded, every listed plug-in
+// loaded and no plug-in left a problem in the error object; 1 otherwise.
+int RunCommand(const HostOptions& options);
+
+// `appsys-host plugins`: loads both plug-in lists and prints every listed plug-in with whether it
+// loaded or why not, then unloads them. 0 when every listed plug-in loaded, 1 otherwise.
+int PluginsCommand(const HostOptions& options);
+
+} // namespace TAVRO::Host

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace TAVRO::Host {
+
+// The terminal as the host's user interface: while an object of this class lives, every message
+// box and every debug text of the library and the plug-ins is printed to standard output as one
+// line, prefixed by its kind ("message box: <caption>: <text>", "debug: <text>"), and kept for
+// the host to read back. Boxes are answered OK at once. The platform's default handlers come back
+// when the object goes.
+class HostConsole {
+public:
+    HostConsole();
+    ~HostConsole();
+    HostConsole(const HostConsole&) = delete;
+    HostConsole& operator=(const HostConsole&) = delete;
+
+    // Every text shown so far (box texts and debug texts), in order, as the library wrote them.
+    const std::vector<std::string>& Reports() const { return reports_; }
+
+    // When quiet, reports are kept but not printed.
+    void SetQuiet(bool quiet) { quiet_ = quiet; }
+
+private:
+    std::vector<std::string> reports_;
+    bool quiet_ = false;
+};
+
+// Prints one line of the host's own report: "appsys-host: <line>".
+void HostSays(const std::string& line);
+
+// Prints one line of the host's own report on stderr: "appsys-host: error: <line>".
+void HostComplains(const std::string& line);
+
+// A text on one line: without leading and trailing line breaks and blanks, inner line breaks
+// turned into blanks.
+std::string OneLine(const std::string& text);
+
+} // namespace TAVRO::Host

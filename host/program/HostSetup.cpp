@@ -1,0 +1,54 @@
+#include "host/program/HostSetup.h"
+
+#include "host/program/PathNormalisation.h"
+
+#include <TAVRO/APP/ITVXAppManager.h>
+#include <TAVRO/PLATFORM/Environment.h>
+#include <TAVRO/PLATFORM/Files.h>
+
+namespace TAVRO::Host {
+
+HostSession::~HostSession() {
+    if (host != nullptr && APP::GetAppManager()->GetHost() == host.get()) {
+        APP::GetAppManager()->SetHost(nullptr);
+    }
+    host.reset();
+    ogre.reset();
+}
+
+bool StartHostSession(const HostOptions& options, HostSession& session, std::string& error) {
+    HostSettings settings;
+    settings.workingDirectory = Platform::CurrentDirectory();
+    settings.appDirectory =
+        NormalisePathLexically(options.pluginDirectory, settings.workingDirectory);
+    if (!options.configDirectory.empty()) {
+        settings.configDirectory =
+            NormalisePathLexically(options.configDirectory, settings.workingDirectory);
+        if (!Platform::SetEnvironmentValue("ConfigDir", settings.configDirectory)) {
+            error = "cannot set ConfigDir";
+            return false;
+        }
+    } else {
+        // The manager reads "ConfigDir" as it stands; the lists shown must name the same paths.
+        Platform::GetEnvironmentValue("ConfigDir", settings.configDirectory);
+    }
+    if (!settings.configDirectory.empty()) {
+        session.applicationList = Platform::JoinPath(settings.configDirectory, "TAVRO.APP");
+        session.applicationFolder = Platform::JoinPath(settings.configDirectory, "plugin");
+    }
+    session.programList = Platform::JoinPath(settings.appDirectory, "TAVRO.APP");
+    settings.multiProject = options.multiProject;
+    settings.activeProjectId = options.hasProjectId ? options.projectId : Platform::NewGuid();
+
+    session.ogre = OgreRuntime::Start(error);
+    if (session.ogre == nullptr) {
+        error =
+            "OGRE did not start (an X display is needed: run under scripts/with-display): " + error;
+        return false;
+    }
+    session.host = std::make_unique<CReferenceHost>(settings, session.ogre->Scene());
+    APP::GetAppManager()->SetHost(session.host.get());
+    return true;
+}
+
+} // namespace TAVRO::Host

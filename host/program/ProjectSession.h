@@ -1,0 +1,25 @@
+#pragma once
+
+#include "host/program/ProjectFile.h"
+#include "host/program/ReferenceHost.h"
+
+#include <TAVRO/APP/IToolsFromAppSys.h>
+
+#include <string>
+
+namespace TAVRO::Host {
+
+// Loads the project file `path` through `tools` under the file's project id, or under `*asId`
+// when given. Before the library reads the stream, the host learns where that project's saved
+// data lies (for the file-cached items, which plug-ins may fetch as soon as the load is
+// announced) and makes it the active project. `loadedId` receives the id the project got.
+ProjectFileResult LoadProjectIntoHost(const std::string& path, const GUID* asId,
+                                      CReferenceHost& host, APP::IToolsFromAppSys& tools,
+                                      GUID& loadedId);
+
+// Saves the host's active project to `path` (see SaveProjectFile: the old file stays as it was
+// unless the save succeeded).
+ProjectFileResult SaveProjectFromHost(const std::string& path, CReferenceHost& host,
+                                      APP::IToolsFromAppSys& tools);
+
+} // namespace TAVRO::Host

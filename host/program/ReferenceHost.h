@@ -1,0 +1,205 @@
+#pragma once
+
+#include "host/program/HostScene.h"
+#include "host/program/HostSettings.h"
+
+#include <TAVRO/APP/IAppHost.h>
+#include <TAVRO/PLATFORM/Guid.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace TAVRO::Host {
+
+namespace System = APP::System;
+
+// The reference host's application object: every IAppHost slot, on the real OGRE scene of a
+// HostScene (or without one: then every scene, camera and window slot answers its failure
+// value). Each slot's definition says in one line what it does; the slots are defined in one file
+// per group (ReferenceHost<Group>.cpp).
+class CReferenceHost final : public APP::IAppHost {
+public:
+    CReferenceHost(HostSettings settings, HostScene scene);
+    ~CReferenceHost() override;
+    CReferenceHost(const CReferenceHost&) = delete;
+    CReferenceHost& operator=(const CReferenceHost&) = delete;
+
+    // The settings and the scene the host was made with.
+    const HostSettings& Settings() const { return settings_; }
+    const HostScene& Scene() const { return scene_; }
+
+    // Makes `id` the active project (GetActiveProjectId).
+    void SetActiveProjectId(const GUID& id) { settings_.activeProjectId = id; }
+
+    // Tells the host that the saved data of project `id` is the project file at `path`, so that
+    // OpenProjectDataFile can open it again for the project's file-cached items.
+    void RememberProjectFile(const GUID& id, const std::string& path);
+
+    // Sets the path that GetHostPathC gives: the project file of this run.
+    void SetProjectFilePath(const std::string& path) { projectFilePath_ = path; }
+
+    // How many times CameraChanged was told about the view camera.
+    int CameraChangeCount() const { return cameraChanges_; }
+
+    // The states switched by the token slots: how many switches of each kind are in force.
+    int ProgressTraceShieldDepth() const { return shieldDepth_; }
+    int WaitingSkipDepth() const { return skipDepth_; }
+    int TexMapUserDepth() const { return texMapDepth_; }
+    int RenderStyleUserDepth() const { return renderStyleDepth_; }
+
+    // Host directories, temporary names, the item codec and the projects
+    // (ReferenceHostFiles.cpp).
+    bool GetAppDirectory(std::string& directory) override;
+    uint8_t ClaimTempFileName(std::string path) override;
+    std::string GetLastErrorText() override;
+    std::string NormalizePath(const std::string& path) override;
+    bool WriteExtensionItem(const System::ExtensionItem& item,
+                            Tools::IDataStreamWrite* stream) override;
+    bool ReadExtensionItem(System::ExtensionItem& item, Tools::IDataStreamRead* stream) override;
+    GUID GetActiveProjectId() override;
+    bool OpenProjectDataFile(const System::DataFileSlot* slot, Tools::CDataFile* file) override;
+    uint8_t IsMultiProjectMode() override;
+
+    // The view camera and its interpolation (ReferenceHostCamera.cpp).
+    bool SyncPerspectiveCamera() override;
+    std::string GetWaitingResourceName() override;
+    Ogre::Camera* GetCamera() override;
+    bool SetCameraFrame(float positionX, float positionY, float positionZ, float targetX,
+                        float targetY, float targetZ, float upX, float upY, float upZ) override;
+    bool GetCameraFrame(float* positionX, float* positionY, float* positionZ, float* targetX,
+                        float* targetY, float* targetZ, float* extra1, float* extra2,
+                        float* extra3) override;
+    bool CameraChanged(Ogre::Camera* camera, int32_t reason) override;
+    bool GetFieldOfView(double* fieldOfView) override;
+    bool HostCameraOpA(int32_t a, int32_t b, int32_t c) override;
+    bool HostCameraOpB(int32_t a, int32_t b, int32_t c) override;
+    bool InterpolateCameraKeys(const std::vector<System::CameraKey>* keys, double time,
+                               System::CameraKey* result) override;
+
+    // The scene (ReferenceHostScene.cpp).
+    Ogre::SceneManager* GetSceneManager() override;
+    int32_t HostSceneValueA() override;
+    int32_t HostSceneOpB(int32_t value) override;
+    bool RayQuery(int32_t a, const Ogre::Ray& ray, Ogre::Vector3& hit, int32_t b,
+                  int32_t mode) override;
+    bool ApplyNodeFactor(const std::string& nodeName, double value) override;
+    bool GetNodeBounds(Ogre::SceneNode* node, Ogre::AxisAlignedBox& bounds) override;
+    bool GetNamedBounds(const std::string& name, Ogre::AxisAlignedBox& bounds) override;
+    bool FindSceneNode(const std::string& name, Ogre::SceneNode*& node) override;
+    bool HasSceneOrigin() override;
+    bool GetSceneOriginFloats(float* x, float* y, float* z) override;
+    Ogre::Vector3 ConvertWorldPoint(double x, double y, double z) override;
+    int32_t HostSceneOpC(int32_t a, int32_t b, int32_t c) override;
+    bool FitOriginToPoints(const std::vector<System::MeshVertex>& points) override;
+    bool FitOriginToGeometry(const System::SurfaceGeometry& geometry) override;
+
+    // Paths, texts, values, angles, block data and the main window (ReferenceHostQueries.cpp).
+    std::string GetHostPathA() override;
+    std::string GetHostPathB() override;
+    std::string GetHostPathC() override;
+    std::string HostTextQueryWithValueA(const std::string& text, int32_t value) override;
+    std::string HostTextQueryWithValueB(const std::string& text, int32_t value) override;
+    std::string HostTextQueryA(const std::string& text) override;
+    std::string HostTextQueryB(const std::string& text) override;
+    std::string HostTextQueryC(const std::string& text) override;
+    std::string HostTextQueryD(const std::string& text) override;
+    bool HostTextPairTest(const std::string& first, const std::string& second) override;
+    bool GetViewportSize(int32_t* width, int32_t* height) override;
+    double GetPi() override;
+    double RadiansToDegrees(double radians) override;
+    double DegreesToRadians(double degrees) override;
+    bool ReadBlockData(DataPipe::CDataBuffer* buffer, System::ExtensionItem& object) override;
+    bool WriteBlockData(int32_t a, Tools::IDataStreamWrite* stream, int32_t b,
+                        const std::string& text) override;
+    bool HostTextValueTest(const std::string& text, int32_t value) override;
+    int32_t HostValueA() override;
+    int32_t HostValueB() override;
+    int32_t HostValueC() override;
+    void* GetMainWindow() override;
+
+    // Drawing support (ReferenceHostDrawing.cpp).
+    std::string MakeScreenElementName(std::string& name, GUID elementId) override;
+    bool ColourNamedItemTranslucent(std::string name, int32_t a, int32_t b,
+                                    const System::ColourBytes* colour, int32_t c) override;
+    bool ColourNamedItemOpaque(std::string name, int32_t a, int32_t b,
+                               const System::ColourBytes* colour, int32_t c) override;
+    bool RenderTextTextureTranslucent(const std::string& text, const Ogre::ColourValue& background,
+                                      const Ogre::ColourValue& textColour, int32_t& pixelWidth,
+                                      int32_t& pixelHeight, std::string& textureName, bool flag,
+                                      GUID elementId, int32_t fontHeight, int32_t fontWidth,
+                                      int32_t style) override;
+    int32_t GetTextStyle() override;
+    bool RenderTextTextureOpaque(const std::string& text, const Ogre::ColourValue& background,
+                                 const Ogre::ColourValue& textColour, int32_t& pixelWidth,
+                                 int32_t& pixelHeight, std::string& textureName, bool flag,
+                                 GUID elementId, int32_t fontHeight, int32_t fontWidth,
+                                 int32_t style) override;
+    bool CreateTextureFromPixels(const std::vector<uint32_t>& pixels, int32_t width, int32_t height,
+                                 std::string& textureName, bool flag, GUID id) override;
+    bool CreateScreenMaterial(const std::string& textureName, const std::string& opacityTextureName,
+                              const Ogre::Matrix4& transform, std::string& materialName, bool flag,
+                              GUID elementId) override;
+    bool CreateOpacityTexture(double opacity, std::string& textureName, bool flag,
+                              GUID elementId) override;
+    bool RenderViewToTexture(std::string& textureName, bool flag, GUID elementId) override;
+    bool RenderViewIntoTexture(const std::string& textureName) override;
+    bool MapScreenPoint(const Ogre::Vector3& a, Ogre::Vector3& b, int32_t c) override;
+    Ogre::CullingMode GetCullingMode() override;
+    bool AttachLineObject(const System::LinePath& record, Ogre::ManualObject* object,
+                          const std::string& name, Ogre::SceneNode* node, int32_t flags) override;
+    bool AttachSurfaceObject(const System::SurfaceGeometry& record, Ogre::ManualObject* object,
+                             const std::string& name, Ogre::SceneNode* node,
+                             int32_t flags) override;
+    bool ResolveModelPath(const std::string& path, std::string& resolved) override;
+    bool LoadModelIntoNode(const std::string& path, const std::string& resolved,
+                           Ogre::SceneNode* node, int32_t flags) override;
+    bool DecomposeMatrix(const Ogre::Matrix4& matrix, Ogre::Vector3& translation,
+                         Ogre::Vector3& scale, Ogre::Matrix4& rotation) override;
+    void RegisterScreenElement(Ogre::OverlayElement* element) override;
+    uint8_t GetTranslucentRenderQueue() override;
+    uint8_t GetOpaqueRenderQueue() override;
+    void SetResourceCollector(System::IOgreResourceCollector* collector) override;
+    System::IOgreResourceCollector* GetResourceCollector() override;
+
+    // The scoped host states (ReferenceHostStates.cpp).
+    int32_t ShieldOffProgressTrace() override;
+    void RestoreProgressTrace(int32_t token) override;
+    int32_t SkipWaiting() override;
+    void RestoreWaiting(int32_t token) override;
+    int32_t PushTexMapUser() override;
+    void PopTexMapUser(int32_t token) override;
+    int32_t PushRenderStyleUser() override;
+    void PopRenderStyleUser(int32_t token) override;
+
+private:
+    // Puts the view camera at `position`, looking at `target`, with `up` as its up direction (the
+    // scene's up when `up` is zero or along the view). False without a camera.
+    bool PlaceCamera(const Ogre::Vector3& position, const Ogre::Vector3& target,
+                     const Ogre::Vector3& up);
+
+    HostSettings settings_;
+    HostScene scene_;
+    std::map<GUID, std::string, Platform::GuidOrder> projectFiles_;
+    std::string projectFilePath_;
+    std::set<std::string> claimedTempNames_;
+
+    // GetCameraFrame reports the target this far ahead of the camera: the distance of the
+    // target last set.
+    float targetDistance_ = 100.0f;
+    int cameraChanges_ = 0;
+
+    bool hasOrigin_ = false;
+    double origin_[3] = {0.0, 0.0, 0.0};
+
+    System::IOgreResourceCollector* collector_ = nullptr;
+
+    int shieldDepth_ = 0;
+    int skipDepth_ = 0;
+    int texMapDepth_ = 0;
+    int renderStyleDepth_ = 0;
+};
+
+} // namespace TAVRO::Host

@@ -1,0 +1,159 @@
+#include "host/program/ReferenceHost.h"
+
+#include <TAVRO/APP/IOgreResourceCollector.h>
+
+#include <OgreColourValue.h>
+#include <OgreManualObject.h>
+#include <OgreMatrix4.h>
+#include <OgreRenderQueue.h>
+#include <OgreSceneNode.h>
+
+// The slots that only the 2D and 3D drawing services call. Those services are not part of this
+// build yet; the slots whose work is plain bookkeeping are real, the ones that render, load or
+// make OGRE resources answer their failure value until the drawing services arrive.
+
+namespace TAVRO::Host {
+
+// Slot 49. The element id's registry form, distinct for distinct ids.
+std::string CReferenceHost::MakeScreenElementName(std::string& name, GUID elementId) {
+    name = Platform::GuidToString(elementId);
+    return name;
+}
+
+// Slot 50. Not yet: colouring scene items comes with the 3D drawing service.
+bool CReferenceHost::ColourNamedItemTranslucent(std::string, int32_t, int32_t,
+                                                const System::ColourBytes*, int32_t) {
+    return false;
+}
+
+// Slot 51. Not yet: colouring scene items comes with the 3D drawing service.
+bool CReferenceHost::ColourNamedItemOpaque(std::string, int32_t, int32_t,
+                                           const System::ColourBytes*, int32_t) {
+    return false;
+}
+
+// Slot 52. Not yet: text textures come with the 2D drawing service.
+bool CReferenceHost::RenderTextTextureTranslucent(const std::string&, const Ogre::ColourValue&,
+                                                  const Ogre::ColourValue&, int32_t&, int32_t&,
+                                                  std::string&, bool, GUID, int32_t, int32_t,
+                                                  int32_t) {
+    return false;
+}
+
+// Slot 53. The one text style of this host: 0.
+int32_t CReferenceHost::GetTextStyle() {
+    return 0;
+}
+
+// Slot 54. Not yet: text textures come with the 2D drawing service.
+bool CReferenceHost::RenderTextTextureOpaque(const std::string&, const Ogre::ColourValue&,
+                                             const Ogre::ColourValue&, int32_t&, int32_t&,
+                                             std::string&, bool, GUID, int32_t, int32_t, int32_t) {
+    return false;
+}
+
+// Slot 55. Not yet: textures from pixels come with the 3D materials.
+bool CReferenceHost::CreateTextureFromPixels(const std::vector<uint32_t>&, int32_t, int32_t,
+                                             std::string&, bool, GUID) {
+    return false;
+}
+
+// Slot 56. Not yet: screen materials come with the 2D drawing service.
+bool CReferenceHost::CreateScreenMaterial(const std::string&, const std::string&,
+                                          const Ogre::Matrix4&, std::string&, bool, GUID) {
+    return false;
+}
+
+// Slot 57. Not yet: opacity textures come with the 2D drawing service.
+bool CReferenceHost::CreateOpacityTexture(double, std::string&, bool, GUID) {
+    return false;
+}
+
+// Slot 58. Not yet: rendering the view into a texture comes with the 2D drawing service.
+bool CReferenceHost::RenderViewToTexture(std::string&, bool, GUID) {
+    return false;
+}
+
+// Slot 59. Not yet: rendering the view into a texture comes with the 2D drawing service.
+bool CReferenceHost::RenderViewIntoTexture(const std::string&) {
+    return false;
+}
+
+// Slot 60. Not yet: screen mapping comes with the 2D drawing service.
+bool CReferenceHost::MapScreenPoint(const Ogre::Vector3&, Ogre::Vector3&, int32_t) {
+    return false;
+}
+
+// Slot 61. Back faces (clockwise as seen) are culled.
+Ogre::CullingMode CReferenceHost::GetCullingMode() {
+    return Ogre::CULL_CLOCKWISE;
+}
+
+// Slot 62. Attaches the line drawing's manual object to its node.
+bool CReferenceHost::AttachLineObject(const System::LinePath&, Ogre::ManualObject* object,
+                                      const std::string&, Ogre::SceneNode* node, int32_t) {
+    if (object == nullptr || node == nullptr || object->isAttached()) {
+        return false;
+    }
+    node->attachObject(object);
+    return true;
+}
+
+// Slot 63. Attaches the surface drawing's manual object to its node.
+bool CReferenceHost::AttachSurfaceObject(const System::SurfaceGeometry&, Ogre::ManualObject* object,
+                                         const std::string&, Ogre::SceneNode* node, int32_t) {
+    if (object == nullptr || node == nullptr || object->isAttached()) {
+        return false;
+    }
+    node->attachObject(object);
+    return true;
+}
+
+// Slot 66. Not yet: model files come with the 3D drawing service.
+bool CReferenceHost::ResolveModelPath(const std::string&, std::string&) {
+    return false;
+}
+
+// Slot 75. Not yet: model files come with the 3D drawing service.
+bool CReferenceHost::LoadModelIntoNode(const std::string&, const std::string&, Ogre::SceneNode*,
+                                       int32_t) {
+    return false;
+}
+
+// Slot 76. Splits the matrix's affine part with OGRE into translation, scale and rotation; false
+// for a projective matrix (last row not 0, 0, 0, 1).
+bool CReferenceHost::DecomposeMatrix(const Ogre::Matrix4& matrix, Ogre::Vector3& translation,
+                                     Ogre::Vector3& scale, Ogre::Matrix4& rotation) {
+    if (matrix[3][0] != 0 || matrix[3][1] != 0 || matrix[3][2] != 0 || matrix[3][3] != 1) {
+        return false;
+    }
+    Ogre::Quaternion orientation;
+    Ogre::Affine3(matrix).decomposition(translation, scale, orientation);
+    rotation = Ogre::Matrix4(orientation);
+    return true;
+}
+
+// Slot 78. Screen elements need no host bookkeeping here.
+void CReferenceHost::RegisterScreenElement(Ogre::OverlayElement*) {}
+
+// Slot 79. Translucent objects are drawn after the main queue.
+uint8_t CReferenceHost::GetTranslucentRenderQueue() {
+    return Ogre::RENDER_QUEUE_6;
+}
+
+// Slot 80. Opaque objects are drawn in the main queue.
+uint8_t CReferenceHost::GetOpaqueRenderQueue() {
+    return Ogre::RENDER_QUEUE_MAIN;
+}
+
+// Slot 83. Keeps the collector that model loads record into.
+void CReferenceHost::SetResourceCollector(System::IOgreResourceCollector* collector) {
+    collector_ = collector;
+}
+
+// Slot 84. The collector last set, or null.
+System::IOgreResourceCollector* CReferenceHost::GetResourceCollector() {
+    return collector_;
+}
+
+} // namespace TAVRO::Host

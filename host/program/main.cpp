@@ -1,0 +1,20 @@
+// appsys-host: the reference host of the application system. See README.md ("Running plug-ins
+// with appsys-host") for the command line.
+
+#include "host/program/CommandLine.h"
+#include "host/program/Commands.h"
+
+int main(int argc, char** argv) {
+    TAVRO::Host::HostOptions options;
+    int exitCode = 0;
+    if (!TAVRO::Host::ParseCommandLine(argc, argv, options, exitCode)) {
+        return exitCode;
+    }
+    switch (options.command) {
+    case TAVRO::Host::HostOptions::Command::Plugins:
+        return TAVRO::Host::PluginsCommand(options);
+    case TAVRO::Host::HostOptions::Command::Run:
+    default:
+        return TAVRO::Host::RunCommand(options);
+    }
+}

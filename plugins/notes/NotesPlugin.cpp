@@ -1,0 +1,210 @@
+// notes: a sample application plug-in. It keeps three notes (data items) in the project: two in
+// memory and one, larger, in the project's file cache. Before a save it makes sure the notes are
+// in the project; after a load it reads them back and says what it found.
+//
+// What it shows: the helper of PluginHelper.h, a message-bus listener for the project's
+// announcements (PROJECT_BEFORE_SAVE, PROJECT_AFTER_LOAD), IProject::SetItem and GetItem, a
+// file-cached item (text2 "FileCatchedAppData"), and the error object for problems.
+
+#include <TAVRO/APP/IMessage.h>
+#include <TAVRO/APP/IProject.h>
+#include <TAVRO/APP/PluginHelper.h>
+#include <TAVRO/APP/StoryRecords.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TAVRO::APP::System::ExtensionItem;
+
+// Item ids are the plug-in's own choice; fixed ones let a later run find the notes again.
+const GUID kWelcomeId{0x6E0A7E51, 0x1C2B, 0x4D3E, {0x8F, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0x01}};
+const GUID kChecklistId{
+    0x6E0A7E51, 0x1C2B, 0x4D3E, {0x8F, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0x02}};
+const GUID kSurveyId{0x6E0A7E51, 0x1C2B, 0x4D3E, {0x8F, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0x03}};
+const GUID kListenerId{
+    0x6E0A7E51, 0x1C2B, 0x4D3E, {0x8F, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xFF}};
+
+const char* const kFileCached = "FileCatchedAppData";
+const unsigned kSurveySamples = 1024;
+
+void Say(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    std::printf("  notes: ");
+    std::vprintf(format, args);
+    std::printf("\n");
+    std::fflush(stdout);
+    va_end(args);
+}
+
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+std::string Text(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+ExtensionItem WelcomeNote() {
+    ExtensionItem note;
+    note.id = kWelcomeId;
+    note.text1 = "Welcome";
+    note.version = 1;
+    note.blocks.push_back(Bytes("This project was made by the appsys-host demo."));
+    return note;
+}
+
+ExtensionItem ChecklistNote() {
+    ExtensionItem note;
+    note.id = kChecklistId;
+    note.text1 = "Checklist";
+    note.version = 1;
+    for (const char* entry :
+         {"fly the camera round the tower", "ask where the sun stands", "read this back"}) {
+        ExtensionItem child;
+        child.text1 = entry;
+        note.children.push_back(child);
+    }
+    return note;
+}
+
+// Survey samples: 1024 little-endian 32-bit values, large enough to belong in the file cache.
+ExtensionItem SurveyNote() {
+    ExtensionItem note;
+    note.id = kSurveyId;
+    note.text1 = "Site survey";
+    note.text2 = kFileCached;
+    note.version = 2;
+    std::vector<uint8_t> samples;
+    for (uint32_t i = 0; i < kSurveySamples; ++i) {
+        const uint32_t value = i * 2654435761u;
+        for (int b = 0; b < 4; ++b) {
+            samples.push_back(static_cast<uint8_t>(value >> (8 * b)));
+        }
+    }
+    note.blocks.push_back(samples);
+    return note;
+}
+
+std::vector<ExtensionItem> AllNotes() {
+    return {WelcomeNote(), ChecklistNote(), SurveyNote()};
+}
+
+class CNotesPlugin;
+
+// Hears the project's announcements on the library's channel.
+class ProjectListener final : public TAVRO::APP::System::IMessageHandler {
+public:
+    explicit ProjectListener(CNotesPlugin& plugin) : plugin_(plugin) {}
+    bool OnMessage(TAVRO::APP::System::MessageRecord* message,
+                   const TAVRO::APP::System::MessageListener* listener) override;
+
+private:
+    CNotesPlugin& plugin_;
+};
+
+class CNotesPlugin final : public TAVRO::APP::CAppPluginLogic {
+public:
+    const char* PluginName() const override { return "notes"; }
+
+    bool OnSystemReady() override {
+        if (System().pProject == nullptr || System().pMessage == nullptr) {
+            Say("this library has no project service or no message bus; not loading");
+            return false;
+        }
+        TAVRO::APP::System::MessageListener listener;
+        listener.id = kListenerId;
+        listener.name = "notes";
+        listener.channels.push_back(TAVRO::APP::System::APP_CHANNEL);
+        listener.handler = &listener_;
+        return System().pMessage->RegisterListener(&listener);
+    }
+
+    bool OnUnload() override {
+        System().pMessage->UnregisterListener(&kListenerId);
+        return true;
+    }
+
+    // Before a save: every note the project lacks is added.
+    void KeepNotes() {
+        int added = 0;
+        for (const ExtensionItem& note : AllNotes()) {
+            ExtensionItem probe;
+            probe.id = note.id;
+            if (System().pProject->GetItem(&probe)) {
+                continue;
+            }
+            if (!System().pProject->SetItem(&note)) {
+                Problem("the project refused the note \"" + note.text1 + "\"");
+                continue;
+            }
+            ++added;
+        }
+        if (added == 0) {
+            Say("the project already holds my 3 notes");
+            return;
+        }
+        Say("keeping %d notes in the project: \"Welcome\", \"Checklist\" (3 entries) and "
+            "\"Site survey\" (%u bytes, kept in the project's file cache)",
+            added, kSurveySamples * 4);
+    }
+
+    // After a load: every note is read back and compared with what was stored.
+    void ReportNotes() {
+        Say("the project was loaded; reading my notes back:");
+        for (const ExtensionItem& expected : AllNotes()) {
+            ExtensionItem found;
+            found.id = expected.id;
+            if (!System().pProject->GetItem(&found)) {
+                Problem("the note \"" + expected.text1 + "\" did not come back");
+                continue;
+            }
+            if (found != expected) {
+                Problem("the note \"" + expected.text1 + "\" came back changed");
+                continue;
+            }
+            Describe(found);
+        }
+    }
+
+private:
+    void Describe(const ExtensionItem& note) {
+        if (note.id == kWelcomeId) {
+            Say("  \"%s\": %s", note.text1.c_str(), Text(note.blocks[0]).c_str());
+        } else if (note.id == kChecklistId) {
+            Say("  \"%s\" with %zu entries: \"%s\", \"%s\", \"%s\"", note.text1.c_str(),
+                note.children.size(), note.children[0].text1.c_str(),
+                note.children[1].text1.c_str(), note.children[2].text1.c_str());
+        } else {
+            Say("  \"%s\": %zu bytes, read back from the project file through the file cache, "
+                "every byte as stored",
+                note.text1.c_str(), note.blocks[0].size());
+        }
+    }
+
+    void Problem(const std::string& text) {
+        Say("PROBLEM: %s", text.c_str());
+        ReportProblem("notes: " + text);
+    }
+
+    ProjectListener listener_{*this};
+};
+
+bool ProjectListener::OnMessage(TAVRO::APP::System::MessageRecord* message,
+                                const TAVRO::APP::System::MessageListener*) {
+    if (message->code == TAVRO::APP::System::PROJECT_BEFORE_SAVE) {
+        plugin_.KeepNotes();
+    } else if (message->code == TAVRO::APP::System::PROJECT_AFTER_LOAD) {
+        plugin_.ReportNotes();
+    }
+    // Others on the channel may want the announcement too.
+    return false;
+}
+
+} // namespace
+
+TAVRO_APP_DEFINE_PLUGIN(CNotesPlugin)

@@ -1,0 +1,224 @@
+#include "project/FileCache.h"
+
+#include "project/ProjectConstants.h"
+#include "project/ProjectHost.h"
+
+#include <TAVRO/PLATFORM/Files.h>
+#include <TAVRO/TOOLS/CDataFile.h>
+
+#include <new>
+#include <utility>
+
+namespace TAVRO::APP::System {
+
+FileCache::~FileCache() {
+    ClearCache();
+}
+
+const CachedItemEntry* FileCache::FindEntry(const GUID& itemId) const {
+    auto found = index_.find(itemId);
+    return found != index_.end() ? &found->second : nullptr;
+}
+
+std::vector<GUID> FileCache::EntryIds() const {
+    std::vector<GUID> ids;
+    ids.reserve(index_.size());
+    for (const auto& [id, entry] : index_) {
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+const DataFileSlot* FileCache::FindSlot(const GUID& fileId) const {
+    auto found = slots_.find(fileId);
+    return found != slots_.end() ? &found->second : nullptr;
+}
+
+std::string FileCache::TempFilePath() const {
+    const DataFileSlot* slot = FindSlot(kTempDataFileId);
+    if (slot == nullptr || slot->file == nullptr) {
+        return {};
+    }
+    auto found = tempPaths_.find(slot->file);
+    return found != tempPaths_.end() ? found->second : std::string();
+}
+
+bool FileCache::StoreCachedItem(const ExtensionItem* item, const GUID* fileId, uint32_t offset,
+                                uint32_t length) {
+    if (item == nullptr || fileId == nullptr) {
+        return false;
+    }
+    CachedItemEntry& entry = index_[item->id];
+    entry.itemId = item->id;
+    entry.fileId = *fileId;
+    entry.offset = offset;
+    entry.length = length;
+    entry.staged.reset();
+    if (*fileId != kTempDataFileId) {
+        return true;
+    }
+    return AppendToTempFile(*item, entry);
+}
+
+bool FileCache::AppendToTempFile(const ExtensionItem& item, CachedItemEntry& entry) {
+    Tools::CDataFile* file = nullptr;
+    if (!OpenDataFile(&kTempDataFileId, &file) || !file->Seek(file->Length(), 0)) {
+        return false;
+    }
+    IAppHost* host = ProjectHost();
+    const uint32_t start = file->GetPosition();
+    if (host == nullptr || !host->WriteExtensionItem(item, file)) {
+        return false;
+    }
+    entry.offset = start;
+    entry.length = file->GetPosition() - start;
+    return true;
+}
+
+bool FileCache::FetchCachedItem(ExtensionItem* item) {
+    if (item == nullptr) {
+        return false;
+    }
+    auto found = index_.find(item->id);
+    if (found == index_.end()) {
+        return false;
+    }
+    CachedItemEntry& entry = found->second;
+    if (!entry.staged) {
+        if (entry.length == 0) {
+            return false;
+        }
+        Tools::CDataFile* file = nullptr;
+        if (!OpenDataFile(&entry.fileId, &file)) {
+            return false;
+        }
+        file->Seek(entry.offset, 0);
+        IAppHost* host = ProjectHost();
+        auto copy = std::unique_ptr<ExtensionItem>(new (std::nothrow) ExtensionItem(*item));
+        if (host == nullptr || copy == nullptr || !host->ReadExtensionItem(*copy, file)) {
+            return false;
+        }
+        entry.staged = std::move(copy);
+    }
+    // The staged copy is freed right away, so its content moves into the caller's item.
+    *item = std::move(*entry.staged);
+    entry.staged.reset();
+    return true;
+}
+
+void FileCache::DropCachedItem(const GUID* itemId) {
+    if (itemId != nullptr) {
+        index_.erase(*itemId);
+    }
+}
+
+bool FileCache::ClearCache() {
+    index_.clear();
+    for (auto& [id, slot] : slots_) {
+        ReleaseDataFile(slot.file);
+        slot.file = nullptr;
+    }
+    slots_.clear();
+    return true;
+}
+
+bool FileCache::OpenDataFile(const GUID* fileId, Tools::CDataFile** file) {
+    if (fileId == nullptr || file == nullptr) {
+        return false;
+    }
+    auto found = slots_.find(*fileId);
+    if (found == slots_.end()) {
+        if (*fileId != kTempDataFileId) {
+            return false;
+        }
+        auto* made = new (std::nothrow) Tools::CDataFile();
+        if (made == nullptr) {
+            return false;
+        }
+        if (!CreateTempDataFile(made)) {
+            delete made;
+            return false;
+        }
+        DataFileSlot slot;
+        slot.id = *fileId;
+        slot.kind = DataFileSlot::kTempFile;
+        slot.file = made;
+        slots_.emplace(*fileId, slot);
+        *file = made;
+        return true;
+    }
+    DataFileSlot& slot = found->second;
+    if (slot.file != nullptr && slot.file->IsOpen()) {
+        *file = slot.file;
+        return true;
+    }
+    if (slot.kind != DataFileSlot::kProjectData || slot.file != nullptr) {
+        return false;
+    }
+    IAppHost* host = ProjectHost();
+    if (host == nullptr) {
+        return false;
+    }
+    auto* made = new (std::nothrow) Tools::CDataFile();
+    if (made == nullptr) {
+        return false;
+    }
+    if (!host->OpenProjectDataFile(&slot, made)) {
+        delete made;
+        return false;
+    }
+    slot.file = made;
+    *file = made;
+    return true;
+}
+
+bool FileCache::CreateTempDataFile(Tools::CDataFile* file) {
+    IAppHost* host = ProjectHost();
+    if (file == nullptr || host == nullptr) {
+        return false;
+    }
+    file->Close();
+    std::string accepted;
+    for (int attempt = 0; attempt < kTempFileNameAttempts && accepted.empty(); ++attempt) {
+        // The candidate exists on disk already, made empty and owner-only; a refused one is ours
+        // to delete.
+        std::string candidate = Tools::CDataFile::GetTempFileNameA();
+        if (candidate.empty()) {
+            continue;
+        }
+        if (host->ClaimTempFileName(candidate) == 1) {
+            accepted = candidate;
+        } else {
+            Platform::DeleteFilePath(candidate);
+        }
+    }
+    if (accepted.empty()) {
+        return false;
+    }
+    if (file->Open(accepted.c_str(), kTempFileOpenMode) != 1) {
+        Platform::DeleteFilePath(accepted);
+        return false;
+    }
+    tempPaths_[file] = accepted;
+    return true;
+}
+
+bool FileCache::ReleaseDataFile(Tools::CDataFile* file) {
+    if (file == nullptr) {
+        return false;
+    }
+    file->Close();
+    std::string tempPath;
+    auto found = tempPaths_.find(file);
+    if (found != tempPaths_.end()) {
+        tempPath = found->second;
+        tempPaths_.erase(found);
+    }
+    delete file;
+    if (!tempPath.empty()) {
+        Platform::DeleteFilePath(tempPath);
+    }
+    return true;
+}
+
+} // namespace TAVRO::APP::System

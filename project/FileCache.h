@@ -1,0 +1,105 @@
+#pragma once
+
+#include <TAVRO/APP/DataFileSlot.h>
+#include <TAVRO/APP/StoryRecords.h>
+#include <TAVRO/PLATFORM/Guid.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TAVRO::Tools {
+class CDataFile;
+}
+
+namespace TAVRO::APP::System {
+
+// Where one file-cached item lies: in which data file, at which stream position, how many bytes
+// its form takes. `staged` holds the copy read from the file while a fetch runs.
+struct CachedItemEntry {
+    GUID itemId = TAVRO::Platform::kNullGuid;
+    GUID fileId = TAVRO::Platform::kNullGuid;
+    uint32_t offset = 0;
+    uint32_t length = 0;
+    std::unique_ptr<ExtensionItem> staged;
+};
+
+// The file cache of one project: file-cached items live in data files on disk and are read back
+// on every fetch. Items stored by the project go to the cache's own temporary file (created
+// atomically, owner-only, deleted when the cache is cleared); items of a loaded project stay in
+// that project's saved data, which the host opens on the first fetch.
+//
+// Every item's bytes are written and read by the host (IAppHost slots 26 and 27); without a host
+// every operation that touches a file fails.
+class FileCache {
+public:
+    FileCache() = default;
+    // Clears the cache: closes its files and deletes its temporary file.
+    ~FileCache();
+    FileCache(const FileCache&) = delete;
+    FileCache& operator=(const FileCache&) = delete;
+
+    // Records that `item` lies in data file `fileId` at `offset`, `length` bytes long,
+    // overwriting an earlier entry for its id. For the temporary file's id the item is appended
+    // to the temporary file (made on first use) and offset and length are set from that write;
+    // false when the file cannot be made or written, the entry then keeping length 0.
+    bool StoreCachedItem(const ExtensionItem* item, const GUID* fileId, uint32_t offset,
+                         uint32_t length);
+    // Reads the item whose id is `item->id` from its data file into `*item`, every field
+    // replaced. False, `*item` unchanged, when there is no entry, its length is 0, its file
+    // cannot be opened or the host cannot read the item.
+    bool FetchCachedItem(ExtensionItem* item);
+    // Forgets the item's entry; its bytes stay in the file.
+    void DropCachedItem(const GUID* itemId);
+    // Forgets every entry, closes and deletes every data file object (the temporary file is
+    // deleted from disk) and removes every slot. Always true.
+    bool ClearCache();
+
+    // The open file of data file `fileId` in `*file`: the temporary file is made on first use, a
+    // project's saved data is opened through the host on first use. False for an unknown id or
+    // when the file cannot be made or opened.
+    bool OpenDataFile(const GUID* fileId, Tools::CDataFile** file);
+    // Opens `file` on a fresh temporary path that the host accepted (ten candidates at most),
+    // created owner-only, and remembers the path so that it is deleted with the file. False when
+    // every candidate was refused or the file could not be opened; no file is left behind then.
+    bool CreateTempDataFile(Tools::CDataFile* file);
+    // Closes and deletes `file`; a temporary file of this cache is also deleted from disk. False
+    // for null.
+    bool ReleaseDataFile(Tools::CDataFile* file);
+
+    // Writes the cache section of a project stream: the section version, the position of the
+    // table, the number of entries, every cached item that can be fetched, and the table of
+    // where each of them lies in `stream` (file id `*projectId`). False at the first failed
+    // write.
+    bool SaveCache(Tools::CDataFile* stream, const GUID* projectId);
+    // Reads the cache section written by SaveCache: the items stay in `stream`'s project data
+    // (data file `*projectId`, opened through the host when first fetched) and only the table is
+    // read. `clearFirst` clears the cache before. False for another section version, a table
+    // larger than the bytes that remain, or at the first failed read.
+    bool LoadCache(const GUID* projectId, Tools::CDataFile* stream, bool clearFirst);
+
+    // Inspection.
+    bool HasEntry(const GUID& itemId) const { return index_.count(itemId) > 0; }
+    const CachedItemEntry* FindEntry(const GUID& itemId) const;
+    size_t EntryCount() const { return index_.size(); }
+    // The ids of every entry, in GUID order.
+    std::vector<GUID> EntryIds() const;
+    size_t SlotCount() const { return slots_.size(); }
+    const DataFileSlot* FindSlot(const GUID& fileId) const;
+    // The path of the temporary file on disk, or "" while there is none.
+    std::string TempFilePath() const;
+
+private:
+    using SlotMap = std::map<GUID, DataFileSlot, TAVRO::Platform::GuidOrder>;
+    using IndexMap = std::map<GUID, CachedItemEntry, TAVRO::Platform::GuidOrder>;
+
+    bool AppendToTempFile(const ExtensionItem& item, CachedItemEntry& entry);
+
+    SlotMap slots_;
+    IndexMap index_;
+    std::map<Tools::CDataFile*, std::string> tempPaths_;
+};
+
+} // namespace TAVRO::APP::System

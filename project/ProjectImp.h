@@ -1,0 +1,42 @@
+#pragma once
+
+#include "project/ProjectImp_Multi.h"
+#include "project/ProjectImp_Single.h"
+
+#include <TAVRO/APP/IProject.h>
+
+namespace TAVRO::APP::System {
+
+// The project service of the service table (entry 0). Every call asks the host for the mode
+// anew and goes to the multi-project member when the host answers exactly 1, to the
+// single-project member otherwise (also without a host). Both members keep their data across
+// mode changes; nothing moves between them.
+class CProjectImp : public IProject {
+public:
+    bool GetItemOf(const GUID* projectId, ExtensionItem* item) override;
+    bool GetItem(ExtensionItem* item) override;
+    bool SetItemOf(const GUID* projectId, const ExtensionItem* item) override;
+    bool SetItem(const ExtensionItem* item) override;
+    bool RemoveItemOf(const GUID* projectId, const GUID* itemId) override;
+    bool RemoveItem(const GUID* itemId) override;
+    bool IsMultiProject() override;
+    bool GetProjectIds(std::vector<GUID>* ids) override;
+    bool QueryIdList(uint32_t value, std::vector<GUID>* ids) override;
+    bool GetCurrentProjectId(GUID* id) override;
+    bool GetProjectId(GUID* id) override;
+    std::string GetFileCachedTypeName() override;
+
+    // The single-project member and its one project.
+    CProjectImp_Single& Single() { return single_; }
+    // The multi-project member with its member projects.
+    CProjectImp_Multi& Multi() { return multi_; }
+
+private:
+    // The member the host's current mode selects.
+    IProject& Selected();
+
+    CProjectImp_Single single_;
+    CProjectImp_Multi multi_;
+};
+
+} // namespace TAVRO::APP::System

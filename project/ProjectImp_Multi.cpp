@@ -1,0 +1,126 @@
+#include "project/ProjectImp_Multi.h"
+
+#include "project/ProjectConstants.h"
+#include "project/ProjectHost.h"
+#include "project/ProjectImp_Single.h"
+
+#include <new>
+#include <utility>
+
+namespace TAVRO::APP::System {
+
+CProjectImp_Multi::~CProjectImp_Multi() {
+    DeleteAllMembers();
+}
+
+CProjectSingleImp* CProjectImp_Multi::FindMember(const GUID& projectId) const {
+    auto found = members_.find(projectId);
+    return found != members_.end() ? found->second : nullptr;
+}
+
+bool CProjectImp_Multi::GetItemOf(const GUID* projectId, ExtensionItem* item) {
+    CProjectSingleImp* member = projectId != nullptr ? FindMember(*projectId) : nullptr;
+    return member != nullptr && member->GetItem(item);
+}
+
+bool CProjectImp_Multi::GetItem(ExtensionItem* item) {
+    GUID current{};
+    return GetCurrentProjectId(&current) && GetItemOf(&current, item);
+}
+
+bool CProjectImp_Multi::SetItemOf(const GUID* projectId, const ExtensionItem* item) {
+    CProjectSingleImp* member = projectId != nullptr ? FindMember(*projectId) : nullptr;
+    return member != nullptr && member->SetItem(item);
+}
+
+bool CProjectImp_Multi::SetItem(const ExtensionItem* item) {
+    GUID current{};
+    return GetCurrentProjectId(&current) && SetItemOf(&current, item);
+}
+
+bool CProjectImp_Multi::RemoveItemOf(const GUID* projectId, const GUID* itemId) {
+    CProjectSingleImp* member = projectId != nullptr ? FindMember(*projectId) : nullptr;
+    return member != nullptr && member->RemoveItem(itemId);
+}
+
+bool CProjectImp_Multi::RemoveItem(const GUID* itemId) {
+    GUID current{};
+    return GetCurrentProjectId(&current) && RemoveItemOf(&current, itemId);
+}
+
+bool CProjectImp_Multi::IsMultiProject() {
+    return AskHostProjectMode() == kMultiProjectModeByte;
+}
+
+bool CProjectImp_Multi::GetProjectIds(std::vector<GUID>* ids) {
+    if (ids == nullptr) {
+        return false;
+    }
+    ids->clear();
+    for (const auto& [id, member] : members_) {
+        ids->push_back(id);
+    }
+    return true;
+}
+
+bool CProjectImp_Multi::QueryIdList(uint32_t, std::vector<GUID>* ids) {
+    if (ids == nullptr) {
+        return false;
+    }
+    ids->clear();
+    return true;
+}
+
+bool CProjectImp_Multi::GetCurrentProjectId(GUID* id) {
+    IAppHost* host = ProjectHost();
+    if (host == nullptr || id == nullptr) {
+        return false;
+    }
+    *id = host->GetActiveProjectId();
+    return true;
+}
+
+bool CProjectImp_Multi::GetProjectId(GUID* id) {
+    return GetCurrentProjectId(id);
+}
+
+std::string CProjectImp_Multi::GetFileCachedTypeName() {
+    return kFileCachedTypeName;
+}
+
+bool CProjectImp_Multi::LoadMember(const GUID* projectId, Tools::CDataFile* file,
+                                   uint32_t hostFileVersion, bool clearFirst) {
+    if (projectId == nullptr) {
+        return false;
+    }
+    if (clearFirst) {
+        DeleteAllMembers();
+    }
+    CProjectSingleImp* member = FindMember(*projectId);
+    if (member == nullptr) {
+        member = new (std::nothrow) CProjectSingleImp();
+        if (member == nullptr) {
+            return false;
+        }
+        members_.emplace(*projectId, member);
+    }
+    return member->LoadProject(projectId, file, hostFileVersion, clearFirst);
+}
+
+bool CProjectImp_Multi::DeleteAllMembers() {
+    MemberMap doomed;
+    doomed.swap(members_);
+    for (auto& [id, member] : doomed) {
+        delete member;
+    }
+    return true;
+}
+
+bool CProjectImp_Multi::ClearMembers() {
+    for (auto& [id, member] : members_) {
+        member->ClearProject();
+    }
+    return true;
+}
+
+} // namespace TAVRO::APP::System

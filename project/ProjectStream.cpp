@@ -1,0 +1,95 @@
+// The saved form of one project: SaveProject and LoadProject of CProjectSingleImp. The file
+// cache's own section is FileCacheSection.cpp.
+
+#include "project/ProjectBus.h"
+#include "project/ProjectConstants.h"
+#include "project/ProjectHost.h"
+#include "project/ProjectSingleImp.h"
+#include "story/StoryPersistence.h"
+
+#include <TAVRO/APP/IMessage.h>
+#include <TAVRO/TOOLS/CDataFile.h>
+
+namespace TAVRO::APP::System {
+
+bool CProjectSingleImp::SaveProject(const GUID* projectId, Tools::CDataFile* file) {
+    if (projectId == nullptr || file == nullptr) {
+        return false;
+    }
+    SetProjectId(projectId);
+    AnnounceOnAppChannel(PROJECT_BEFORE_SAVE);
+    if (!file->Write(static_cast<unsigned long>(kProjectFormatVersion))) {
+        return false;
+    }
+    SaveStoryToProject();
+    if (!WriteItems(file) || !cache_.SaveCache(file, projectId)) {
+        return false;
+    }
+    AnnounceOnAppChannel(PROJECT_AFTER_SAVE);
+    return true;
+}
+
+bool CProjectSingleImp::WriteItems(Tools::CDataFile* file) {
+    if (!file->Write(static_cast<unsigned long>(items_.size()))) {
+        return false;
+    }
+    IAppHost* host = ProjectHost();
+    for (const auto& [id, item] : items_) {
+        if (host == nullptr || !host->WriteExtensionItem(item, file)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CProjectSingleImp::LoadProject(const GUID* projectId, Tools::CDataFile* file,
+                                    uint32_t hostFileVersion, bool clearFirst) {
+    if (projectId == nullptr || file == nullptr) {
+        return false;
+    }
+    SetProjectId(projectId);
+    if (clearFirst) {
+        items_.clear();
+    }
+    AnnounceOnAppChannel(PROJECT_BEFORE_LOAD);
+    if (hostFileVersion < kMinHostFileVersion) {
+        return false;
+    }
+    unsigned long version = 0;
+    if (!file->Read(version) || version > kProjectFormatVersion) {
+        return false;
+    }
+    if (!ReadItems(file)) {
+        return false;
+    }
+    if (version >= kProjectFormatVersion && !cache_.LoadCache(projectId, file, clearFirst)) {
+        return false;
+    }
+    LoadStoryFromProject();
+    AnnounceOnAppChannel(PROJECT_AFTER_LOAD);
+    return true;
+}
+
+bool CProjectSingleImp::ReadItems(Tools::CDataFile* file) {
+    unsigned long count = 0;
+    if (!file->Read(count)) {
+        return false;
+    }
+    IAppHost* host = ProjectHost();
+    for (unsigned long i = 0; i < count; ++i) {
+        // A count larger than the items present must not keep the loop going once the bytes are
+        // gone, whatever the host's reader accepts without consuming anything.
+        if (host == nullptr || file->GetPosition() >= file->Length()) {
+            return false;
+        }
+        const unsigned before = file->GetPosition();
+        ExtensionItem item;
+        if (!host->ReadExtensionItem(item, file) || file->GetPosition() == before) {
+            return false;
+        }
+        items_.emplace(item.id, std::move(item));
+    }
+    return true;
+}
+
+} // namespace TAVRO::APP::System

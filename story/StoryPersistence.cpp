@@ -1,0 +1,70 @@
+// SaveStoryToProject and LoadStoryFromProject: the story store as one item of the current
+// project.
+
+#include "story/StoryPersistence.h"
+
+#include "app/SingleInstance.h"
+#include "project/ProjectImp.h"
+
+#include <TAVRO/PLATFORM/Guid.h>
+#include <TAVRO/TOOLS/CDataBlockFile.h>
+
+#include <exception>
+#include <vector>
+
+namespace TAVRO::APP::System {
+
+const GUID& StoryTypeId() {
+    static const GUID kId = [] {
+        GUID id{};
+        TAVRO::Platform::GuidFromString("{2D78E5CA-C392-60ce-B9AA-891EE56C8886}", id);
+        return id;
+    }();
+    return kId;
+}
+
+bool SaveStoryToProject() {
+    try {
+        ExtensionItem item;
+        Tools::CDataBlockFile block;
+        if (!WriteStoryStream(block)) {
+            return false;
+        }
+        item.id = StoryTypeId();
+        item.version = static_cast<int32_t>(kStoryFormatVersion);
+        item.blocks.emplace_back();
+        if (!block.SaveAndFree(item.blocks.back())) {
+            return false;
+        }
+        return SingleInstance<CProjectImp>::Get()->SetItem(&item);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool LoadStoryFromProject() {
+    try {
+        ExtensionItem item;
+        item.id = StoryTypeId();
+        if (!SingleInstance<CProjectImp>::Get()->GetItem(&item)) {
+            return false;
+        }
+        if (item.id != StoryTypeId() || item.version != static_cast<int32_t>(kStoryFormatVersion) ||
+            item.blocks.size() != 1) {
+            return false;
+        }
+        Tools::CDataBlockFile block;
+        if (!block.AttachBinBlock(item.blocks.front())) {
+            return false;
+        }
+        if (!ReadStoryStream(block)) {
+            block.DetachBinBlock();
+            return false;
+        }
+        return block.DetachBinBlock();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace TAVRO::APP::System

@@ -1,0 +1,101 @@
+// The command line of appsys-host: what it accepts, and a clear refusal (status 2) for the rest.
+
+#include "HostTestSupport.h"
+
+#include "host/program/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using TAVRO::Host::HostOptions;
+
+struct Parsed {
+    bool goOn = false;
+    int exitCode = -1;
+    HostOptions options;
+    std::string errors;
+};
+
+Parsed Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "appsys-host");
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    Parsed parsed;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    parsed.goOn = TAVRO::Host::ParseCommandLine(static_cast<int>(argv.size()), argv.data(),
+                                                parsed.options, parsed.exitCode);
+    testing::internal::GetCapturedStdout();
+    parsed.errors = testing::internal::GetCapturedStderr();
+    return parsed;
+}
+
+TEST(CommandLine, RunTakesTheDirectoriesProjectFilesModeAndId) {
+    host_test::ScratchDir dir;
+    host_test::WriteWholeFile(dir.Path("in.tvxp"), {1});
+    const Parsed p = Parse({"run", "--plugins", dir.Path(), "-c", dir.Path(), "--load",
+                            dir.Path("in.tvxp"), "-s", dir.Path("out.tvxp"), "--multi",
+                            "--project-id", "{0A1B2C3D-0000-4000-8000-00000000ABCD}"});
+    ASSERT_TRUE(p.goOn) << p.errors;
+    EXPECT_EQ(p.options.command, HostOptions::Command::Run);
+    EXPECT_EQ(p.options.pluginDirectory, dir.Path());
+    EXPECT_EQ(p.options.configDirectory, dir.Path());
+    EXPECT_EQ(p.options.loadPath, dir.Path("in.tvxp"));
+    EXPECT_EQ(p.options.savePath, dir.Path("out.tvxp"));
+    EXPECT_TRUE(p.options.multiProject);
+    ASSERT_TRUE(p.options.hasProjectId);
+    EXPECT_EQ(p.options.projectId.Data1, 0x0A1B2C3Du);
+}
+
+TEST(CommandLine, PluginsListsWithTheSameDirectories) {
+    host_test::ScratchDir dir;
+    const Parsed p = Parse({"plugins", "-p", dir.Path()});
+    ASSERT_TRUE(p.goOn) << p.errors;
+    EXPECT_EQ(p.options.command, HostOptions::Command::Plugins);
+    EXPECT_TRUE(p.options.configDirectory.empty());
+    EXPECT_FALSE(p.options.hasProjectId);
+}
+
+TEST(CommandLine, HelpEndsWithSuccess) {
+    const Parsed p = Parse({"--help"});
+    EXPECT_FALSE(p.goOn);
+    EXPECT_EQ(p.exitCode, 0);
+}
+
+TEST(CommandLine, BadArgumentsAreRefusedWithTheReason) {
+    host_test::ScratchDir dir;
+    host_test::WriteWholeFile(dir.Path("in.tvxp"), {1});
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{}, "subcommand"},
+        {{"fly"}, "subcommand"},
+        {{"run"}, "--plugins"},
+        {{"run", "-p", dir.Path("nothing")}, "no such directory"},
+        {{"run", "-p", dir.Path("in.tvxp")}, "no such directory"},
+        {{"run", "-p", dir.Path(), "-l", dir.Path("missing.tvxp")}, "no such file"},
+        {{"run", "-p", dir.Path(), "--project-id", "12345"}, "not a GUID"},
+        {{"run", "-p", dir.Path(), "--multi"}, "--multi needs --load"},
+        {{"run", "-p", dir.Path(), "--bogus"}, "--bogus"},
+        {{"plugins", "-p", dir.Path(), "--load", dir.Path("in.tvxp")}, "--load"},
+    };
+    for (const auto& c : cases) {
+        const Parsed p = Parse(c.args);
+        std::string line;
+        for (const std::string& a : c.args) {
+            line += a + " ";
+        }
+        EXPECT_FALSE(p.goOn) << line;
+        EXPECT_EQ(p.exitCode, 2) << line;
+        EXPECT_NE(p.errors.find(c.says), std::string::npos) << line << "-> " << p.errors;
+    }
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+// File-cached items: kept in the project's temporary file, read back from disk on every fetch,
+// and the temporary file's life.
+
+#include "ProjectTestSupport.h"
+
+#include "project/ProjectConstants.h"
+
+#include <sys/stat.h>
+
+namespace project_test {
+namespace {
+
+using testing::_;
+using testing::Return;
+
+class FileCacheTest : public ProjectTest {
+protected:
+    FileCache& Cache() { return SingleProject().Cache(); }
+
+    ExtensionItem Fetch(const GUID& id, const std::string& text2 = "") {
+        ExtensionItem got;
+        got.id = id;
+        got.text2 = text2;
+        got.version = -1;
+        EXPECT_TRUE(Service().GetItem(&got));
+        return got;
+    }
+};
+
+TEST_F(FileCacheTest, CachedItemLivesOnDiskNotInMemory) {
+    const ExtensionItem item = MakeCachedItem(MakeGuid(1));
+    ASSERT_TRUE(Service().SetItem(&item));
+    EXPECT_TRUE(SingleProject().Items().empty());
+    ASSERT_NE(Cache().FindEntry(item.id), nullptr);
+    EXPECT_GT(Cache().FindEntry(item.id)->length, 0u);
+
+    EXPECT_EQ(Fetch(item.id, ""), item) << "an empty text2 looks in memory, then the cache";
+    EXPECT_EQ(Fetch(item.id, "FileCatchedAppData"), item);
+
+    ExtensionItem other;
+    other.id = item.id;
+    other.text2 = "SomethingElse";
+    EXPECT_FALSE(Service().GetItem(&other)) << "any other text2 looks in memory only";
+    EXPECT_EQ(other.text2, "SomethingElse");
+}
+
+TEST_F(FileCacheTest, EveryFetchReadsTheFileAgain) {
+    const ExtensionItem item = MakeCachedItem(MakeGuid(1));
+    ASSERT_TRUE(Service().SetItem(&item));
+    EXPECT_CALL(host, ReadExtensionItem(_, _)).Times(2);
+    ExtensionItem changed = Fetch(item.id);
+    changed.blocks.clear();
+    changed.text1 = "changed by the caller";
+    ExtensionItem again = changed;
+    ASSERT_TRUE(Service().GetItem(&again));
+    EXPECT_EQ(again, item);
+}
+
+TEST_F(FileCacheTest, StoringTwiceAppendsTwiceAndTheIndexPointsAtTheSecond) {
+    const ExtensionItem first = MakeCachedItem(MakeGuid(1), 100, 1);
+    const ExtensionItem second = MakeCachedItem(MakeGuid(1), 200, 2);
+    ASSERT_TRUE(Service().SetItem(&first));
+    const CachedItemEntry firstEntry = {first.id, kTempDataFileId,
+                                        Cache().FindEntry(first.id)->offset,
+                                        Cache().FindEntry(first.id)->length, nullptr};
+    ASSERT_TRUE(Service().SetItem(&second));
+    const CachedItemEntry* entry = Cache().FindEntry(first.id);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->offset, firstEntry.offset + firstEntry.length);
+    EXPECT_EQ(Cache().EntryCount(), 1u);
+    ASSERT_NE(Cache().FindSlot(kTempDataFileId), nullptr);
+    EXPECT_EQ(Cache().FindSlot(kTempDataFileId)->file->Length(), entry->offset + entry->length);
+    EXPECT_EQ(Fetch(first.id), second);
+}
+
+TEST_F(FileCacheTest, RemoveDropsCachedEntriesAndFailsForUnknownIds) {
+    const ExtensionItem cached = MakeCachedItem(MakeGuid(1));
+    const ExtensionItem inMemory = MakeItem(MakeGuid(2));
+    ASSERT_TRUE(Service().SetItem(&cached));
+    ASSERT_TRUE(Service().SetItem(&inMemory));
+    EXPECT_TRUE(Service().RemoveItem(&cached.id));
+    EXPECT_FALSE(Cache().HasEntry(cached.id));
+    ExtensionItem gone;
+    gone.id = cached.id;
+    EXPECT_FALSE(Service().GetItem(&gone));
+    EXPECT_TRUE(Service().RemoveItem(&inMemory.id));
+    const GUID nowhere = MakeGuid(3);
+    EXPECT_FALSE(Service().RemoveItem(&nowhere));
+    EXPECT_FALSE(Service().RemoveItem(&cached.id));
+}
+
+TEST_F(FileCacheTest, TemporaryFileIsOwnerOnlyAndDeletedByClearProject) {
+    const ExtensionItem item = MakeCachedItem(MakeGuid(1));
+    ASSERT_TRUE(Service().SetItem(&item));
+    const std::string path = Cache().TempFilePath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.rfind(TempDir(), 0), 0u) << "under the temporary directory";
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(TempFileCount(), 1u);
+
+    EXPECT_TRUE(SingleProject().ClearProject());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(Cache().SlotCount(), 0u);
+    EXPECT_EQ(Cache().EntryCount(), 0u);
+
+    ASSERT_TRUE(Service().SetItem(&item));
+    EXPECT_NE(Cache().TempFilePath(), "");
+    EXPECT_EQ(TempFileCount(), 1u) << "a later store makes a new temporary file";
+    EXPECT_EQ(Fetch(item.id), item);
+}
+
+TEST_F(FileCacheTest, TenRefusedTempNamesFailTheStoreAndLeaveNoFileOrSlot) {
+    std::vector<std::string> offered;
+    EXPECT_CALL(host, ClaimTempFileName(_)).Times(10).WillRepeatedly([&](std::string path) {
+        offered.push_back(path);
+        return uint8_t{2};
+    });
+    const ExtensionItem item = MakeCachedItem(MakeGuid(1));
+    EXPECT_FALSE(Service().SetItem(&item));
+    EXPECT_EQ(offered.size(), 10u);
+    EXPECT_EQ(TempFileCount(), 0u) << "refused candidates are deleted";
+    EXPECT_EQ(Cache().SlotCount(), 0u);
+    ASSERT_NE(Cache().FindEntry(item.id), nullptr);
+    EXPECT_EQ(Cache().FindEntry(item.id)->length, 0u);
+
+    ExtensionItem got;
+    got.id = item.id;
+    EXPECT_FALSE(Service().GetItem(&got));
+
+    testing::Mock::VerifyAndClearExpectations(&host);
+    ON_CALL(host, ClaimTempFileName(_)).WillByDefault(Return(uint8_t{1}));
+    const GUID projectId = MakeGuid(50);
+    SaveToFile(SingleProject(), projectId, "without-unfetchable");
+    CProjectSingleImp loaded;
+    ASSERT_TRUE(LoadFromFile(loaded, projectId, "without-unfetchable"));
+    EXPECT_EQ(loaded.Cache().EntryCount(), 0u) << "the save left the unfetchable item out";
+}
+
+TEST_F(FileCacheTest, AcceptsOnlyAnAnswerOfExactlyOne) {
+    EXPECT_CALL(host, ClaimTempFileName(_))
+        .WillOnce(Return(uint8_t{0}))
+        .WillOnce(Return(uint8_t{255}))
+        .WillOnce(Return(uint8_t{1}));
+    const ExtensionItem item = MakeCachedItem(MakeGuid(1));
+    EXPECT_TRUE(Service().SetItem(&item));
+    EXPECT_EQ(TempFileCount(), 1u);
+}
+
+TEST_F(FileCacheTest, AFailedItemWriteLeavesTheEntryUnfetchable) {
+    EXPECT_CALL(host, WriteExtensionItem(_, _)).WillOnce(Return(false));
+    const ExtensionItem item = MakeCachedItem(MakeGuid(1));
+    EXPECT_FALSE(Service().SetItem(&item));
+    ASSERT_NE(Cache().FindEntry(item.id), nullptr);
+    EXPECT_EQ(Cache().FindEntry(item.id)->length, 0u);
+    ExtensionItem got;
+    got.id = item.id;
+    EXPECT_FALSE(Service().GetItem(&got));
+}
+
+TEST_F(FileCacheTest, DestroyingAProjectDeletesItsTemporaryFile) {
+    std::string path;
+    {
+        CProjectSingleImp project;
+        const ExtensionItem item = MakeCachedItem(MakeGuid(1));
+        ASSERT_TRUE(project.SetItem(&item));
+        path = project.Cache().TempFilePath();
+        ASSERT_TRUE(std::filesystem::exists(path));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+} // namespace
+} // namespace project_test

@@ -1,0 +1,260 @@
+// The saved form of a project: SaveProject and LoadProject field by field, the version rules, the
+// bus codes, and file-cached items that stay in the saved data until fetched.
+
+#include "ProjectTestSupport.h"
+
+#include "project/ProjectConstants.h"
+#include "story/StoryPersistence.h"
+
+namespace project_test {
+namespace {
+
+using testing::_;
+using testing::ElementsAre;
+using testing::Return;
+
+class ProjectStreamTest : public ProjectTest {
+protected:
+    // The ids of the in-memory items of a saved project, in stream order.
+    static std::vector<GUID> ItemIds(const Bytes& bytes) {
+        std::vector<GUID> ids;
+        SkipItems(bytes, &ids);
+        return ids;
+    }
+    // The offset of the cache section of a saved project.
+    static size_t SectionStart(const Bytes& bytes) { return SkipItems(bytes, nullptr); }
+
+    const GUID projectId = MakeGuid(0x500);
+
+private:
+    static size_t SkipItems(Bytes bytes, std::vector<GUID>* ids) {
+        CDataBlockFile block;
+        EXPECT_TRUE(block.AttachBinBlock(bytes));
+        unsigned long version = 0;
+        unsigned long count = 0;
+        EXPECT_TRUE(block.Read(version) && block.Read(count));
+        for (unsigned long i = 0; i < count; ++i) {
+            ExtensionItem item;
+            EXPECT_TRUE(TAVRO::Host::ReadExtensionItem(item, block));
+            if (ids != nullptr) {
+                ids->push_back(item.id);
+            }
+        }
+        const size_t position = block.GetPosition();
+        block.DetachBinBlock();
+        return position;
+    }
+};
+
+TEST_F(ProjectStreamTest, WithoutCachedItemsTheStreamEndsWithAnEmptyCacheSection) {
+    const ExtensionItem a = MakeItem(MakeGuid(2));
+    const ExtensionItem b = MakeItem(MakeGuid(1));
+    ASSERT_TRUE(SingleProject().SetItem(&a));
+    ASSERT_TRUE(SingleProject().SetItem(&b));
+    ASSERT_TRUE(SingleProject().SetItem(&a)) << "stored twice, counted once";
+
+    const Bytes bytes = SaveToFile(SingleProject(), projectId, "plain");
+    ASSERT_GE(bytes.size(), 24u);
+    EXPECT_EQ(U32At(bytes, 0), 101u);
+    EXPECT_EQ(U32At(bytes, 4), 3u) << "a, b and the story's item";
+
+    // The items in GUID order, then the cache section: 100, the table position, N = 0, M = 0.
+    EXPECT_THAT(ItemIds(bytes), ElementsAre(MakeGuid(1), MakeGuid(2), StoryTypeId()));
+    const size_t section = SectionStart(bytes);
+    ASSERT_EQ(bytes.size(), section + 16);
+    EXPECT_EQ(U32At(bytes, section), 100u);
+    EXPECT_EQ(U32At(bytes, section + 4), section + 12) << "points at the next field, M";
+    EXPECT_EQ(U32At(bytes, section + 8), 0u);
+    EXPECT_EQ(U32At(bytes, section + 12), 0u);
+    GUID id{};
+    SingleProject().GetProjectId(&id);
+    EXPECT_EQ(id, projectId);
+}
+
+TEST_F(ProjectStreamTest, CachedItemsAreSavedWithATableOfWhereTheyLie) {
+    const ExtensionItem first = MakeCachedItem(MakeGuid(1), 300, 1);
+    const ExtensionItem second = MakeCachedItem(MakeGuid(2), 500, 2);
+    ASSERT_TRUE(SingleProject().SetItem(&second));
+    ASSERT_TRUE(SingleProject().SetItem(&first));
+
+    const Bytes bytes = SaveToFile(SingleProject(), projectId, "cached");
+    const size_t section = SectionStart(bytes);
+    EXPECT_EQ(U32At(bytes, section), 100u);
+    const size_t m = U32At(bytes, section + 4);
+    EXPECT_EQ(U32At(bytes, section + 8), 2u) << "N, the entries at save time";
+    ASSERT_EQ(bytes.size(), m + 4 + 2 * kCacheTableRecordSize);
+    EXPECT_EQ(U32At(bytes, m), 2u);
+
+    const ExtensionItem expected[] = {first, second};
+    uint32_t previousEnd = static_cast<uint32_t>(section + 12);
+    for (size_t r = 0; r < 2; ++r) {
+        const size_t record = m + 4 + r * kCacheTableRecordSize;
+        EXPECT_EQ(GuidAt(bytes, record), expected[r].id);
+        EXPECT_EQ(GuidAt(bytes, record + 16), projectId);
+        const uint32_t offset = U32At(bytes, record + 32);
+        const uint32_t length = U32At(bytes, record + 36);
+        EXPECT_EQ(offset, previousEnd);
+        previousEnd = offset + length;
+        Bytes itemBytes(bytes.begin() + offset, bytes.begin() + offset + length);
+        CDataBlockFile block;
+        ASSERT_TRUE(block.AttachBinBlock(itemBytes));
+        ExtensionItem read;
+        ASSERT_TRUE(TAVRO::Host::ReadExtensionItem(read, block));
+        EXPECT_EQ(block.GetPosition(), length);
+        EXPECT_EQ(read, expected[r]);
+        block.DetachBinBlock();
+    }
+    EXPECT_EQ(previousEnd, m) << "the table follows the last item directly";
+    ASSERT_NE(SingleProject().Cache().FindEntry(first.id), nullptr);
+    EXPECT_EQ(SingleProject().Cache().FindEntry(first.id)->fileId, kTempDataFileId)
+        << "saving does not change the cache";
+}
+
+TEST_F(ProjectStreamTest, SaveThenLoadKeepsCachedItemsOnDiskUntilFetched) {
+    const ExtensionItem memory = MakeItem(MakeGuid(9), "", 4, {Bytes{1, 2, 3}});
+    const ExtensionItem cached = MakeCachedItem(MakeGuid(1), 1000, 5);
+    ASSERT_TRUE(SingleProject().SetItem(&memory));
+    ASSERT_TRUE(SingleProject().SetItem(&cached));
+    SaveToFile(SingleProject(), projectId, "round-trip");
+
+    CProjectSingleImp loaded;
+    EXPECT_CALL(host, OpenProjectDataFile(_, _)).Times(0);
+    ASSERT_TRUE(LoadFromFile(loaded, projectId, "round-trip"));
+    EXPECT_EQ(loaded.Items().at(memory.id), memory);
+    EXPECT_EQ(loaded.Items().count(cached.id), 0u);
+    ASSERT_NE(loaded.Cache().FindSlot(projectId), nullptr);
+    EXPECT_EQ(loaded.Cache().FindSlot(projectId)->kind, DataFileSlot::kProjectData);
+    testing::Mock::VerifyAndClearExpectations(&host);
+
+    EXPECT_CALL(host, OpenProjectDataFile(_, _)).Times(1);
+    for (int fetch = 0; fetch < 2; ++fetch) {
+        ExtensionItem got;
+        got.id = cached.id;
+        ASSERT_TRUE(loaded.GetItem(&got));
+        EXPECT_EQ(got, cached);
+    }
+}
+
+TEST_F(ProjectStreamTest, FetchFailsWhenTheHostCannotOpenTheSavedData) {
+    const ExtensionItem cached = MakeCachedItem(MakeGuid(1));
+    ASSERT_TRUE(SingleProject().SetItem(&cached));
+    SaveToFile(SingleProject(), projectId, "unopenable");
+    CProjectSingleImp loaded;
+    ASSERT_TRUE(LoadFromFile(loaded, projectId, "unopenable"));
+    EXPECT_CALL(host, OpenProjectDataFile(_, _)).Times(2).WillRepeatedly(Return(false));
+    for (int fetch = 0; fetch < 2; ++fetch) {
+        ExtensionItem got;
+        got.id = cached.id;
+        EXPECT_FALSE(loaded.GetItem(&got));
+        EXPECT_TRUE(got.blocks.empty());
+    }
+}
+
+TEST_F(ProjectStreamTest, BusCodesBracketSaveAndLoad) {
+    CodeRecorder recorder;
+    SaveToFile(SingleProject(), projectId, "codes");
+    CProjectSingleImp loaded;
+    ASSERT_TRUE(LoadFromFile(loaded, projectId, "codes"));
+    EXPECT_THAT(recorder.codes, ElementsAre(PROJECT_BEFORE_SAVE, PROJECT_AFTER_SAVE,
+                                            PROJECT_BEFORE_LOAD, PROJECT_AFTER_LOAD));
+}
+
+TEST_F(ProjectStreamTest, AFailedSaveSendsNoAfterCodeAndKeepsTheItems) {
+    const ExtensionItem item = MakeItem(MakeGuid(1));
+    ASSERT_TRUE(SingleProject().SetItem(&item));
+    CodeRecorder recorder;
+    EXPECT_CALL(host, WriteExtensionItem(_, _)).WillRepeatedly(Return(false));
+    CDataFile file;
+    ASSERT_EQ(file.Open(SavedPath("failed").c_str(), 0x1002), 1u);
+    EXPECT_FALSE(SingleProject().SaveProject(&projectId, &file));
+    EXPECT_THAT(recorder.codes, ElementsAre(PROJECT_BEFORE_SAVE));
+    EXPECT_EQ(SingleProject().Items().count(item.id), 1u);
+    GUID id{};
+    SingleProject().GetProjectId(&id);
+    EXPECT_EQ(id, projectId);
+}
+
+TEST_F(ProjectStreamTest, HostFileVersionBelow109IsRefusedAfterTheBeforeCode) {
+    const Bytes bytes = StreamBuilder().U32(100).U32(0).Take();
+    CodeRecorder recorder;
+    CProjectSingleImp project;
+    EXPECT_FALSE(LoadBytes(project, projectId, bytes, 108));
+    EXPECT_THAT(recorder.codes, ElementsAre(PROJECT_BEFORE_LOAD));
+    recorder.codes.clear();
+    EXPECT_TRUE(LoadBytes(project, projectId, bytes, 109));
+    EXPECT_THAT(recorder.codes, ElementsAre(PROJECT_BEFORE_LOAD, PROJECT_AFTER_LOAD));
+}
+
+TEST_F(ProjectStreamTest, Version100HasNoCacheSectionAndVersion102IsRefused) {
+    const ExtensionItem item = MakeItem(MakeGuid(1));
+    CProjectSingleImp project;
+    ASSERT_TRUE(LoadBytes(project, projectId, StreamBuilder().U32(100).U32(1).Item(item).Take()));
+    EXPECT_EQ(project.Items().at(item.id), item);
+    EXPECT_EQ(project.Cache().SlotCount(), 0u);
+
+    CProjectSingleImp newer;
+    EXPECT_FALSE(
+        LoadBytes(newer, projectId, StreamBuilder().U32(102).U32(1).Item(item).U32(100).Take()));
+    EXPECT_TRUE(newer.Items().empty());
+}
+
+TEST_F(ProjectStreamTest, AnotherCacheSectionVersionIsRefused) {
+    CProjectSingleImp project;
+    EXPECT_FALSE(LoadBytes(project, projectId,
+                           StreamBuilder().U32(101).U32(0).U32(99).U32(12).U32(0).U32(0).Take()));
+}
+
+TEST_F(ProjectStreamTest, AnIdReadTwiceKeepsTheFirstItem) {
+    const ExtensionItem first = MakeItem(MakeGuid(1), "", 1);
+    const ExtensionItem second = MakeItem(MakeGuid(1), "", 2);
+    CProjectSingleImp project;
+    ASSERT_TRUE(LoadBytes(project, projectId,
+                          StreamBuilder().U32(100).U32(2).Item(first).Item(second).Take()));
+    EXPECT_EQ(project.Items().at(first.id).version, 1);
+}
+
+TEST_F(ProjectStreamTest, ClearFirstDecidesWhetherEarlierItemsStay) {
+    const ExtensionItem earlier = MakeItem(MakeGuid(1), "", 1);
+    const ExtensionItem read = MakeItem(MakeGuid(1), "", 2);
+    const ExtensionItem other = MakeItem(MakeGuid(2), "", 1);
+    const Bytes bytes = StreamBuilder().U32(100).U32(1).Item(read).Take();
+    CProjectSingleImp project;
+    ASSERT_TRUE(project.SetItem(&earlier));
+    ASSERT_TRUE(project.SetItem(&other));
+    ASSERT_TRUE(LoadBytes(project, projectId, bytes, 109, false));
+    EXPECT_EQ(project.Items().at(earlier.id).version, 1) << "the earlier item keeps its id";
+    EXPECT_EQ(project.Items().count(other.id), 1u);
+    ASSERT_TRUE(LoadBytes(project, projectId, bytes, 109, true));
+    EXPECT_EQ(project.Items().at(earlier.id).version, 2);
+    EXPECT_EQ(project.Items().count(other.id), 0u);
+}
+
+TEST_F(ProjectStreamTest, CountsBeyondTheBytesPresentFailWithoutLooping) {
+    CProjectSingleImp project;
+    EXPECT_CALL(host, ReadExtensionItem(_, _)).Times(testing::AtMost(1));
+    EXPECT_FALSE(LoadBytes(project, projectId, StreamBuilder().U32(100).U32(0xFFFFFFFF).Take()));
+    testing::Mock::VerifyAndClearExpectations(&host);
+
+    // A table announcing 100 million records of 40 bytes in a stream of a few bytes.
+    StreamBuilder cache;
+    cache.U32(101).U32(0).U32(100);
+    const uint32_t tablePos = cache.Position() + 8;
+    cache.U32(tablePos).U32(0).U32(100000000).U32(0);
+    EXPECT_FALSE(LoadBytes(project, projectId, cache.Take()));
+}
+
+TEST_F(ProjectStreamTest, WithoutAHostOnlyAProjectWithoutItemsSaves) {
+    TAVRO::APP::GetAppManager()->SetHost(nullptr);
+    CProjectSingleImp empty;
+    CDataBlockFile block;
+    EXPECT_TRUE(empty.SaveProject(&projectId, &block));
+    CProjectSingleImp withItem;
+    const ExtensionItem item = MakeItem(MakeGuid(1));
+    ASSERT_TRUE(withItem.SetItem(&item));
+    CDataBlockFile other;
+    EXPECT_FALSE(withItem.SaveProject(&projectId, &other));
+    TAVRO::APP::GetAppManager()->SetHost(&host);
+}
+
+} // namespace
+} // namespace project_test

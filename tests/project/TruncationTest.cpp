@@ -1,0 +1,116 @@
+// A saved project and a saved story cut at every byte offset: each load fails cleanly, and no
+// load allocates more than the bytes it was given (plus the data file's fixed buffer).
+
+#include "LargestAllocation.h"
+#include "ProjectTestSupport.h"
+
+#include "story/DataStoryImp.h"
+#include "story/StoryPersistence.h"
+
+#include <TAVRO/APP/IStory.h>
+
+namespace project_test {
+namespace {
+
+using IStory = TAVRO::APP::System::IStory;
+
+// What a load may take beyond its input: the data file's buffer and small bookkeeping.
+constexpr size_t kAllocationSlack = CDataFile::kBufferSize + 64 * 1024;
+
+class TruncationTest : public ProjectTest {
+protected:
+    void TearDown() override {
+        // Cut streams leave stories that no book lists; they go with the rest.
+        for (auto* story : Store().StoryIndex().InOrder()) {
+            Store().DeleteStory(story, true);
+        }
+        ProjectTest::TearDown();
+    }
+
+    static void FillStore() {
+        CStoryImp& store = Store();
+        IStory::IDataCameraPath* path = store.CreateCameraPath();
+        path->SetName("path");
+        for (int i = 0; i < 3; ++i) {
+            IStory::IDataCameraPathPoint* point = store.CreateCameraPathPoint();
+            point->SetTime(i);
+            point->GetExtention()->SetItem(MakeItem(MakeGuid(100 + i), "", 1, {Bytes{1, 2}}));
+            path->InsertPoint(path->GetPointCount(), point);
+        }
+        IStory::IDataCaptionsStream* stream = store.CreateCaptionsStream();
+        IStory::IDataCaptions* captions = store.CreateCaptions();
+        CaptionEntry entry;
+        entry.Text = "caption";
+        captions->InsertEntry(0, entry);
+        stream->InsertCaptions(0, captions);
+        IStory::IDataStory* story = store.CreateStory();
+        IStory::IDataChannel* channel = store.CreateChannel();
+        channel->InsertTimeWindow(0, store.CreateTimeWindow());
+        story->InsertChannel(0, channel);
+        store.GetStoryBook()->InsertStory(0, story);
+        store.GetStoryBook()->InsertStory(1, store.CreateStory());
+        store.GetStoryBook()->GetExtention()->SetItem(MakeItem(MakeGuid(7)));
+    }
+};
+
+TEST_F(TruncationTest, EveryCutOfASavedProjectFailsToLoad) {
+    FillStore();
+    const ExtensionItem memory = MakeItem(MakeGuid(1), "", 1, {Bytes(40, 3)});
+    ASSERT_TRUE(SingleProject().SetItem(&memory));
+    for (uint32_t i = 0; i < 3; ++i) {
+        const ExtensionItem cached = MakeCachedItem(MakeGuid(10 + i), 50);
+        ASSERT_TRUE(SingleProject().SetItem(&cached));
+    }
+    const GUID projectId = MakeGuid(0x900);
+    const Bytes saved = SaveToFile(SingleProject(), projectId, "full");
+    {
+        CProjectSingleImp whole;
+        ASSERT_TRUE(LoadBytes(whole, projectId, saved));
+        EXPECT_EQ(whole.Cache().EntryCount(), 3u);
+    }
+    for (size_t cut = 0; cut < saved.size(); ++cut) {
+        CProjectSingleImp project;
+        ResetLargestAllocation();
+        EXPECT_FALSE(LoadBytes(project, projectId, Bytes(saved.begin(), saved.begin() + cut)))
+            << "cut at " << cut;
+        EXPECT_LE(LargestAllocation(), cut + kAllocationSlack) << "cut at " << cut;
+    }
+}
+
+TEST_F(TruncationTest, EveryCutOfASavedStoryFailsToLoad) {
+    FillStore();
+    ASSERT_TRUE(SaveStoryToProject());
+    ExtensionItem item;
+    item.id = StoryTypeId();
+    ASSERT_TRUE(Service().GetItem(&item));
+    const Bytes saved = item.blocks.front();
+    for (size_t cut = 0; cut < saved.size(); ++cut) {
+        ExtensionItem cutItem = item;
+        cutItem.blocks.front().resize(cut);
+        ASSERT_TRUE(Service().SetItem(&cutItem));
+        ResetLargestAllocation();
+        EXPECT_FALSE(LoadStoryFromProject()) << "cut at " << cut;
+        EXPECT_LE(LargestAllocation(), cut + kAllocationSlack) << "cut at " << cut;
+    }
+    ASSERT_TRUE(Service().SetItem(&item));
+    EXPECT_TRUE(LoadStoryFromProject());
+}
+
+TEST_F(TruncationTest, HugeAnnouncedSizesAllocateNothingLarge) {
+    const GUID projectId = MakeGuid(0x901);
+    StreamBuilder table;
+    table.U32(101).U32(0).U32(100);
+    const uint32_t tablePos = table.Position() + 8;
+    table.U32(tablePos).U32(0).U32(0x06666666).Raw(Bytes(200, 0));
+    StreamBuilder item;
+    item.U32(100).U32(1).Id(MakeGuid(1)).Text("").Text("").Int(0).U32(1).U32(0xFFFFFF00);
+    for (Bytes bytes : {table.Take(), item.Take()}) {
+        CProjectSingleImp project;
+        ResetLargestAllocation();
+        EXPECT_FALSE(LoadBytes(project, projectId, bytes));
+        EXPECT_LE(LargestAllocation(), kAllocationSlack);
+    }
+}
+
+} // namespace
+} // namespace project_test
