@@ -27,6 +27,12 @@ std::string HostErrorText(ITVXAppManager& manager) {
     return host != nullptr ? host->GetLastErrorText() : std::string();
 }
 
+// A name with a NUL byte in it names no file. The file system would see only the text before
+// the NUL, so the module loaded would not be the one the line names: it counts as missing.
+bool ModuleFileExists(const std::string& path) {
+    return path.find('\0') == std::string::npos && Platform::FileExists(path);
+}
+
 bool Send(AppPluginEntryPoint entry, int32_t code, void* data) {
     AppPluginMessage message{code, data};
     return entry(&message);
@@ -76,7 +82,7 @@ bool LoadListedPlugins(ListFileReader& reader, const PluginListSource& source,
         if (source.traceToDebug) {
             Platform::WriteDebugText(LoaderTexts::ModuleFile(path));
         }
-        if (!Platform::FileExists(path)) {
+        if (!ModuleFileExists(path)) {
             ShowLoaderBox(LoaderTexts::MissingFile(path));
             continue;
         }

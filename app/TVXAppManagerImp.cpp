@@ -111,8 +111,10 @@ bool CTVXAppManagerImp::LoadAppPlugins() {
     if (host_ == nullptr || !UnloadAppPlugins()) {
         return false;
     }
+    // An empty value names no directory; joined as it stands it would send the loader to the
+    // file-system root ("/TAVRO.APP", "/plugin/").
     std::string configDir;
-    if (!Platform::GetEnvironmentValue(kConfigDirVariable, configDir)) {
+    if (!Platform::GetEnvironmentValue(kConfigDirVariable, configDir) || configDir.empty()) {
         return true;
     }
     ListFileReader reader;

@@ -5,6 +5,7 @@
 #include "message/MessageImp.h"
 #include "project/CameraImp.h"
 #include "project/PathImp.h"
+#include "project/ProjectImp.h"
 #include "project/SceneImp.h"
 #include "story/StoryImp.h"
 #include "support/MockAppHost.h"
@@ -52,8 +53,8 @@ TEST(AppManager, EveryCallReturnsTheSameManagerTableAndToolsObject) {
 }
 
 // The table holds the very objects that the services' own accessors hand out, each at its
-// index; the error object is the last entry. (Services of later issues join this table as they
-// land; until then their entries are null.)
+// index; the error object is the last entry. (The drawing services, not built yet, leave their
+// entries null.)
 TEST(AppManager, TableEntriesAreTheServicesSingleInstances) {
     using namespace APP::System;
     const auto* entries = reinterpret_cast<void* const*>(GetAppManager()->GetSystem());
@@ -61,6 +62,7 @@ TEST(AppManager, TableEntriesAreTheServicesSingleInstances) {
         int index;
         void* service;
     } expected[] = {
+        {0, static_cast<IProject*>(APP::SingleInstance<CProjectImp>::Get())},
         {1, static_cast<IScene*>(APP::SingleInstance<CSceneImp>::Get())},
         {2, static_cast<ICamera*>(APP::SingleInstance<CCameraImp>::Get())},
         {3, static_cast<IStory*>(APP::SingleInstance<CStoryImp>::Get())},

@@ -71,17 +71,29 @@ TEST_F(AppPluginLoader, MissingListFileFails) {
     EXPECT_THAT(Calls("config/plugin"), IsEmpty());
 }
 
-// With "ConfigDir" unset the application plug-ins are unloaded and nothing else happens.
-TEST_F(AppPluginLoader, ConfigDirUnsetUnloadsTheApplicationPluginsAndSucceeds) {
+// With "ConfigDir" unset, or set to the empty text (which names no directory, not the root),
+// the application plug-ins are unloaded and nothing else happens.
+TEST_F(AppPluginLoader, ConfigDirUnsetOrEmptyUnloadsTheApplicationPluginsAndSucceeds) {
     sandbox_.AddPlugin("good", "config/plugin/p.so");
     sandbox_.WriteFile("config/TAVRO.APP", "p.so\n");
-    ASSERT_TRUE(manager_.LoadAppPlugins());
-    sandbox_.ClearCalls("config/plugin");
-    configDir_.Unset();
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "empty" : "unset");
+        configDir_.Set(ConfigDir());
+        ASSERT_TRUE(manager_.LoadAppPlugins());
+        sandbox_.ClearCalls("config/plugin");
+        channels_.Clear();
+        if (empty) {
+            configDir_.Set("");
+        } else {
+            configDir_.Unset();
+        }
 
-    EXPECT_TRUE(manager_.LoadAppPlugins());
+        EXPECT_TRUE(manager_.LoadAppPlugins());
 
-    EXPECT_THAT(Calls("config/plugin"), ElementsAre("p UNLOAD", "p DETACH"));
+        EXPECT_THAT(Calls("config/plugin"), ElementsAre("p UNLOAD", "p DETACH"));
+        EXPECT_THAT(channels_.DebugLines(), IsEmpty()) << "no list was read";
+        EXPECT_THAT(channels_.Boxes(), IsEmpty());
+    }
 }
 
 // The two sets are independent: program loading leaves application plug-ins alone, and

@@ -91,6 +91,19 @@ TEST_F(ProgramPluginLoader, MissingFileIsShownInABoxWithoutFailingTheLoad) {
     EXPECT_THAT(Calls(), IsEmpty());
 }
 
+// A NUL byte inside a list line: the file system would see only "a.so", which exists, but the
+// line names "a.so<NUL>.bak", which cannot exist. It is reported missing and nothing is loaded.
+TEST_F(ProgramPluginLoader, NameWithANulByteIsMissingNotTheFileBeforeTheNul) {
+    sandbox_.AddPlugin("good", "a.so");
+    const std::string name("a.so\0.bak", 9);
+    sandbox_.WriteFile("TAVRO.APP", name + "\n");
+
+    EXPECT_TRUE(manager_.LoadProgramPlugins());
+
+    EXPECT_THAT(BoxTexts(), ElementsAre("\nTVXAPP程序: " + sandbox_.Path(name) + "文件不存在!"));
+    EXPECT_THAT(Calls(), IsEmpty());
+}
+
 // A listed file that is not a loadable module: the box carries the host's error text, the
 // result is false, and the next plug-in still loads.
 TEST_F(ProgramPluginLoader, ModuleThatCannotBeLoadedIsShownWithTheHostsErrorText) {

@@ -234,6 +234,20 @@ TEST_F(CameraServiceTest, ResourceHeldByAnotherOwnerFailsEveryOperationWithoutTo
     EXPECT_EQ(camera_->getProjectionType(), Ogre::PT_ORTHOGRAPHIC);
 }
 
+// No resource can be owned under the empty name: a host that names none gets no camera work.
+TEST_F(CameraServiceTest, EmptyResourceNameFailsEveryOperationWithoutReachingTheCamera) {
+    ON_CALL(host_, GetWaitingResourceName()).WillByDefault(Return(""));
+    EXPECT_CALL(host_, GetCamera()).Times(0);
+    EXPECT_CALL(host_, HostCameraOpA(_, _, _)).Times(0);
+    EXPECT_CALL(host_, HostCameraOpB(_, _, _)).Times(0);
+    CameraState state = SomeState();
+
+    EXPECT_FALSE(service().GetCamera(&state));
+    EXPECT_FALSE(service().SetCamera(&state));
+    EXPECT_FALSE(service().CameraOpA(1, 2, 3));
+    EXPECT_FALSE(service().CameraOpB(1, 2, 3));
+}
+
 // Held by another thread, the resource makes a camera operation wait until it is given up.
 TEST_F(CameraServiceTest, OperationWaitsForAnotherThreadToGiveTheResourceUp) {
     std::promise<bool> held;

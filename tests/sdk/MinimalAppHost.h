@@ -60,7 +60,10 @@ public:
     bool FindSceneNode(const std::string& name, Ogre::SceneNode*& node) override { return {}; }
     bool HasSceneOrigin() override { return {}; }
     bool GetSceneOriginFloats(float* x, float* y, float* z) override { return {}; }
-    Ogre::Vector3 ConvertWorldPoint(double x, double y, double z) override { return {}; }
+    // Not {}: Ogre::Vector3's default constructor leaves x, y and z unset.
+    Ogre::Vector3 ConvertWorldPoint(double x, double y, double z) override {
+        return Ogre::Vector3(0.0f, 0.0f, 0.0f);
+    }
     int32_t HostSceneOpC(int32_t a, int32_t b, int32_t c) override { return {}; }
     bool WriteExtensionItem(const TAVRO::APP::System::ExtensionItem& item,
                             Tools::IDataStreamWrite* stream) override {

@@ -61,7 +61,8 @@ public:
     virtual bool SyncPerspectiveCamera() = 0;
 
     // Slot 6. The name of the waiting resource that guards the view camera (also handed to
-    // plug-ins by IWaitingResourceManager). May be empty.
+    // plug-ins by IWaitingResourceManager). May be empty, but no resource can be owned under the
+    // empty name, so every camera operation of the library then fails.
     virtual std::string GetWaitingResourceName() = 0;
 
     // Slot 7. The current scene manager, or null when the host has no scene. Every drawing and

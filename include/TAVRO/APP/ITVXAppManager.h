@@ -58,10 +58,10 @@ public:
 
     // Loads the application plug-ins: the modules named in "$ConfigDir/TAVRO.APP", each loaded
     // from "$ConfigDir/plugin/<name>", by the same protocol as LoadProgramPlugins. Unloads the
-    // application plug-ins loaded before. With the environment variable "ConfigDir" unset it
-    // returns true after that unloading and loads nothing. Returns false when no host is set, the
-    // earlier set could not be unloaded, the list file cannot be opened, the host has no app
-    // directory, or any listed module failed to load or was refused.
+    // application plug-ins loaded before. With the environment variable "ConfigDir" unset (or
+    // set to the empty text) it returns true after that unloading and loads nothing. Returns false
+    // when no host is set, the earlier set could not be unloaded, the list file cannot be opened,
+    // the host has no app directory, or any listed module failed to load or was refused.
     virtual bool LoadAppPlugins() = 0;
 
     // As UnloadProgramPlugins, for the application plug-ins.
