@@ -147,7 +147,8 @@ public:
             if (store_.FindObject(id, &found)) {
                 story = AsStory(found);
             }
-            if (story == nullptr || !book.List().Append(story)) {
+            if (story == nullptr ||
+                !book.InsertStory(static_cast<uint32_t>(book.GetStoryCount()), story)) {
                 return false;
             }
         }

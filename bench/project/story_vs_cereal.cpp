@@ -39,7 +39,7 @@ using namespace project_bench;
 
 constexpr int kPaths = 10000;
 constexpr int kPointsPerPath = 100;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 // The anchor's plain structs: the fields the story stream holds for paths and points.
 struct PointFields {
