@@ -4,10 +4,10 @@
 // each is compared.
 
 #include "MinimalAppHost.h"
+#include "RatioReport.h"
 #include "app/TVXAppManagerImp.h"
 
 #include <TAVRO/APP/AppPlugin.h>
-#include <TAVRO/PLATFORM/Environment.h>
 #include <TAVRO/PLATFORM/Files.h>
 #include <TAVRO/PLATFORM/Module.h>
 
@@ -17,39 +17,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
+using TAVRO::Bench::Fail;
+using TAVRO::Bench::SecondsOf;
+
 constexpr int kPluginCount = 200;
 constexpr int kRounds = 15;
 const char* const kRatioName = "plugin_load_vs_dlopen";
 
-bool Wanted(const char* name) {
-    std::string only;
-    if (!TAVRO::Platform::GetEnvironmentValue("TAVRO_BENCH_ONLY", only) || only.empty()) {
-        return true;
-    }
-    std::istringstream names(only);
-    std::string each;
-    while (names >> each) {
-        if (each == name) {
-            return true;
-        }
-    }
-    return false;
-}
-
-double Seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
-
 } // namespace
 
 int main() {
-    if (!Wanted(kRatioName)) {
+    if (!TAVRO::Bench::RatioWanted(kRatioName)) {
         return 0;
     }
     namespace fs = std::filesystem;
@@ -74,37 +57,37 @@ int main() {
     manager.SetHost(&host);
 
     auto managerRound = [&] {
-        const auto start = std::chrono::steady_clock::now();
-        const bool loaded = manager.LoadProgramPlugins();
-        const bool unloaded = manager.UnloadProgramPlugins();
-        const auto elapsed = std::chrono::steady_clock::now() - start;
+        bool loaded = false;
+        bool unloaded = false;
+        const double seconds = SecondsOf([&] {
+            loaded = manager.LoadProgramPlugins();
+            unloaded = manager.UnloadProgramPlugins();
+        });
         if (!loaded || !unloaded) {
-            std::fprintf(stderr, "plugin load through the manager failed\n");
-            std::exit(1);
+            Fail("plugin load through the manager failed");
         }
-        return Seconds(elapsed);
+        return seconds;
     };
     // The anchor holds the 200 modules at once, as the manager does, then frees them in load
     // order: the loader's cost grows with the number of modules already loaded.
     std::vector<TAVRO::Platform::ModuleHandle> modules(paths.size());
     auto anchorRound = [&] {
-        const auto start = std::chrono::steady_clock::now();
-        for (std::size_t i = 0; i < paths.size(); ++i) {
-            modules[i] = TAVRO::Platform::LoadModule(paths[i]);
-            if (modules[i] == nullptr ||
-                TAVRO::Platform::FindModuleSymbol(
-                    modules[i], TAVRO::APP::kAppPluginEntryPointName) == nullptr) {
-                std::fprintf(stderr, "direct load of %s failed\n", paths[i].c_str());
-                std::exit(1);
+        return SecondsOf([&] {
+            for (std::size_t i = 0; i < paths.size(); ++i) {
+                modules[i] = TAVRO::Platform::LoadModule(paths[i]);
+                if (modules[i] == nullptr ||
+                    TAVRO::Platform::FindModuleSymbol(
+                        modules[i], TAVRO::APP::kAppPluginEntryPointName) == nullptr) {
+                    std::fprintf(stderr, "direct load of %s failed\n", paths[i].c_str());
+                    std::exit(1);
+                }
             }
-        }
-        for (TAVRO::Platform::ModuleHandle module : modules) {
-            if (!TAVRO::Platform::FreeModule(module)) {
-                std::fprintf(stderr, "direct free failed\n");
-                std::exit(1);
+            for (TAVRO::Platform::ModuleHandle module : modules) {
+                if (!TAVRO::Platform::FreeModule(module)) {
+                    Fail("direct free failed");
+                }
             }
-        }
-        return Seconds(std::chrono::steady_clock::now() - start);
+        });
     };
 
     managerRound(); // warm the file cache and the loader
@@ -119,6 +102,6 @@ int main() {
 
     std::printf("# manager %.3f ms, direct %.3f ms for %d plug-ins\n", bestManager * 1e3,
                 bestAnchor * 1e3, kPluginCount);
-    std::printf("ratio %s %.3f target <= 1.5\n", kRatioName, bestManager / bestAnchor);
+    TAVRO::Bench::PrintRatio(kRatioName, bestManager / bestAnchor, "<=", 1.5);
     return 0;
 }

@@ -6,23 +6,24 @@
 // TAVRO_BENCH_VERBOSE set, the two times behind each ratio go to stderr.
 #include "message/VirtualLoopAnchor.h"
 
+#include "RatioReport.h"
+
 #include "message/MessageImp.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/signals2/signal.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
-#include <string>
 #include <vector>
 
 namespace {
 
 using namespace TAVRO::APP::System;
+using TAVRO::Bench::PrintRatio;
+using TAVRO::Bench::RatioWanted;
 
 constexpr unsigned kChannel = 0x60000042;
 constexpr std::size_t kListeners = 1000;
@@ -38,12 +39,12 @@ public:
 
 // Nanoseconds per call of `run`, timed over `repetitions` calls.
 template <class Run> double Nanoseconds(Run& run, int repetitions) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < repetitions; ++i) {
-        run();
-    }
-    const auto stop = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::nano>(stop - start).count() / repetitions;
+    const double seconds = TAVRO::Bench::SecondsOf([&] {
+        for (int i = 0; i < repetitions; ++i) {
+            run();
+        }
+    });
+    return seconds * 1e9 / repetitions;
 }
 
 // Times both sides in alternating rounds, so that both see the same load on the machine, and
@@ -59,26 +60,6 @@ template <class Ours, class Anchor> double Ratio(Ours ours, Anchor anchor, int r
         std::fprintf(stderr, "  ours %.1f ns, anchor %.1f ns\n", bestOurs, bestAnchor);
     }
     return bestOurs / bestAnchor;
-}
-
-bool Wanted(const std::string& name) {
-    const char* only = std::getenv("TAVRO_BENCH_ONLY");
-    if (only == nullptr || *only == '\0') {
-        return true;
-    }
-    std::istringstream names(only);
-    std::string listed;
-    while (names >> listed) {
-        if (listed == name) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void Print(const char* name, double value, const char* op, double target) {
-    std::printf("ratio %s %.3f target %s %.1f\n", name, value, op, target);
-    std::fflush(stdout);
 }
 
 // 1,000 handlers, each registered as one listener on the channel.
@@ -135,7 +116,7 @@ void DispatchAgainstVirtualLoop(ThousandListeners& world) {
             benchmark::ClobberMemory();
         },
         200);
-    Print("bus_dispatch1000_vs_virtual", ratio, "<=", 2.0);
+    PrintRatio("bus_dispatch1000_vs_virtual", ratio, "<=", 2.0);
 }
 
 void DispatchAgainstSignals2(ThousandListeners& world) {
@@ -155,7 +136,7 @@ void DispatchAgainstSignals2(ThousandListeners& world) {
             benchmark::ClobberMemory();
         },
         50);
-    Print("bus_dispatch1000_vs_signals2", ratio, "<=", 0.2);
+    PrintRatio("bus_dispatch1000_vs_signals2", ratio, "<=", 0.2);
 }
 
 void SendCodeAgainstSignals2() {
@@ -186,14 +167,14 @@ void SendCodeAgainstSignals2() {
             benchmark::ClobberMemory();
         },
         10000);
-    Print("bus_sendcode_vs_signals2", ratio, "<=", 1.0);
+    PrintRatio("bus_sendcode_vs_signals2", ratio, "<=", 1.0);
 }
 
 } // namespace
 
 int main() {
-    const bool dispatchVirtual = Wanted("bus_dispatch1000_vs_virtual");
-    const bool dispatchSignals = Wanted("bus_dispatch1000_vs_signals2");
+    const bool dispatchVirtual = RatioWanted("bus_dispatch1000_vs_virtual");
+    const bool dispatchSignals = RatioWanted("bus_dispatch1000_vs_signals2");
     if (dispatchVirtual || dispatchSignals) {
         auto world = std::make_unique<ThousandListeners>();
         world->CheckEveryHandlerIsReached();
@@ -204,7 +185,7 @@ int main() {
             DispatchAgainstSignals2(*world);
         }
     }
-    if (Wanted("bus_sendcode_vs_signals2")) {
+    if (RatioWanted("bus_sendcode_vs_signals2")) {
         SendCodeAgainstSignals2();
     }
     return 0;

@@ -1,44 +1,12 @@
 #pragma once
 
-// Shared by the project benchmarks: the TAVRO_BENCH_ONLY filter, timing, failure and the
-// process's peak resident memory.
+// Shared by the project benchmarks: the process's peak resident memory.
 
-#include <TAVRO/PLATFORM/Environment.h>
-
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace project_bench {
-
-inline bool Wanted(const std::string& name) {
-    std::string only;
-    if (!TAVRO::Platform::GetEnvironmentValue("TAVRO_BENCH_ONLY", only) || only.empty()) {
-        return true;
-    }
-    std::istringstream names(only);
-    std::string listed;
-    while (names >> listed) {
-        if (listed == name) {
-            return true;
-        }
-    }
-    return false;
-}
-
-template <class Body> double SecondsOf(Body body) {
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-[[noreturn]] inline void Fail(const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    std::exit(1);
-}
 
 // The peak resident set of this process so far, in MiB (VmHWM); 0 when it cannot be read.
 inline double PeakResidentMiB() {

@@ -5,6 +5,7 @@
 // compared.
 //   project_save_cached_vs_copy
 
+#include "RatioReport.h"
 #include "project/BenchSupport.h"
 
 #include "project/CodecHost.h"
@@ -23,6 +24,7 @@
 namespace {
 
 using namespace TAVRO::APP::System;
+using namespace TAVRO::Bench;
 using namespace project_bench;
 
 constexpr int kItems = 1000;
@@ -33,7 +35,7 @@ constexpr size_t kCopyChunk = 1 << 20;
 } // namespace
 
 int main() {
-    if (!Wanted("project_save_cached_vs_copy")) {
+    if (!RatioWanted("project_save_cached_vs_copy")) {
         return 0;
     }
     TAVRO::Test::CodecHost host;
@@ -105,8 +107,7 @@ int main() {
         }
         std::printf("# SaveProject %.1f ms, file copy %.1f ms of %zu bytes\n", bestOurs * 1e3,
                     bestAnchor * 1e3, copied);
-        std::printf("ratio project_save_cached_vs_copy %.3f target <= 2.0\n",
-                    bestOurs / bestAnchor);
+        PrintRatio("project_save_cached_vs_copy", bestOurs / bestAnchor, "<=", 2.0);
     }
     TAVRO::Platform::DeleteFilePath(savedPath);
     TAVRO::Platform::DeleteFilePath(copyPath);

@@ -6,6 +6,7 @@
 //                         made and indexed) / cereal loading its bytes into plain structs
 // The peak resident memory of the process is reported after each side.
 
+#include "RatioReport.h"
 #include "project/BenchSupport.h"
 
 #include "app/SingleInstance.h"
@@ -35,6 +36,7 @@
 namespace {
 
 using namespace TAVRO::APP::System;
+using namespace TAVRO::Bench;
 using namespace project_bench;
 
 constexpr int kPaths = 10000;
@@ -182,8 +184,8 @@ StoryFields MirrorStore(CStoryImp& store) {
 } // namespace
 
 int main() {
-    const bool save = Wanted("story_save_vs_cereal");
-    const bool load = Wanted("story_load_vs_cereal");
+    const bool save = RatioWanted("story_save_vs_cereal");
+    const bool load = RatioWanted("story_load_vs_cereal");
     if (!save && !load) {
         return 0;
     }
@@ -226,8 +228,7 @@ int main() {
     std::printf("# save: story stream %.1f ms (%zu bytes), cereal %.1f ms (%zu bytes)\n",
                 bestOurSave * 1e3, ourBytes.size(), bestCerealSave * 1e3, cerealBytes.size());
     if (save) {
-        std::printf("ratio story_save_vs_cereal %.3f target <= 1.5\n",
-                    bestOurSave / bestCerealSave);
+        PrintRatio("story_save_vs_cereal", bestOurSave / bestCerealSave, "<=", 1.5);
     }
     if (!load) {
         return 0;
@@ -268,7 +269,7 @@ int main() {
     }
     std::printf("# load: story stream %.1f ms, cereal %.1f ms; peak memory %.0f MiB\n",
                 bestOurLoad * 1e3, bestCerealLoad * 1e3, PeakResidentMiB());
-    std::printf("ratio story_load_vs_cereal %.3f target <= 3.0\n", bestOurLoad / bestCerealLoad);
+    PrintRatio("story_load_vs_cereal", bestOurLoad / bestCerealLoad, "<=", 3.0);
     TAVRO::APP::GetAppManager()->SetHost(nullptr);
     return 0;
 }

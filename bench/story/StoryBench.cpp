@@ -8,6 +8,8 @@
 //   story_bytes_per_point   peak growth of the bytes held while creating the points, per point
 #include "story/CountingAllocator.h"
 
+#include "RatioReport.h"
+
 #include "app/SingleInstance.h"
 #include "story/DataCameraPathPointImp.h"
 #include "story/StoryImp.h"
@@ -16,13 +18,11 @@
 #include <TAVRO/PLATFORM/Guid.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +31,9 @@ namespace {
 using TAVRO::APP::System::CStoryImp;
 using TAVRO::APP::System::IObject;
 using TAVRO::APP::System::IStory;
+using TAVRO::Bench::PrintRatio;
+using TAVRO::Bench::RatioWanted;
+using TAVRO::Bench::SecondsOf;
 
 constexpr int kPaths = 10000;
 constexpr int kPointsPerPath = 100;
@@ -43,31 +46,6 @@ struct PointSizedBlob {
     unsigned char bytes[sizeof(CStoryImp::CDataCameraPathPointImp)];
 };
 using AnchorMap = std::map<GUID, PointSizedBlob*, TAVRO::Platform::GuidOrder>;
-
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-bool Wanted(const std::string& name) {
-    std::string only;
-    if (!TAVRO::Platform::GetEnvironmentValue("TAVRO_BENCH_ONLY", only) || only.empty()) {
-        return true;
-    }
-    std::istringstream names(only);
-    std::string listed;
-    while (names >> listed) {
-        if (listed == name) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void Print(const char* name, double value, const char* op, double target) {
-    std::printf("ratio %s %.3f target %s %.1f\n", name, value, op, target);
-    std::fflush(stdout);
-}
 
 struct Times {
     double create = 1e300;
@@ -102,31 +80,30 @@ StoreRound RunStore(CStoryImp* store) {
     TAVRO::Bench::ResetPeak();
     std::vector<GUID> pathIds;
     pathIds.reserve(kPaths);
-    auto start = Clock::now();
-    for (int p = 0; p < kPaths; ++p) {
-        IStory::IDataCameraPath* path = store->CreateCameraPath();
-        for (int i = 0; i < kPointsPerPath; ++i) {
-            path->InsertPoint(static_cast<uint32_t>(i), store->CreateCameraPathPoint());
+    round.create = SecondsOf([&] {
+        for (int p = 0; p < kPaths; ++p) {
+            IStory::IDataCameraPath* path = store->CreateCameraPath();
+            for (int i = 0; i < kPointsPerPath; ++i) {
+                path->InsertPoint(static_cast<uint32_t>(i), store->CreateCameraPathPoint());
+            }
+            pathIds.push_back(path->GetID());
         }
-        pathIds.push_back(path->GetID());
-    }
-    round.create = Seconds(start);
+    });
     round.bytesPerPoint = static_cast<double>(TAVRO::Bench::PeakHeldBytes() - heldBefore) / kPoints;
 
     const std::vector<GUID> lookups = Shuffled(pathIds);
-    start = Clock::now();
-    for (int r = 0; r < kFindRepetitions; ++r) {
-        for (const GUID& id : lookups) {
-            IObject* found = nullptr;
-            store->FindObject(id, &found);
-            sink = sink + reinterpret_cast<uintptr_t>(found);
+    round.find = SecondsOf([&] {
+        for (int r = 0; r < kFindRepetitions; ++r) {
+            for (const GUID& id : lookups) {
+                IObject* found = nullptr;
+                store->FindObject(id, &found);
+                sink = sink + reinterpret_cast<uintptr_t>(found);
+            }
         }
-    }
-    round.find = Seconds(start);
+    });
 
-    start = Clock::now();
-    const bool emptied = store->DeleteAll();
-    round.deleteAll = Seconds(start);
+    bool emptied = false;
+    round.deleteAll = SecondsOf([&] { emptied = store->DeleteAll(); });
     if (!emptied || store->PointIndex().Size() != 0) {
         std::fprintf(stderr, "story bench: DeleteAll left points behind\n");
     }
@@ -137,11 +114,11 @@ StoreRound RunAnchor() {
     StoreRound round{};
     auto* map = new AnchorMap();
     std::vector<GUID> pathIds;
-    auto start = Clock::now();
-    for (int i = 0; i < kPoints; ++i) {
-        map->emplace(TAVRO::Platform::NewGuid(), new PointSizedBlob());
-    }
-    round.create = Seconds(start);
+    round.create = SecondsOf([&] {
+        for (int i = 0; i < kPoints; ++i) {
+            map->emplace(TAVRO::Platform::NewGuid(), new PointSizedBlob());
+        }
+    });
 
     // The find side holds as many entries as the store's paths index: one per path.
     AnchorMap paths;
@@ -151,24 +128,24 @@ StoreRound RunAnchor() {
         pathIds.push_back(id);
     }
     const std::vector<GUID> lookups = Shuffled(pathIds);
-    start = Clock::now();
-    for (int r = 0; r < kFindRepetitions; ++r) {
-        for (const GUID& id : lookups) {
-            const auto found = paths.find(id);
-            sink = sink + reinterpret_cast<uintptr_t>(found->second);
+    round.find = SecondsOf([&] {
+        for (int r = 0; r < kFindRepetitions; ++r) {
+            for (const GUID& id : lookups) {
+                const auto found = paths.find(id);
+                sink = sink + reinterpret_cast<uintptr_t>(found->second);
+            }
         }
-    }
-    round.find = Seconds(start);
+    });
     for (auto& entry : paths) {
         delete entry.second;
     }
 
-    start = Clock::now();
-    for (auto& entry : *map) {
-        delete entry.second;
-    }
-    delete map;
-    round.deleteAll = Seconds(start);
+    round.deleteAll = SecondsOf([&] {
+        for (auto& entry : *map) {
+            delete entry.second;
+        }
+        delete map;
+    });
     return round;
 }
 
@@ -177,7 +154,7 @@ StoreRound RunAnchor() {
 int main() {
     const char* names[] = {"story_create1m_vs_map", "story_find_vs_map", "story_deleteall_vs_map",
                            "story_bytes_per_point"};
-    if (std::none_of(std::begin(names), std::end(names), Wanted)) {
+    if (std::none_of(std::begin(names), std::end(names), RatioWanted)) {
         return 0;
     }
     CStoryImp* store = TAVRO::APP::SingleInstance<CStoryImp>::Get();
@@ -200,17 +177,17 @@ int main() {
             stderr, "  create %.3f s / %.3f s, find %.4f s / %.4f s, delete %.3f s / %.3f s\n",
             ours.create, anchor.create, ours.find, anchor.find, ours.deleteAll, anchor.deleteAll);
     }
-    if (Wanted("story_create1m_vs_map")) {
-        Print("story_create1m_vs_map", ours.create / anchor.create, "<=", 2.0);
+    if (RatioWanted("story_create1m_vs_map")) {
+        PrintRatio("story_create1m_vs_map", ours.create / anchor.create, "<=", 2.0);
     }
-    if (Wanted("story_find_vs_map")) {
-        Print("story_find_vs_map", ours.find / anchor.find, "<=", 1.5);
+    if (RatioWanted("story_find_vs_map")) {
+        PrintRatio("story_find_vs_map", ours.find / anchor.find, "<=", 1.5);
     }
-    if (Wanted("story_deleteall_vs_map")) {
-        Print("story_deleteall_vs_map", ours.deleteAll / anchor.deleteAll, "<=", 2.0);
+    if (RatioWanted("story_deleteall_vs_map")) {
+        PrintRatio("story_deleteall_vs_map", ours.deleteAll / anchor.deleteAll, "<=", 2.0);
     }
-    if (Wanted("story_bytes_per_point")) {
-        std::printf("ratio story_bytes_per_point %.1f target <= 400\n", bytesPerPoint);
+    if (RatioWanted("story_bytes_per_point")) {
+        PrintRatio("story_bytes_per_point", bytesPerPoint, "<=", 400, 1, 0);
     }
     return 0;
 }

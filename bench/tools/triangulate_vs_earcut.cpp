@@ -3,18 +3,16 @@
 // star corners. Earcut runs in Debian's /usr/bin/python3 (python3-mapbox-earcut wraps its C++
 // core); the script times the earcut call alone, and both sides report their fastest round.
 
+#include "RatioReport.h"
 #include "tools/PolygonCorpus.h"
 #include "tools/ToolsImp.h"
 
-#include <TAVRO/PLATFORM/Environment.h>
 #include <TAVRO/PLATFORM/Files.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,25 +21,12 @@ namespace {
 using TAVRO::APP::System::CToolsImp;
 using TAVRO::APP::System::PolygonInput;
 using TAVRO::APP::System::Triangle;
+using TAVRO::Bench::PrintRatio;
+using TAVRO::Bench::RatioWanted;
 
 const char* const kStarRatio = "triangulate_star10k_vs_earcut";
 const char* const kRandomRatio = "triangulate_random10k_vs_earcut";
 const char* const kScalingRatio = "triangulate_scaling_10x";
-
-bool Wanted(const char* name) {
-    std::string only;
-    if (!TAVRO::Platform::GetEnvironmentValue("TAVRO_BENCH_ONLY", only) || only.empty()) {
-        return true;
-    }
-    std::istringstream names(only);
-    std::string each;
-    while (names >> each) {
-        if (each == name) {
-            return true;
-        }
-    }
-    return false;
-}
 
 std::vector<PolygonInput> Inputs(const std::vector<TAVRO::Geom::Point3d>& corners) {
     std::vector<PolygonInput> inputs(corners.size());
@@ -59,13 +44,11 @@ double OurTime(const std::vector<PolygonInput>& polygon, int rounds) {
     std::vector<Triangle> triangles;
     double best = 1e300;
     for (int i = 0; i < rounds; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        const bool done = tools.TriangulatePolygon(polygon, triangles);
+        bool done = false;
         const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            TAVRO::Bench::SecondsOf([&] { done = tools.TriangulatePolygon(polygon, triangles); });
         if (!done) {
-            std::fprintf(stderr, "triangulation failed\n");
-            std::exit(1);
+            TAVRO::Bench::Fail("triangulation failed");
         }
         best = std::min(best, seconds);
     }
@@ -135,16 +118,12 @@ std::vector<double> EarcutTimes(const std::vector<std::vector<TAVRO::Geom::Point
     return times;
 }
 
-void PrintRatio(const char* name, double value, double target) {
-    std::printf("ratio %s %.3f target <= %.1f\n", name, value, target);
-}
-
 } // namespace
 
 int main() {
-    const bool star = Wanted(kStarRatio);
-    const bool random = Wanted(kRandomRatio);
-    const bool scaling = Wanted(kScalingRatio);
+    const bool star = RatioWanted(kStarRatio);
+    const bool random = RatioWanted(kRandomRatio);
+    const bool scaling = RatioWanted(kScalingRatio);
     if (!star && !random && !scaling) {
         return 0;
     }
@@ -165,14 +144,14 @@ int main() {
 
     std::size_t next = 0;
     if (star) {
-        PrintRatio(kStarRatio, OurTime(star10kInput, rounds) / earcut[next++], 3.0);
+        PrintRatio(kStarRatio, OurTime(star10kInput, rounds) / earcut[next++], "<=", 3.0);
     }
     if (random) {
-        PrintRatio(kRandomRatio, OurTime(Inputs(random10k), rounds) / earcut[next++], 3.0);
+        PrintRatio(kRandomRatio, OurTime(Inputs(random10k), rounds) / earcut[next++], "<=", 3.0);
     }
     if (scaling) {
         const auto star100k = Inputs(TAVRO::TestSupport::StarPolygon(50000, 1.0, 0.4));
-        PrintRatio(kScalingRatio, OurTime(star100k, 5) / OurTime(star10kInput, rounds), 25.0);
+        PrintRatio(kScalingRatio, OurTime(star100k, 5) / OurTime(star10kInput, rounds), "<=", 25.0);
     }
     return 0;
 }

@@ -3,55 +3,30 @@
 // Both write a file under the temporary directory that is deleted afterwards; they run
 // alternately in one process and the fastest round of each is compared.
 
-#include <TAVRO/PLATFORM/Environment.h>
+#include "RatioReport.h"
+
 #include <TAVRO/PLATFORM/Files.h>
 #include <TAVRO/TOOLS/CDataFile.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+using TAVRO::Bench::Fail;
+using TAVRO::Bench::SecondsOf;
 
 constexpr size_t kBytes = 64u << 20;
 constexpr size_t kValues = kBytes / 4;
 constexpr int kRounds = 7;
 const char* const kRatioName = "datafile_write_vs_fwrite";
 
-bool Wanted(const char* name) {
-    std::string only;
-    if (!TAVRO::Platform::GetEnvironmentValue("TAVRO_BENCH_ONLY", only) || only.empty()) {
-        return true;
-    }
-    std::istringstream names(only);
-    std::string each;
-    while (names >> each) {
-        if (each == name) {
-            return true;
-        }
-    }
-    return false;
-}
-
-template <class Body> double SecondsOf(Body body) {
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    std::exit(1);
-}
-
 } // namespace
 
 int main() {
-    if (!Wanted(kRatioName)) {
+    if (!TAVRO::Bench::RatioWanted(kRatioName)) {
         return 0;
     }
     const std::string ourPath = TAVRO::Tools::CDataFile::GetTempFileNameA();
@@ -104,6 +79,6 @@ int main() {
 
     std::printf("# CDataFile %.1f ms, fwrite %.1f ms for 64 MiB\n", bestOurs * 1e3,
                 bestAnchor * 1e3);
-    std::printf("ratio %s %.3f target <= 2.0\n", kRatioName, bestOurs / bestAnchor);
+    TAVRO::Bench::PrintRatio(kRatioName, bestOurs / bestAnchor, "<=", 2.0);
     return 0;
 }
