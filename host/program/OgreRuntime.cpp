@@ -4,43 +4,17 @@
 #include <OGRE/Overlay/OgreOverlayManager.h>
 #include <OGRE/Overlay/OgreOverlaySystem.h>
 
-#include <TAVRO/PLATFORM/Module.h>
+#include "host/ogre/GlRenderSystem.h"
 
 #include <exception>
-
-#ifndef TAVRO_OGRE_PLUGIN_DIR
-#error "TAVRO_OGRE_PLUGIN_DIR must name the folder of OGRE's plug-ins"
-#endif
-#ifndef TAVRO_MESA_SOFTWARE_DRIVER
-#define TAVRO_MESA_SOFTWARE_DRIVER ""
-#endif
 
 namespace TAVRO::Host {
 namespace {
 
-const char* const kRenderSystemPlugin = TAVRO_OGRE_PLUGIN_DIR "/RenderSystem_GL.so";
-const char* const kRenderSystemName = "OpenGL Rendering Subsystem";
 const char* const kWindowName = "appsys-host";
 const unsigned kWindowWidth = 640;
 const unsigned kWindowHeight = 480;
 const char* const kCameraName = "AppHostViewCamera";
-
-// Mesa's GLX vendor library and its software driver are loaded with the render window and
-// unloaded when OGRE closes the display; memory they still hold then lies in unmapped code's
-// reach and leak checkers report it as lost from frames nobody can name. One reference of our own
-// keeps both mapped for the rest of the process. Failing to load them costs nothing but that.
-void KeepGlDriverResident() {
-    static const bool loaded = [] {
-        Platform::LoadModule("libGLX_mesa.so.0");
-        if (*TAVRO_MESA_SOFTWARE_DRIVER) {
-            Platform::LoadModule(TAVRO_MESA_SOFTWARE_DRIVER);
-        }
-        // The loads must not leave an error text for the host's GetLastErrorText.
-        Platform::LastModuleError();
-        return true;
-    }();
-    (void)loaded;
-}
 
 } // namespace
 
@@ -68,14 +42,7 @@ void OgreRuntime::Create() {
     log_->createLog("appsys-host", true, false, true);
     root_ = std::make_unique<Ogre::Root>("", "", "");
 
-    root_->loadPlugin(kRenderSystemPlugin);
-    Ogre::RenderSystem* renderSystem = root_->getRenderSystemByName(kRenderSystemName);
-    if (renderSystem == nullptr) {
-        throw std::runtime_error("OGRE's GL render system did not register itself");
-    }
-    renderSystem->setConfigOption("Full Screen", "No");
-    renderSystem->setConfigOption("VSync", "No");
-    root_->setRenderSystem(renderSystem);
+    UseGlRenderSystem(*root_);
     root_->initialise(false);
 
     Ogre::NameValuePairList params;

@@ -1,40 +1,16 @@
 #include "support/OgreFixture.h"
 
+#include "host/ogre/GlRenderSystem.h"
 #include <OGRE/Overlay/OgreOverlayManager.h>
-#include <TAVRO/PLATFORM/Module.h>
 
 #include <stdexcept>
-
-#ifndef TAVRO_OGRE_PLUGIN_DIR
-#error "TAVRO_OGRE_PLUGIN_DIR must name the folder of OGRE's plug-ins"
-#endif
-#ifndef TAVRO_MESA_SOFTWARE_DRIVER
-#define TAVRO_MESA_SOFTWARE_DRIVER ""
-#endif
 
 namespace TAVRO::Test {
 
 namespace {
 
-const char* const kRenderSystemPlugin = TAVRO_OGRE_PLUGIN_DIR "/RenderSystem_GL.so";
-const char* const kRenderSystemName = "OpenGL Rendering Subsystem";
 const char* const kMainCameraName = "TavroTestCamera";
 const unsigned kWindowSize = 64;
-
-// Mesa loads its GLX vendor library and the llvmpipe driver when the render window is made and
-// unloads them when OGRE closes the display. What they still hold at that point is then only
-// referenced from unmapped memory, and the leak checker reports it as leaked, from frames it can
-// no longer name. Holding one reference of our own for the rest of the process keeps both
-// mapped, so that memory stays reachable. Failure to load only costs that.
-void KeepGlDriverResident() {
-    static const bool loaded = [] {
-        Platform::LoadModule("libGLX_mesa.so.0");
-        if (*TAVRO_MESA_SOFTWARE_DRIVER)
-            Platform::LoadModule(TAVRO_MESA_SOFTWARE_DRIVER);
-        return true;
-    }();
-    (void)loaded;
-}
 
 std::unique_ptr<TestOgre>& Instance() {
     static std::unique_ptr<TestOgre> instance;
@@ -98,20 +74,14 @@ void TestOgre::Shutdown() {
 TestOgre::TestOgre() = default;
 
 void TestOgre::start() {
-    KeepGlDriverResident();
+    Host::KeepGlDriverResident();
     // A default log that writes neither to a file nor to the console must exist before the
     // Root, or the Root makes its own "Ogre.log".
     logManager_ = std::make_unique<Ogre::LogManager>();
     logManager_->createLog("silent", true, false, true);
     root_ = std::make_unique<Ogre::Root>("", "", "");
 
-    root_->loadPlugin(kRenderSystemPlugin);
-    Ogre::RenderSystem* renderSystem = root_->getRenderSystemByName(kRenderSystemName);
-    if (!renderSystem)
-        throw std::runtime_error("the plug-in did not register the GL render system");
-    renderSystem->setConfigOption("Full Screen", "No");
-    renderSystem->setConfigOption("VSync", "No");
-    root_->setRenderSystem(renderSystem);
+    Host::UseGlRenderSystem(*root_);
     root_->initialise(false);
 
     Ogre::NameValuePairList params;
