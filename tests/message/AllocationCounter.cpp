@@ -1,8 +1,8 @@
 #include "message/AllocationCounter.h"
 
+#include "support/AllocationHooks.h"
+
 #include <atomic>
-#include <cstdlib>
-#include <new>
 
 namespace {
 
@@ -10,25 +10,20 @@ std::atomic<std::size_t> gAllocations{0};
 std::atomic<const void*> gWatched{nullptr};
 std::atomic<std::size_t> gWatchedDeallocations{0};
 
-void* Allocate(std::size_t size) {
+void CountAllocation(std::size_t) {
     ++gAllocations;
-    if (void* block = std::malloc(size == 0 ? 1 : size)) {
-        return block;
-    }
-    throw std::bad_alloc();
 }
 
-void* AllocateNoThrow(std::size_t size) noexcept {
-    ++gAllocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void Deallocate(void* block) noexcept {
+void CountWatchedDeallocation(void* block) {
     if (block != nullptr && block == gWatched.load()) {
         ++gWatchedDeallocations;
     }
-    std::free(block);
 }
+
+const bool kHooksInstalled = [] {
+    TAVRO::Test::InstallAllocationHooks({&CountAllocation, &CountWatchedDeallocation});
+    return true;
+}();
 
 } // namespace
 
@@ -48,34 +43,3 @@ std::size_t WatchedDeallocations() {
 }
 
 } // namespace bus_test
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return AllocateNoThrow(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return AllocateNoThrow(size);
-}
-void operator delete(void* block) noexcept {
-    Deallocate(block);
-}
-void operator delete[](void* block) noexcept {
-    Deallocate(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    Deallocate(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    Deallocate(block);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    Deallocate(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    Deallocate(block);
-}

@@ -9,6 +9,14 @@
 namespace bus_test {
 namespace {
 
+// The zero counts below mean something only if the counter sees allocations at all.
+TEST(MessageBusAllocation, TheCounterSeesAnAllocation) {
+    const std::size_t before = AllocationCount();
+    auto block = std::make_unique<int>(7);
+    EXPECT_EQ(AllocationCount(), before + 1);
+    EXPECT_EQ(*block, 7);
+}
+
 struct CountingHandler : IMessageHandler {
     bool OnMessage(MessageRecord*, const MessageListener*) override {
         ++calls;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+
+// A test program that compiles tests/support/AllocationHooks.cpp replaces every form of the global
+// operator new and delete. The replacements go through malloc and free, so the sanitizers still see
+// every block, and tell the hooks installed here about each call.
+namespace TAVRO::Test {
+
+struct AllocationHooks {
+    void (*onAllocate)(std::size_t size) = nullptr; // every operator new, before the block is made
+    void (*onDeallocate)(void* block) = nullptr;    // every operator delete, before the block goes
+};
+
+// Installs the hooks of this program; call it once, from a static initialiser.
+void InstallAllocationHooks(const AllocationHooks& hooks);
+
+} // namespace TAVRO::Test
