@@ -1,0 +1,47 @@
+#include "services/Services.h"
+
+#include "app/SingleInstance.h"
+#include "message/MessageImp.h"
+#include "project/CameraImp.h"
+#include "project/ProjectImp.h"
+#include "project/SceneImp.h"
+#include "story/StoryImp.h"
+#include "tools/ToolsImp.h"
+
+#include <TAVRO/APP/ITVXAppManager.h>
+
+namespace TAVRO::APP::Services {
+
+IAppHost* CurrentHost() {
+    return GetAppManager()->GetHost();
+}
+
+AppSystemTable* SystemTable() {
+    return GetAppManager()->GetSystem();
+}
+
+System::IMessage* Message() {
+    return SingleInstance<System::CMessageImp>::Get();
+}
+
+System::ICamera* Camera() {
+    return SingleInstance<System::CCameraImp>::Get();
+}
+
+System::IScene* Scene() {
+    return SingleInstance<System::CSceneImp>::Get();
+}
+
+System::IStory* Story() {
+    return SingleInstance<System::CStoryImp>::Get();
+}
+
+System::IProject* Project() {
+    return SingleInstance<System::CProjectImp>::Get();
+}
+
+System::ITools* Tools() {
+    return SingleInstance<System::CToolsImp>::Get();
+}
+
+} // namespace TAVRO::APP::Services

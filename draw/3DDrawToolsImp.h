@@ -1,0 +1,149 @@
+#pragma once
+
+// The 3D drawing service: layers of drawings under the scene node "AppDrawingsRoot", and the
+// textures, materials and meshes they are built with. OGRE owns every node, object and resource;
+// the registries here hold ids and names. The operations are defined in one file per concern:
+//   3DDrawToolsImp.cpp      construction, the drawing root, ColourNamedObject
+//   3DLayers.cpp            layers and destroying a layer's contents
+//   3DDrawingLifecycle.cpp  the common creation steps, registering, destroying a drawing
+//   3DNodeOperations.cpp    hide, factor, bounds, bounding boxes
+//   3DTransforms.cpp        the three transforms
+//   3DClearAll.cpp          ClearAll
+//   3DModelDrawing.cpp      LoadModelDrawing
+//   3DTextures.cpp          textures
+//   3DMaterials.cpp         materials (standard and bump path) and the render-queue rule
+//   3DBuiltDrawings.cpp     line, surface and mesh drawings
+//   3DMeshes.cpp            meshes
+
+#include <TAVRO/APP/DrawRecords3D.h>
+#include <TAVRO/APP/I3DDrawTools.h>
+#include <TAVRO/APP/IOgreResourceCollector.h>
+#include <TAVRO/PLATFORM/Guid.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Ogre {
+class Matrix4;
+class SceneManager;
+class SceneNode;
+} // namespace Ogre
+
+namespace TAVRO::APP {
+class IAppHost;
+}
+
+namespace TAVRO::APP::System {
+
+template <class Value> using GuidMap = std::map<GUID, Value, Platform::GuidOrder>;
+
+class C3DDrawToolsImp final : public I3DDrawTools {
+public:
+    struct DrawingRecord {
+        GUID id{};
+        Ogre::SceneNode* node = nullptr;
+        // Set only for model drawings: what the host made while loading the model.
+        std::unique_ptr<IOgreResourceCollector> collector;
+    };
+    struct LayerRecord {
+        GUID id{};
+        Ogre::SceneNode* node = nullptr;
+        GuidMap<DrawingRecord> drawings;
+    };
+    struct TextureRecord {
+        GUID id{};
+        std::string ogreName;
+    };
+    struct MeshRecord {
+        GUID id{};
+        std::string ogreName;
+    };
+
+    C3DDrawToolsImp();
+    ~C3DDrawToolsImp() override;
+    C3DDrawToolsImp(const C3DDrawToolsImp&) = delete;
+    C3DDrawToolsImp& operator=(const C3DDrawToolsImp&) = delete;
+
+    bool ColourNamedObject(std::string name, int32_t a, int32_t b, const ColourBytes* colour,
+                           int32_t c) override;
+    bool CreateTexture(const TextureImage* image, GUID* id) override;
+    bool CreateMaterial(const MaterialDesc* desc, bool makeCurrent, GUID* id) override;
+    bool SetCurrentMaterial(const GUID* id) override;
+    bool CreateMeshDrawing(const GUID* meshId, const double* matrix, GUID* drawingId) override;
+    bool CreateLineDrawing(const LinePath* path, GUID* id) override;
+    bool CreateSurfaceDrawing(const SurfaceGeometry* geometry, GUID* id) override;
+    bool LoadModelDrawing(std::string path, GUID* id) override;
+    bool HasLayer(const GUID* id) override;
+    bool CreateLayer(GUID* id, bool makeCurrent) override;
+    bool GetCurrentLayer(GUID* id) override;
+    bool SetCurrentLayer(const GUID* id) override;
+    bool SetTransform(const GUID* id, const double* matrix, bool addOrigin) override;
+    bool ClearAll() override;
+    bool DestroyDrawing(const GUID* id) override;
+    bool DestroyLayer(const GUID* id) override;
+    bool DestroyTexture(const GUID* id) override;
+    bool DestroyMaterial(const GUID* id) override;
+    bool HideLayer(const GUID* id, bool hide) override;
+    bool HideDrawing(const GUID* id, bool hide) override;
+    bool SetLayerFactor(const GUID* id, double value) override;
+    bool SetDrawingFactor(const GUID* id, double value) override;
+    bool GetLayerBounds(const GUID* id, Point3* min, Point3* max) override;
+    bool GetDrawingBounds(const GUID* id, Point3* min, Point3* max) override;
+    bool ShowLayerBoundingBox(const GUID* id, bool show) override;
+    bool ShowDrawingBoundingBox(const GUID* id, bool show) override;
+    bool SetWorldTransform(const GUID* id, const double* matrix) override;
+    bool DestroyMesh(const GUID* id) override;
+    bool CreateMultiMaterialMesh(const std::vector<GUID>& materialIds,
+                                 const std::vector<SurfaceGeometry>& geometries,
+                                 GUID* meshId) override;
+    bool CreateMesh(const SurfaceGeometry* geometry, GUID* meshId) override;
+    bool CreateLineDrawingScene(const LinePath* path, GUID* id) override;
+    bool CreateMeshDrawingScene(const GUID* meshId, const double* matrix, GUID* id) override;
+    bool CreateSurfaceDrawingScene(const SurfaceGeometry* geometry, GUID* id) override;
+    bool SetLocalTransform(const GUID* id, const double* matrix) override;
+
+private:
+    // A drawing under construction: its id and node, made by BeginDrawing. Until
+    // RegisterDrawing takes it, AbandonDrawing removes the node and every object attached to it.
+    struct DrawingStart {
+        GUID id{};
+        Ogre::SceneNode* layerNode = nullptr;
+        Ogre::SceneNode* node = nullptr;
+    };
+
+    // The drawing root, found or made on first need; null without a scene manager or when a node
+    // called "AppDrawingsRoot" exists elsewhere than directly below the scene root.
+    Ogre::SceneNode* DrawingRoot();
+    // The common creation steps up to the drawing node: root, current layer (and current
+    // material when `needMaterial`), the in/out id checked across all layers, the layer's node,
+    // the drawing node. False leaves nothing behind.
+    bool BeginDrawing(GUID* id, bool needMaterial, DrawingStart& start);
+    // Inserts the finished drawing into the current layer.
+    void RegisterDrawing(const DrawingStart& start,
+                         std::unique_ptr<IOgreResourceCollector> collector = nullptr);
+    // Undoes BeginDrawing after a later step failed.
+    void AbandonDrawing(const DrawingStart& start);
+    // The drawing `id` in any layer, walking the layers in key order; null when absent.
+    DrawingRecord* FindDrawing(const GUID& id);
+    // The node of layer or drawing `id` (layers first), for the transforms; null when none.
+    Ogre::SceneNode* FindTransformNode(const GUID* id);
+    // Destroys the OGRE side of a drawing whose record was already taken out of its layer.
+    bool DestroyDrawingObjects(DrawingRecord& record);
+    // Destroys every drawing of a layer and the layer's node.
+    bool DestroyLayerContents(LayerRecord& layer);
+    // Sets the node from a matrix already converted (and, for world transforms, moved into the
+    // scene frame), adding the scene origin to the decomposed translation when `addOrigin`.
+    bool ApplyTransform(Ogre::SceneNode* node, const Ogre::Matrix4& matrix, bool addOrigin);
+
+    Ogre::SceneNode* drawingRoot_ = nullptr;
+    GuidMap<LayerRecord> layers_;
+    GUID currentLayer_{};
+    GUID currentMaterial_{};
+    GuidMap<TextureRecord> textures_;
+    GuidMap<MaterialRecord> materials_;
+    GuidMap<MeshRecord> meshes_;
+};
+
+} // namespace TAVRO::APP::System

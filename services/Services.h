@@ -1,0 +1,32 @@
+#pragma once
+
+// How the services of the library reach each other and the host. Every service is a single
+// instance made on first use in the manager's creation order; these accessors give them out as
+// their public interfaces, so a subsystem depends on the others' contracts, never on their
+// concrete classes. The definitions live with the manager (app/Services.cpp).
+
+#include <TAVRO/APP/AppSystemTable.h>
+
+namespace TAVRO::APP {
+
+class IAppHost;
+
+namespace Services {
+
+// The host bound to the manager at this moment; null when none is bound. Ask at each use: a host
+// may be bound, replaced or removed between two calls.
+IAppHost* CurrentHost();
+
+// The manager's service table, filled on first use; null only when the manager cannot be made.
+AppSystemTable* SystemTable();
+
+// The single instances, made on first use. Each may throw what its constructor throws.
+System::IMessage* Message();
+System::ICamera* Camera();
+System::IScene* Scene();
+System::IStory* Story();
+System::IProject* Project();
+System::ITools* Tools();
+
+} // namespace Services
+} // namespace TAVRO::APP
