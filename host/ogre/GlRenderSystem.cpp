@@ -19,6 +19,8 @@ namespace {
 
 const char* const kRenderSystemPlugin = TAVRO_OGRE_PLUGIN_DIR "/RenderSystem_GL.so";
 const char* const kRenderSystemName = "OpenGL Rendering Subsystem";
+// OGRE's image codecs (PNG, JPEG, TGA, BMP, ...), for texture files and written pictures.
+const char* const kImageCodecPlugin = TAVRO_OGRE_PLUGIN_DIR "/Codec_STBI.so";
 
 } // namespace
 
@@ -44,6 +46,7 @@ void UseGlRenderSystem(Ogre::Root& root) {
     renderSystem->setConfigOption("Full Screen", "No");
     renderSystem->setConfigOption("VSync", "No");
     root.setRenderSystem(renderSystem);
+    root.loadPlugin(kImageCodecPlugin);
 }
 
 } // namespace TAVRO::Host

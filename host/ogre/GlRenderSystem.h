@@ -14,8 +14,10 @@ namespace TAVRO::Host {
 void KeepGlDriverResident();
 
 // Loads OGRE's GL render system plug-in into `root`, sets it windowed without vertical sync and
-// makes it the root's render system. Throws std::runtime_error when the plug-in does not register
-// the render system (the plug-in's own load failure comes as OGRE's exception).
+// makes it the root's render system; also loads OGRE's image codecs, so that textures can be read
+// from and pictures written to PNG and the other common image files. Throws std::runtime_error when
+// the plug-in does not register the render system (the plug-in's own load failure comes as OGRE's
+// exception).
 void UseGlRenderSystem(Ogre::Root& root);
 
 } // namespace TAVRO::Host

@@ -136,5 +136,23 @@ TEST_F(OgreFixtureTest, ClearSceneRemovesWhatATestMade) {
     EXPECT_TRUE(Ogre::MaterialManager::getSingleton().getByName("BaseWhite")) << "built-in";
 }
 
+// Textures are read from and pictures written to image files through OGRE's codecs.
+TEST_F(OgreFixtureTest, PngImagesEncodeAndDecodeThroughOgresCodecs) {
+    Ogre::Image picture(Ogre::PF_BYTE_RGBA, 3, 2);
+    picture.setColourAt(Ogre::ColourValue(1, 0, 0, 1), 0, 0, 0);
+    picture.setColourAt(Ogre::ColourValue(0, 1, 0, 0.5f), 2, 1, 0);
+
+    Ogre::DataStreamPtr png = picture.encode("png");
+    ASSERT_TRUE(png);
+    Ogre::Image decoded;
+    decoded.load(png, "png");
+
+    ASSERT_EQ(3u, decoded.getWidth());
+    ASSERT_EQ(2u, decoded.getHeight());
+    EXPECT_EQ(Ogre::ColourValue(1, 0, 0, 1), decoded.getColourAt(0, 0, 0));
+    EXPECT_NEAR(0.5, decoded.getColourAt(2, 1, 0).a, 1.0 / 255);
+    EXPECT_EQ(1.0f, decoded.getColourAt(2, 1, 0).g);
+}
+
 } // namespace
 } // namespace TAVRO::Test
