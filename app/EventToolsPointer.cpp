@@ -1,6 +1,6 @@
 #include "app/EventToolsPointer.h"
 
-#include "tools/OutsideModule.h"
+#include "services/OutsideModule.h"
 
 namespace TAVRO::APP {
 

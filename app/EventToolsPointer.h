@@ -5,7 +5,7 @@
 namespace TAVRO::APP {
 
 // Obtains the event-tools service of the module "libTAVROMultiSys.so" (found as an outside
-// module, tools/OutsideModule.h) by calling its export with IID_EventTools. Get() is null when
+// module, services/OutsideModule.h) by calling its export with IID_EventTools. Get() is null when
 // the module or its export cannot be found, the module has no such service, or the call threw:
 // users treat null as "no answer". The object does not own the service and never calls it on
 // destruction.

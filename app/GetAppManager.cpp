@@ -1,5 +1,5 @@
-#include "app/SingleInstance.h"
 #include "app/TVXAppManagerImp.h"
+#include "services/SingleInstance.h"
 
 #include <TAVRO/APP/ITVXAppManager.h>
 

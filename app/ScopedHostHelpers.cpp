@@ -1,7 +1,8 @@
 #include "app/ScopedHostHelpers.h"
 
+#include "services/Services.h"
+
 #include <TAVRO/APP/IAppHost.h>
-#include <TAVRO/APP/ITVXAppManager.h>
 
 namespace TAVRO::APP {
 namespace {
@@ -10,7 +11,7 @@ using TakeToken = int32_t (IAppHost::*)();
 using GiveToken = void (IAppHost::*)(int32_t);
 
 void Take(TakeToken take, int32_t& token, bool& holdsToken) {
-    IAppHost* host = GetAppManager()->GetHost();
+    IAppHost* host = Services::CurrentHost();
     if (host != nullptr) {
         token = (host->*take)();
         holdsToken = true;
@@ -18,7 +19,7 @@ void Take(TakeToken take, int32_t& token, bool& holdsToken) {
 }
 
 void GiveBack(GiveToken give, int32_t token, bool holdsToken) {
-    IAppHost* host = GetAppManager()->GetHost();
+    IAppHost* host = Services::CurrentHost();
     if (holdsToken && host != nullptr) {
         (host->*give)(token);
     }

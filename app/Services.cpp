@@ -1,11 +1,13 @@
 #include "services/Services.h"
 
-#include "app/SingleInstance.h"
+#include "message/ErrorImp.h"
 #include "message/MessageImp.h"
 #include "project/CameraImp.h"
 #include "project/ProjectImp.h"
 #include "project/SceneImp.h"
+#include "services/SingleInstance.h"
 #include "story/StoryImp.h"
+#include "story/StoryPersistence.h"
 #include "tools/ToolsImp.h"
 
 #include <TAVRO/APP/ITVXAppManager.h>
@@ -42,6 +44,18 @@ System::IProject* Project() {
 
 System::ITools* Tools() {
     return SingleInstance<System::CToolsImp>::Get();
+}
+
+System::IError* Error() {
+    return SingleInstance<System::CErrorImp>::Get();
+}
+
+bool SaveStoryToProject() {
+    return System::SaveStoryToProject();
+}
+
+bool LoadStoryFromProject() {
+    return System::LoadStoryFromProject();
 }
 
 } // namespace TAVRO::APP::Services

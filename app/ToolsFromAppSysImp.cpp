@@ -1,8 +1,8 @@
 #include "app/ToolsFromAppSysImp.h"
 
-#include "app/SingleInstance.h"
 #include "project/ProjectImp.h"
 #include "project/SceneImp.h"
+#include "services/SingleInstance.h"
 #include "story/StoryImp.h"
 #include "story/StoryPersistence.h"
 

@@ -4,8 +4,8 @@
 
 #include "FuzzHost.h"
 
-#include "app/SingleInstance.h"
 #include "project/ProjectImp.h"
+#include "services/SingleInstance.h"
 #include "story/DataCameraPathImp.h"
 #include "story/DataStoryImp.h"
 #include "story/StoryImp.h"

@@ -3,7 +3,7 @@
 
 #include "FuzzHost.h"
 
-#include "app/SingleInstance.h"
+#include "services/SingleInstance.h"
 #include "story/DataStoryImp.h"
 #include "story/StoryImp.h"
 #include "story/StoryPersistence.h"

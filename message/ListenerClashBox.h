@@ -9,7 +9,4 @@ namespace TAVRO::APP::System {
 // (no owner when there is none). Returns once the user has answered.
 void ShowListenerIdClashBox(const GUID& id);
 
-// The owner window of the clash box: the host's main window from the tools service, or null.
-void* ListenerClashBoxOwner();
-
 } // namespace TAVRO::APP::System

@@ -1,9 +1,9 @@
 #include "project/CameraImp.h"
 
 #include "project/OgrePoint3.h"
+#include "services/Services.h"
 
 #include <TAVRO/APP/IAppHost.h>
-#include <TAVRO/APP/ITVXAppManager.h>
 #include <TAVRO/TOOLS/CWaitingResource.h>
 
 #include <OgreCamera.h>
@@ -13,10 +13,6 @@ namespace {
 
 // Camera users wait for each other without limit.
 constexpr double kCameraWaitTimeout = -1.0;
-
-IAppHost* Host() {
-    return GetAppManager()->GetHost();
-}
 
 // Owns the host's camera waiting resource from construction to destruction, when it could be
 // owned at all.
@@ -44,7 +40,7 @@ void SwitchProjection(Ogre::Camera& camera, Ogre::ProjectionType type) {
 
 bool HostCameraOp(bool (IAppHost::*op)(int32_t, int32_t, int32_t), int32_t a, int32_t b,
                   int32_t c) {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     if (host == nullptr) {
         return false;
     }
@@ -55,7 +51,7 @@ bool HostCameraOp(bool (IAppHost::*op)(int32_t, int32_t, int32_t), int32_t a, in
 } // namespace
 
 bool CCameraImp::GetCamera(CameraState* state) {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     if (host == nullptr || state == nullptr) {
         return false;
     }
@@ -86,7 +82,7 @@ bool CCameraImp::GetCamera(CameraState* state) {
 }
 
 bool CCameraImp::SetCamera(const CameraState* state) {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     if (host == nullptr || state == nullptr) {
         return false;
     }

@@ -1,8 +1,9 @@
 #include "project/FileCache.h"
 
 #include "project/ProjectConstants.h"
-#include "project/ProjectHost.h"
+#include "services/Services.h"
 
+#include <TAVRO/APP/IAppHost.h>
 #include <TAVRO/PLATFORM/Files.h>
 #include <TAVRO/TOOLS/CDataFile.h>
 
@@ -65,7 +66,7 @@ bool FileCache::AppendToTempFile(const ExtensionItem& item, CachedItemEntry& ent
     if (!OpenDataFile(&kTempDataFileId, &file) || !file->Seek(file->Length(), 0)) {
         return false;
     }
-    IAppHost* host = ProjectHost();
+    IAppHost* host = Services::CurrentHost();
     const uint32_t start = file->GetPosition();
     if (host == nullptr || !host->WriteExtensionItem(item, file)) {
         return false;
@@ -93,7 +94,7 @@ bool FileCache::FetchCachedItem(ExtensionItem* item) {
             return false;
         }
         file->Seek(entry.offset, 0);
-        IAppHost* host = ProjectHost();
+        IAppHost* host = Services::CurrentHost();
         auto copy = std::unique_ptr<ExtensionItem>(new (std::nothrow) ExtensionItem(*item));
         if (host == nullptr || copy == nullptr || !host->ReadExtensionItem(*copy, file)) {
             return false;
@@ -155,7 +156,7 @@ bool FileCache::OpenDataFile(const GUID* fileId, Tools::CDataFile** file) {
     if (slot.kind != DataFileSlot::kProjectData || slot.file != nullptr) {
         return false;
     }
-    IAppHost* host = ProjectHost();
+    IAppHost* host = Services::CurrentHost();
     if (host == nullptr) {
         return false;
     }
@@ -173,7 +174,7 @@ bool FileCache::OpenDataFile(const GUID* fileId, Tools::CDataFile** file) {
 }
 
 bool FileCache::CreateTempDataFile(Tools::CDataFile* file) {
-    IAppHost* host = ProjectHost();
+    IAppHost* host = Services::CurrentHost();
     if (file == nullptr || host == nullptr) {
         return false;
     }

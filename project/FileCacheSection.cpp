@@ -2,8 +2,9 @@
 
 #include "project/FileCache.h"
 #include "project/ProjectConstants.h"
-#include "project/ProjectHost.h"
+#include "services/Services.h"
 
+#include <TAVRO/APP/IAppHost.h>
 #include <TAVRO/TOOLS/CDataBlockFile.h>
 #include <TAVRO/TOOLS/CDataFile.h>
 
@@ -55,7 +56,7 @@ bool WriteTable(Tools::CDataFile& stream, const std::vector<CacheTableRecord>& t
 } // namespace
 
 bool FileCache::SaveCache(Tools::CDataFile* stream, const GUID* projectId) {
-    IAppHost* host = ProjectHost();
+    IAppHost* host = Services::CurrentHost();
     if (stream == nullptr || projectId == nullptr) {
         return false;
     }

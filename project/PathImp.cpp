@@ -1,13 +1,14 @@
 #include "project/PathImp.h"
 
+#include "services/Services.h"
+
 #include <TAVRO/APP/IAppHost.h>
-#include <TAVRO/APP/ITVXAppManager.h>
 
 namespace TAVRO::APP::System {
 namespace {
 
 std::string HostPath(std::string (IAppHost::*path)()) {
-    IAppHost* host = GetAppManager()->GetHost();
+    IAppHost* host = Services::CurrentHost();
     return host != nullptr ? (host->*path)() : std::string();
 }
 

@@ -1,8 +1,10 @@
 #include "project/ProjectImp_Multi.h"
 
 #include "project/ProjectConstants.h"
-#include "project/ProjectHost.h"
 #include "project/ProjectImp_Single.h"
+#include "services/Services.h"
+
+#include <TAVRO/APP/IAppHost.h>
 
 #include <new>
 #include <utility>
@@ -72,7 +74,7 @@ bool CProjectImp_Multi::QueryIdList(uint32_t, std::vector<GUID>* ids) {
 }
 
 bool CProjectImp_Multi::GetCurrentProjectId(GUID* id) {
-    IAppHost* host = ProjectHost();
+    IAppHost* host = Services::CurrentHost();
     if (host == nullptr || id == nullptr) {
         return false;
     }

@@ -1,11 +1,13 @@
 #include "project/ProjectImp_Single.h"
 
-#include "project/ProjectHost.h"
+#include "services/Services.h"
+
+#include <TAVRO/APP/IAppHost.h>
 
 namespace TAVRO::APP::System {
 
 uint8_t AskHostProjectMode() {
-    IAppHost* host = ProjectHost();
+    IAppHost* host = Services::CurrentHost();
     return host != nullptr ? host->IsMultiProjectMode() : 0;
 }
 
@@ -50,7 +52,7 @@ bool CProjectImp_Single::QueryIdList(uint32_t, std::vector<GUID>* ids) {
 }
 
 bool CProjectImp_Single::GetCurrentProjectId(GUID* id) {
-    IAppHost* host = ProjectHost();
+    IAppHost* host = Services::CurrentHost();
     if (host == nullptr || id == nullptr) {
         return false;
     }

@@ -1,16 +1,24 @@
 // The saved form of one project: SaveProject and LoadProject of CProjectSingleImp. The file
 // cache's own section is FileCacheSection.cpp.
 
-#include "project/ProjectBus.h"
 #include "project/ProjectConstants.h"
-#include "project/ProjectHost.h"
 #include "project/ProjectSingleImp.h"
-#include "story/StoryPersistence.h"
+#include "services/Services.h"
 
+#include <TAVRO/APP/IAppHost.h>
 #include <TAVRO/APP/IMessage.h>
 #include <TAVRO/TOOLS/CDataFile.h>
 
 namespace TAVRO::APP::System {
+namespace {
+
+// Tells every listener of the library's channel; the dispatch result is not looked at.
+void AnnounceOnAppChannel(int32_t code) {
+    int32_t scratch = 0;
+    Services::Message()->SendCode(code, APP_CHANNEL, DELIVER_ALL, &scratch);
+}
+
+} // namespace
 
 bool CProjectSingleImp::SaveProject(const GUID* projectId, Tools::CDataFile* file) {
     if (projectId == nullptr || file == nullptr) {
@@ -21,7 +29,7 @@ bool CProjectSingleImp::SaveProject(const GUID* projectId, Tools::CDataFile* fil
     if (!file->Write(static_cast<unsigned long>(kProjectFormatVersion))) {
         return false;
     }
-    SaveStoryToProject();
+    Services::SaveStoryToProject();
     if (!WriteItems(file) || !cache_.SaveCache(file, projectId)) {
         return false;
     }
@@ -33,7 +41,7 @@ bool CProjectSingleImp::WriteItems(Tools::CDataFile* file) {
     if (!file->Write(static_cast<unsigned long>(items_.size()))) {
         return false;
     }
-    IAppHost* host = ProjectHost();
+    IAppHost* host = Services::CurrentHost();
     for (const auto& [id, item] : items_) {
         if (host == nullptr || !host->WriteExtensionItem(item, file)) {
             return false;
@@ -65,7 +73,7 @@ bool CProjectSingleImp::LoadProject(const GUID* projectId, Tools::CDataFile* fil
     if (version >= kProjectFormatVersion && !cache_.LoadCache(projectId, file, clearFirst)) {
         return false;
     }
-    LoadStoryFromProject();
+    Services::LoadStoryFromProject();
     AnnounceOnAppChannel(PROJECT_AFTER_LOAD);
     return true;
 }
@@ -75,7 +83,7 @@ bool CProjectSingleImp::ReadItems(Tools::CDataFile* file) {
     if (!file->Read(count)) {
         return false;
     }
-    IAppHost* host = ProjectHost();
+    IAppHost* host = Services::CurrentHost();
     for (unsigned long i = 0; i < count; ++i) {
         // A count larger than the items present must not keep the loop going once the bytes are
         // gone, whatever the host's reader accepts without consuming anything.

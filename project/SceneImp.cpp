@@ -1,14 +1,12 @@
 #include "project/SceneImp.h"
 
-#include "app/SingleInstance.h"
-#include "message/MessageImp.h"
 #include "project/OgrePoint3.h"
-#include "tools/ToolsImp.h"
+#include "services/Services.h"
 
 #include <TAVRO/APP/DrawRecords3D.h>
 #include <TAVRO/APP/IAppHost.h>
 #include <TAVRO/APP/IMessage.h>
-#include <TAVRO/APP/ITVXAppManager.h>
+#include <TAVRO/APP/ITools.h>
 
 #include <OgreAxisAlignedBox.h>
 #include <OgreRay.h>
@@ -20,10 +18,6 @@
 
 namespace TAVRO::APP::System {
 namespace {
-
-IAppHost* Host() {
-    return GetAppManager()->GetHost();
-}
 
 // The node a name addresses: the host's node of that name, or the scene's root node for the
 // empty name. Null when there is none.
@@ -46,7 +40,7 @@ Ogre::SceneNode* FindNodeByName(IAppHost& host, const std::string& name) {
 // Mode 1 is IntersectRay's, mode 0 IntersectRayB's.
 bool CastRay(const Point3* origin, const Point3* direction, int32_t a, Point3* hit, int32_t b,
              int32_t mode) {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     if (host == nullptr || origin == nullptr || direction == nullptr || hit == nullptr) {
         return false;
     }
@@ -65,16 +59,16 @@ class NameForms {
 public:
     explicit NameForms(std::string name) : name_(std::move(name)) {}
 
-    const std::string& A() { return Get(a_, &CToolsImp::TextQueryA); }
-    const std::string& B() { return Get(b_, &CToolsImp::TextQueryB); }
-    const std::string& C() { return Get(c_, &CToolsImp::TextQueryC); }
+    const std::string& A() { return Get(a_, &ITools::TextQueryA); }
+    const std::string& B() { return Get(b_, &ITools::TextQueryB); }
+    const std::string& C() { return Get(c_, &ITools::TextQueryC); }
 
 private:
-    using Query = std::string (CToolsImp::*)(std::string);
+    using Query = std::string (ITools::*)(std::string);
 
     const std::string& Get(std::optional<std::string>& form, Query query) {
         if (!form) {
-            form = (SingleInstance<CToolsImp>::Get()->*query)(name_);
+            form = (Services::Tools()->*query)(name_);
         }
         return *form;
     }
@@ -97,13 +91,13 @@ void TellListener(const GUID& listener) {
     message.channels = {APP_CHANNEL};
     message.targets = {listener};
     int32_t result = MSG_RESULT_NONE;
-    SingleInstance<CMessageImp>::Get()->Dispatch(&message, &result);
+    Services::Message()->Dispatch(&message, &result);
 }
 
 } // namespace
 
 Point3 CSceneImp::GetSceneOrigin() {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     if (host == nullptr || !host->HasSceneOrigin()) {
         return Point3{};
     }
@@ -115,12 +109,12 @@ Point3 CSceneImp::GetSceneOrigin() {
 }
 
 int32_t CSceneImp::SceneValueA() {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     return host != nullptr ? host->HostSceneValueA() : 0;
 }
 
 int32_t CSceneImp::SceneOpC(int32_t a, int32_t b, int32_t c) {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     return host != nullptr ? host->HostSceneOpC(a, b, c) : 0;
 }
 
@@ -149,12 +143,12 @@ bool CSceneImp::IntersectRay(const Point3* origin, const Point3* direction, int3
 }
 
 int32_t CSceneImp::SceneOpB(int32_t value) {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     return host != nullptr ? host->HostSceneOpB(value) : 0;
 }
 
 bool CSceneImp::ApplyFactorByName(const std::string& nodeName, double value) {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     if (host == nullptr) {
         return false;
     }
@@ -163,7 +157,7 @@ bool CSceneImp::ApplyFactorByName(const std::string& nodeName, double value) {
 }
 
 bool CSceneImp::SetVisibleByName(const std::string& nodeName, bool hide, bool cascade) {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     Ogre::SceneNode* node = host != nullptr ? FindNodeByName(*host, nodeName) : nullptr;
     if (node == nullptr) {
         return false;
@@ -173,7 +167,7 @@ bool CSceneImp::SetVisibleByName(const std::string& nodeName, bool hide, bool ca
 }
 
 bool CSceneImp::ShowBoundingBoxByName(const std::string& nodeName, bool show) {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     Ogre::SceneNode* node = host != nullptr ? FindNodeByName(*host, nodeName) : nullptr;
     if (node == nullptr) {
         return false;
@@ -183,7 +177,7 @@ bool CSceneImp::ShowBoundingBoxByName(const std::string& nodeName, bool show) {
 }
 
 bool CSceneImp::GetBoundsByName(const std::string& name, Point3* min, Point3* max) {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     if (host == nullptr || min == nullptr || max == nullptr) {
         return false;
     }
@@ -197,12 +191,12 @@ bool CSceneImp::GetBoundsByName(const std::string& name, Point3* min, Point3* ma
 }
 
 bool CSceneImp::HasSceneOrigin() {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     return host != nullptr && host->HasSceneOrigin();
 }
 
 bool CSceneImp::FitOriginToPoint(const Point3* point) {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     if (host == nullptr || point == nullptr || host->HasSceneOrigin()) {
         return false;
     }
@@ -231,7 +225,7 @@ bool CSceneImp::NotifySceneObjectsByName(std::string name, bool notify, bool* fl
         }
     };
     report();
-    if (Host() == nullptr) {
+    if (Services::CurrentHost() == nullptr) {
         return false;
     }
     NameForms forms(std::move(name));

@@ -27,6 +27,13 @@ System::IScene* Scene();
 System::IStory* Story();
 System::IProject* Project();
 System::ITools* Tools();
+System::IError* Error();
+
+// The story store's part of a project file: the whole store as one item of the current project
+// (see story/StoryPersistence.h). Saving answers false when the store could not be written whole
+// or the project refused the item; loading when the project has no readable story item.
+bool SaveStoryToProject();
+bool LoadStoryFromProject();
 
 } // namespace Services
 } // namespace TAVRO::APP

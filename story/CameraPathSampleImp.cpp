@@ -1,9 +1,9 @@
 #include "story/CameraPathSampleImp.h"
 
-#include "app/SingleInstance.h"
+#include "services/Services.h"
+#include "services/SingleInstance.h"
 
 #include <TAVRO/APP/IAppHost.h>
-#include <TAVRO/APP/ITVXAppManager.h>
 
 #include <exception>
 #include <utility>
@@ -71,7 +71,7 @@ bool CStoryImp::CCameraPathSampleImp::Reset() {
 }
 
 bool CStoryImp::CCameraPathSampleImp::Interpolate(double time, CameraKey* record) const {
-    IAppHost* host = GetAppManager()->GetHost();
+    IAppHost* host = Services::CurrentHost();
     if (host == nullptr) {
         return false;
     }

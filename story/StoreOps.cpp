@@ -1,6 +1,6 @@
 #include "story/StoreOps.h"
 
-#include "app/SingleInstance.h"
+#include "services/SingleInstance.h"
 #include "story/StoryImp.h"
 
 namespace TAVRO::APP::System {

@@ -3,9 +3,9 @@
 
 #include "story/StoryPersistence.h"
 
-#include "app/SingleInstance.h"
-#include "project/ProjectImp.h"
+#include "services/Services.h"
 
+#include <TAVRO/APP/IProject.h>
 #include <TAVRO/PLATFORM/Guid.h>
 #include <TAVRO/TOOLS/CDataBlockFile.h>
 
@@ -36,7 +36,7 @@ bool SaveStoryToProject() {
         if (!block.SaveAndFree(item.blocks.back())) {
             return false;
         }
-        return SingleInstance<CProjectImp>::Get()->SetItem(&item);
+        return Services::Project()->SetItem(&item);
     } catch (const std::exception&) {
         return false;
     }
@@ -46,7 +46,7 @@ bool LoadStoryFromProject() {
     try {
         ExtensionItem item;
         item.id = StoryTypeId();
-        if (!SingleInstance<CProjectImp>::Get()->GetItem(&item)) {
+        if (!Services::Project()->GetItem(&item)) {
             return false;
         }
         if (item.id != StoryTypeId() || item.version != static_cast<int32_t>(kStoryFormatVersion) ||

@@ -1,6 +1,7 @@
 // ReadStoryStream: rebuilding the story store from its stream.
 
-#include "app/SingleInstance.h"
+#include "services/Services.h"
+#include "services/SingleInstance.h"
 #include "story/DataCameraPathImp.h"
 #include "story/DataCameraPathPointImp.h"
 #include "story/DataCaptionsImp.h"
@@ -14,7 +15,6 @@
 #include "story/StoryPersistence.h"
 
 #include <TAVRO/APP/IAppHost.h>
-#include <TAVRO/APP/ITVXAppManager.h>
 #include <TAVRO/TOOLS/IDataStreamRead.h>
 
 #include <exception>
@@ -318,8 +318,7 @@ private:
         if (count == 0) {
             return true;
         }
-        ITVXAppManager* manager = GetAppManager();
-        IAppHost* host = manager != nullptr ? manager->GetHost() : nullptr;
+        IAppHost* host = Services::CurrentHost();
         if (host == nullptr) {
             return false;
         }

@@ -1,6 +1,7 @@
 // WriteStoryStream: the story store as one stream of typed values.
 
-#include "app/SingleInstance.h"
+#include "services/Services.h"
+#include "services/SingleInstance.h"
 #include "story/DataCameraPathImp.h"
 #include "story/DataCaptionsStreamImp.h"
 #include "story/DataExtentionImp.h"
@@ -10,7 +11,6 @@
 #include "story/StoryPersistence.h"
 
 #include <TAVRO/APP/IAppHost.h>
-#include <TAVRO/APP/ITVXAppManager.h>
 #include <TAVRO/TOOLS/IDataStreamWrite.h>
 
 #include <exception>
@@ -176,8 +176,7 @@ private:
         if (items.empty()) {
             return true;
         }
-        ITVXAppManager* manager = GetAppManager();
-        IAppHost* host = manager != nullptr ? manager->GetHost() : nullptr;
+        IAppHost* host = Services::CurrentHost();
         if (host == nullptr) {
             return false;
         }

@@ -1,6 +1,6 @@
 #include "tools/MathPointer.h"
 
-#include "tools/OutsideModule.h"
+#include "services/OutsideModule.h"
 
 namespace TAVRO::APP::System {
 

@@ -10,7 +10,7 @@ namespace TAVRO::APP::System {
 // refuses, or when the acquisition threw; nothing is given back then.
 class CMathPointer {
 public:
-    // Acquires through the module found as an outside module (tools/OutsideModule.h).
+    // Acquires through the module found as an outside module (services/OutsideModule.h).
     CMathPointer();
     // Acquires through the given export (null: holds nothing).
     explicit CMathPointer(PLOVEM::EntryFunction entry);

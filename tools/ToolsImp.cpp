@@ -1,57 +1,51 @@
 #include "tools/ToolsImp.h"
 
+#include "services/Services.h"
 #include "tools/MathPointer.h"
 #include "tools/PackageBuffer.h"
-#include "tools/PolygonTriangulation.h"
 #include "tools/SunPosition.h"
+#include "tools/triangulation/PolygonTriangulation.h"
 
 #include <TAVRO/APP/IAppHost.h>
-#include <TAVRO/APP/ITVXAppManager.h>
 #include <TAVRO/TOOLS/CDataBlockFile.h>
 
 #include <new>
 
 namespace TAVRO::APP::System {
-namespace {
-
-IAppHost* Host() {
-    return GetAppManager()->GetHost();
-}
-
-} // namespace
+namespace {} // namespace
 
 std::string CToolsImp::TextQueryD(std::string text) {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     return host != nullptr ? host->HostTextQueryD(text) : std::string();
 }
 
 std::string CToolsImp::TextQueryWithValueA(std::string text, int32_t value) {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     return host != nullptr ? host->HostTextQueryWithValueA(text, value) : std::string();
 }
 
 std::string CToolsImp::TextQueryWithValueB(std::string text, int32_t value) {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     return host != nullptr ? host->HostTextQueryWithValueB(text, value) : std::string();
 }
 
 std::string CToolsImp::TextQueryA(std::string text) {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     return host != nullptr ? host->HostTextQueryA(text) : std::string();
 }
 
 std::string CToolsImp::TextQueryB(std::string text) {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     return host != nullptr ? host->HostTextQueryB(text) : std::string();
 }
 
 std::string CToolsImp::TextQueryC(std::string text) {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     return host != nullptr ? host->HostTextQueryC(text) : std::string();
 }
 
 bool CToolsImp::TextPairTest(std::string first, std::string second) {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     return host != nullptr && host->HostTextPairTest(first, second);
 }
 
@@ -60,7 +54,7 @@ bool CToolsImp::GetViewportSize(int32_t* width, int32_t* height) {
     if (width == nullptr || height == nullptr) {
         return false;
     }
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     return host != nullptr && host->GetViewportSize(width, height);
 }
 
@@ -71,7 +65,7 @@ bool CToolsImp::ComputeSunPosition(double latitude, int32_t /*unused*/, int32_t 
     }
     *azimuth = 0.0;
     *altitude = 0.0;
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     return host != nullptr &&
            ComputeSunPositionWith(*host, latitude, month, day, hour, *azimuth, *altitude);
 }
@@ -110,7 +104,7 @@ bool CToolsImp::TriangulatePolygon(const std::vector<PolygonInput>& polygon,
 bool CToolsImp::WriteHostBlock(int32_t a, std::vector<unsigned char>& bytes, int32_t b,
                                std::string text) {
     bytes.clear();
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     if (host == nullptr) {
         return false;
     }
@@ -123,7 +117,7 @@ bool CToolsImp::WriteHostBlock(int32_t a, std::vector<unsigned char>& bytes, int
 
 bool CToolsImp::ReadHostBlock(std::vector<unsigned char>& bytes, ExtensionItem& object) {
     object = ExtensionItem();
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     if (host == nullptr) {
         return false;
     }
@@ -135,22 +129,22 @@ bool CToolsImp::ReadHostBlock(std::vector<unsigned char>& bytes, ExtensionItem& 
 }
 
 bool CToolsImp::TextValueTest(std::string text, int32_t value) {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     return host != nullptr && host->HostTextValueTest(text, value);
 }
 
 int32_t CToolsImp::HostValueA() {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     return host != nullptr ? host->HostValueA() : 0;
 }
 
 int32_t CToolsImp::HostValueB() {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     return host != nullptr ? host->HostValueB() : 0;
 }
 
 int32_t CToolsImp::HostValueC() {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     return host != nullptr ? host->HostValueC() : 0;
 }
 
@@ -187,7 +181,7 @@ bool CToolsImp::ProcessPolygons(const std::vector<MathPolygon>& polygons,
 }
 
 bool CToolsImp::GetMainWindow(void** window) {
-    IAppHost* host = Host();
+    IAppHost* host = Services::CurrentHost();
     if (host == nullptr || window == nullptr) {
         return false;
     }

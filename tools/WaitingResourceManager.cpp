@@ -1,13 +1,14 @@
 #include "tools/WaitingResourceManager.h"
 
+#include "services/Services.h"
+
 #include <TAVRO/APP/IAppHost.h>
-#include <TAVRO/APP/ITVXAppManager.h>
 #include <TAVRO/TOOLS/CWaitingResourceApp.h>
 
 namespace TAVRO::APP::System {
 
 std::string CWaitingResourceManager::GetWaitingResourceName() {
-    IAppHost* host = GetAppManager()->GetHost();
+    IAppHost* host = Services::CurrentHost();
     return host != nullptr ? host->GetWaitingResourceName() : std::string();
 }
 

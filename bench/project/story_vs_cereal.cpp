@@ -9,8 +9,8 @@
 #include "RatioReport.h"
 #include "project/BenchSupport.h"
 
-#include "app/SingleInstance.h"
 #include "project/CodecHost.h"
+#include "services/SingleInstance.h"
 #include "story/DataCameraPathImp.h"
 #include "story/StoryImp.h"
 #include "story/StoryPersistence.h"

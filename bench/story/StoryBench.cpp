@@ -10,7 +10,7 @@
 
 #include "RatioReport.h"
 
-#include "app/SingleInstance.h"
+#include "services/SingleInstance.h"
 #include "story/DataCameraPathPointImp.h"
 #include "story/StoryImp.h"
 

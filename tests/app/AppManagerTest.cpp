@@ -1,4 +1,3 @@
-#include "app/SingleInstance.h"
 #include "app/TVXAppManagerImp.h"
 #include "app/ToolsFromAppSysImp.h"
 #include "message/ErrorImp.h"
@@ -7,6 +6,7 @@
 #include "project/PathImp.h"
 #include "project/ProjectImp.h"
 #include "project/SceneImp.h"
+#include "services/SingleInstance.h"
 #include "story/StoryImp.h"
 #include "support/MockAppHost.h"
 #include "tools/ToolsImp.h"

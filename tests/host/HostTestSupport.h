@@ -4,9 +4,9 @@
 // host bound to the manager for one test, which leaves the library's project and story empty
 // again when it goes.
 
-#include "app/SingleInstance.h"
 #include "host/program/ReferenceHost.h"
 #include "project/ProjectImp.h"
+#include "services/SingleInstance.h"
 #include "story/StoryImp.h"
 
 #include <TAVRO/APP/ITVXAppManager.h>

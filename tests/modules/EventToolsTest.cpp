@@ -2,7 +2,7 @@
 // reaches it, through CPointer_EventTools.
 
 #include "app/EventToolsPointer.h"
-#include "tools/OutsideModule.h"
+#include "services/OutsideModule.h"
 
 #include <TAVRO/APP/IBumpMaterialProvider.h>
 

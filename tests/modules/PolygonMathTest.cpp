@@ -2,8 +2,8 @@
 // acquire / give-back handshake of CMathPointer.
 
 #include "abi/VtableIndex.h"
+#include "services/OutsideModule.h"
 #include "tools/MathPointer.h"
-#include "tools/OutsideModule.h"
 #include "tools/ToolsImp.h"
 
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 // the test registered; a private temporary directory that must be empty again when a test ends;
 // and a recorder of the codes sent on the library's channel.
 
-#include "app/SingleInstance.h"
 #include "host/codec/ExtensionItemCodec.h"
 #include "message/MessageImp.h"
 #include "project/ProjectImp.h"
+#include "services/SingleInstance.h"
 #include "story/StoryImp.h"
 #include "support/MockAppHost.h"
 

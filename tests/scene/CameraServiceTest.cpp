@@ -1,8 +1,8 @@
 // The camera service on real OGRE cameras, with the host's camera waiting resource.
 #include "scene/HostedTest.h"
 
-#include "app/SingleInstance.h"
 #include "project/CameraImp.h"
+#include "services/SingleInstance.h"
 
 #include <TAVRO/APP/StoryRecords.h>
 #include <TAVRO/PLATFORM/Guid.h>

@@ -1,8 +1,8 @@
 // The path service forwards the host's three paths.
 #include "scene/HostedTest.h"
 
-#include "app/SingleInstance.h"
 #include "project/PathImp.h"
+#include "services/SingleInstance.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // The scene operations that go to the host: origin, fitting, rays, bounds and plain forwards.
 #include "scene/HostedTest.h"
 
-#include "app/SingleInstance.h"
 #include "project/SceneImp.h"
+#include "services/SingleInstance.h"
 
 #include <TAVRO/APP/DrawRecords3D.h>
 

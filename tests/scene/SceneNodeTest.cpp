@@ -1,8 +1,8 @@
 // Scene nodes addressed by name, on the real scene of the OGRE fixture.
 #include "scene/HostedTest.h"
 
-#include "app/SingleInstance.h"
 #include "project/SceneImp.h"
+#include "services/SingleInstance.h"
 
 #include <OGRE/Ogre.h>
 

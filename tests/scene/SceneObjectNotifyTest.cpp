@@ -1,9 +1,9 @@
 // The registry of scene objects and the host's name-matching notification.
 #include "scene/HostedTest.h"
 
-#include "app/SingleInstance.h"
 #include "message/MessageImp.h"
 #include "project/SceneImp.h"
+#include "services/SingleInstance.h"
 
 #include <TAVRO/APP/IMessage.h>
 

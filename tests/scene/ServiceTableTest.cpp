@@ -1,8 +1,8 @@
 // The manager's table holds the scene, camera and path services at their entries.
-#include "app/SingleInstance.h"
 #include "project/CameraImp.h"
 #include "project/PathImp.h"
 #include "project/SceneImp.h"
+#include "services/SingleInstance.h"
 
 #include <TAVRO/APP/AppSystemTable.h>
 #include <TAVRO/APP/ITVXAppManager.h>

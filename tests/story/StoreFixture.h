@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SingleInstance.h"
+#include "services/SingleInstance.h"
 #include "story/CameraPathSampleImp.h"
 #include "story/DataCameraPathImp.h"
 #include "story/DataCameraPathPointImp.h"

@@ -2,7 +2,7 @@
 
 #include "tools/HostFixture.h"
 
-#include "app/SingleInstance.h"
+#include "services/SingleInstance.h"
 #include "tools/ToolsImp.h"
 #include "tools/WaitingResourceManager.h"
 

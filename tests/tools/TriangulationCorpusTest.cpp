@@ -5,7 +5,7 @@
 #include "tools/PolygonCorpus.h"
 #include "tools/TriangulationReference.h"
 
-#include "tools/PolygonTriangulation.h"
+#include "tools/triangulation/PolygonTriangulation.h"
 
 #include <gtest/gtest.h>
 

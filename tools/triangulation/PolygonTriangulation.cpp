@@ -1,6 +1,6 @@
-#include "tools/PolygonTriangulation.h"
+#include "tools/triangulation/PolygonTriangulation.h"
 
-#include "tools/PolygonProjection.h"
+#include "tools/triangulation/PolygonProjection.h"
 
 namespace TAVRO::APP::System {
 

@@ -1,4 +1,4 @@
-#include "app/SingleInstance.h"
+#include "services/SingleInstance.h"
 
 #include <vector>
 

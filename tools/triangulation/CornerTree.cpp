@@ -1,4 +1,4 @@
-#include "tools/CornerTree.h"
+#include "tools/triangulation/CornerTree.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "tools/EarClipper.h"
+#include "tools/triangulation/EarClipper.h"
 
-#include "tools/CornerTree.h"
-#include "tools/RemainingCornerList.h"
-#include "tools/TriangleReach.h"
-#include "tools/TurnDirection.h"
+#include "tools/triangulation/CornerTree.h"
+#include "tools/triangulation/RemainingCornerList.h"
+#include "tools/triangulation/TriangleReach.h"
+#include "tools/triangulation/TurnDirection.h"
 
 #include <algorithm>
 #include <cmath>

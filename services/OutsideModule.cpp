@@ -1,4 +1,4 @@
-#include "tools/OutsideModule.h"
+#include "services/OutsideModule.h"
 
 #include <TAVRO/PLATFORM/Environment.h>
 #include <TAVRO/PLATFORM/Files.h>

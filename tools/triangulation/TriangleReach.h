@@ -1,7 +1,7 @@
 #pragma once
 
 #include "geom/Point.h"
-#include "tools/CornerTree.h"
+#include "tools/triangulation/CornerTree.h"
 
 namespace TAVRO::APP::System {
 

@@ -1,4 +1,4 @@
-#include "tools/TriangleReach.h"
+#include "tools/triangulation/TriangleReach.h"
 
 #include <algorithm>
 #include <cfloat>

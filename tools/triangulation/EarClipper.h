@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/PolygonProjection.h"
+#include "tools/triangulation/PolygonProjection.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "tools/PolygonProjection.h"
+#include "tools/triangulation/PolygonProjection.h"
 
 #include "geom/Plane.h"
-#include "tools/TurnDirection.h"
+#include "tools/triangulation/TurnDirection.h"
 
 namespace TAVRO::APP::System {
 

@@ -1,4 +1,4 @@
-#include "tools/RemainingCornerList.h"
+#include "tools/triangulation/RemainingCornerList.h"
 
 namespace TAVRO::APP::System {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "geom/Point.h"
-#include "tools/EarClipper.h"
+#include "tools/triangulation/EarClipper.h"
 
 #include <vector>
 
