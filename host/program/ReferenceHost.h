@@ -91,10 +91,7 @@ public:
     bool FindSceneNode(const std::string& name, Ogre::SceneNode*& node) override;
     bool HasSceneOrigin() override;
     bool GetSceneOriginFloats(float* x, float* y, float* z) override;
-    Ogre::Vector3 ConvertWorldPoint(double x, double y, double z) override;
     int32_t HostSceneOpC(int32_t a, int32_t b, int32_t c) override;
-    bool FitOriginToPoints(const std::vector<System::MeshVertex>& points) override;
-    bool FitOriginToGeometry(const System::SurfaceGeometry& geometry) override;
 
     // Paths, texts, values, angles, block data and the main window (ReferenceHostQueries.cpp).
     std::string GetHostPathA() override;
@@ -137,8 +134,6 @@ public:
                                  int32_t& pixelHeight, std::string& textureName, bool flag,
                                  GUID elementId, int32_t fontHeight, int32_t fontWidth,
                                  int32_t style) override;
-    bool CreateTextureFromPixels(const std::vector<uint32_t>& pixels, int32_t width, int32_t height,
-                                 std::string& textureName, bool flag, GUID id) override;
     bool CreateScreenMaterial(const std::string& textureName, const std::string& opacityTextureName,
                               const Ogre::Matrix4& transform, std::string& materialName, bool flag,
                               GUID elementId) override;
@@ -147,22 +142,32 @@ public:
     bool RenderViewToTexture(std::string& textureName, bool flag, GUID elementId) override;
     bool RenderViewIntoTexture(const std::string& textureName) override;
     bool MapScreenPoint(const Ogre::Vector3& a, Ogre::Vector3& b, int32_t c) override;
-    Ogre::CullingMode GetCullingMode() override;
-    bool AttachLineObject(const System::LinePath& record, Ogre::ManualObject* object,
-                          const std::string& name, Ogre::SceneNode* node, int32_t flags) override;
-    bool AttachSurfaceObject(const System::SurfaceGeometry& record, Ogre::ManualObject* object,
-                             const std::string& name, Ogre::SceneNode* node,
-                             int32_t flags) override;
     bool ResolveModelPath(const std::string& path, std::string& resolved) override;
     bool LoadModelIntoNode(const std::string& path, const std::string& resolved,
                            Ogre::SceneNode* node, int32_t flags) override;
     bool DecomposeMatrix(const Ogre::Matrix4& matrix, Ogre::Vector3& translation,
                          Ogre::Vector3& scale, Ogre::Matrix4& rotation) override;
     void RegisterScreenElement(Ogre::OverlayElement* element) override;
-    uint8_t GetTranslucentRenderQueue() override;
-    uint8_t GetOpaqueRenderQueue() override;
     void SetResourceCollector(System::IOgreResourceCollector* collector) override;
     System::IOgreResourceCollector* GetResourceCollector() override;
+
+    // Textures, materials and render queues of 3D drawings (ReferenceHost3DMaterials.cpp).
+    bool CreateTextureFromPixels(const std::vector<uint32_t>& pixels, int32_t width, int32_t height,
+                                 std::string& textureName, bool flag, GUID id) override;
+    Ogre::CullingMode GetCullingMode() override;
+    uint8_t GetTranslucentRenderQueue() override;
+    uint8_t GetOpaqueRenderQueue() override;
+
+    // The scene origin and the objects of line and surface drawings
+    // (ReferenceHost3DGeometry.cpp).
+    Ogre::Vector3 ConvertWorldPoint(double x, double y, double z) override;
+    bool FitOriginToPoints(const std::vector<System::MeshVertex>& points) override;
+    bool FitOriginToGeometry(const System::SurfaceGeometry& geometry) override;
+    bool AttachLineObject(const System::LinePath& record, Ogre::ManualObject* object,
+                          const std::string& name, Ogre::SceneNode* node, int32_t flags) override;
+    bool AttachSurfaceObject(const System::SurfaceGeometry& record, Ogre::ManualObject* object,
+                             const std::string& name, Ogre::SceneNode* node,
+                             int32_t flags) override;
 
     // The scoped host states (ReferenceHostStates.cpp).
     int32_t ShieldOffProgressTrace() override;
@@ -195,6 +200,9 @@ private:
     double origin_[3] = {0.0, 0.0, 0.0};
 
     System::IOgreResourceCollector* collector_ = nullptr;
+
+    // How many textures CreateTextureFromPixels has named: each gets the next number.
+    uint64_t texturesNamed_ = 0;
 
     int shieldDepth_ = 0;
     int skipDepth_ = 0;

@@ -5,7 +5,6 @@
 #include <OgreColourValue.h>
 #include <OgreManualObject.h>
 #include <OgreMatrix4.h>
-#include <OgreRenderQueue.h>
 #include <OgreSceneNode.h>
 
 // The slots that only the 2D and 3D drawing services call. Those services are not part of this
@@ -52,12 +51,6 @@ bool CReferenceHost::RenderTextTextureOpaque(const std::string&, const Ogre::Col
     return false;
 }
 
-// Slot 55. Not yet: textures from pixels come with the 3D materials.
-bool CReferenceHost::CreateTextureFromPixels(const std::vector<uint32_t>&, int32_t, int32_t,
-                                             std::string&, bool, GUID) {
-    return false;
-}
-
 // Slot 56. Not yet: screen materials come with the 2D drawing service.
 bool CReferenceHost::CreateScreenMaterial(const std::string&, const std::string&,
                                           const Ogre::Matrix4&, std::string&, bool, GUID) {
@@ -82,31 +75,6 @@ bool CReferenceHost::RenderViewIntoTexture(const std::string&) {
 // Slot 60. Not yet: screen mapping comes with the 2D drawing service.
 bool CReferenceHost::MapScreenPoint(const Ogre::Vector3&, Ogre::Vector3&, int32_t) {
     return false;
-}
-
-// Slot 61. Back faces (clockwise as seen) are culled.
-Ogre::CullingMode CReferenceHost::GetCullingMode() {
-    return Ogre::CULL_CLOCKWISE;
-}
-
-// Slot 62. Attaches the line drawing's manual object to its node.
-bool CReferenceHost::AttachLineObject(const System::LinePath&, Ogre::ManualObject* object,
-                                      const std::string&, Ogre::SceneNode* node, int32_t) {
-    if (object == nullptr || node == nullptr || object->isAttached()) {
-        return false;
-    }
-    node->attachObject(object);
-    return true;
-}
-
-// Slot 63. Attaches the surface drawing's manual object to its node.
-bool CReferenceHost::AttachSurfaceObject(const System::SurfaceGeometry&, Ogre::ManualObject* object,
-                                         const std::string&, Ogre::SceneNode* node, int32_t) {
-    if (object == nullptr || node == nullptr || object->isAttached()) {
-        return false;
-    }
-    node->attachObject(object);
-    return true;
 }
 
 // Slot 66. Not yet: model files come with the 3D drawing service.
@@ -135,16 +103,6 @@ bool CReferenceHost::DecomposeMatrix(const Ogre::Matrix4& matrix, Ogre::Vector3&
 
 // Slot 78. Screen elements need no host bookkeeping here.
 void CReferenceHost::RegisterScreenElement(Ogre::OverlayElement*) {}
-
-// Slot 79. Translucent objects are drawn after the main queue.
-uint8_t CReferenceHost::GetTranslucentRenderQueue() {
-    return Ogre::RENDER_QUEUE_6;
-}
-
-// Slot 80. Opaque objects are drawn in the main queue.
-uint8_t CReferenceHost::GetOpaqueRenderQueue() {
-    return Ogre::RENDER_QUEUE_MAIN;
-}
 
 // Slot 83. Keeps the collector that model loads record into.
 void CReferenceHost::SetResourceCollector(System::IOgreResourceCollector* collector) {

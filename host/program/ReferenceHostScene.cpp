@@ -176,46 +176,9 @@ bool CReferenceHost::GetSceneOriginFloats(float* x, float* y, float* z) {
     return true;
 }
 
-// Slot 24. A world point in scene coordinates: less the origin, in single precision.
-Ogre::Vector3 CReferenceHost::ConvertWorldPoint(double x, double y, double z) {
-    return Ogre::Vector3(static_cast<Ogre::Real>(x - origin_[0]),
-                         static_cast<Ogre::Real>(y - origin_[1]),
-                         static_cast<Ogre::Real>(z - origin_[2]));
-}
-
 // Slot 25. The reference host has no scene operation C: always 0.
 int32_t CReferenceHost::HostSceneOpC(int32_t, int32_t, int32_t) {
     return 0;
-}
-
-// Slot 64. Without an origin yet, the first point with finite coordinates becomes the origin, so
-// that scene coordinates near the geometry stay small; true when there is an origin afterwards.
-bool CReferenceHost::FitOriginToPoints(const std::vector<System::MeshVertex>& points) {
-    for (const System::MeshVertex& p : points) {
-        if (hasOrigin_) {
-            break;
-        }
-        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) {
-            origin_[0] = p.x;
-            origin_[1] = p.y;
-            origin_[2] = p.z;
-            hasOrigin_ = true;
-        }
-    }
-    return hasOrigin_;
-}
-
-// Slot 65. As slot 64, with the first vertex of the geometry's parts.
-bool CReferenceHost::FitOriginToGeometry(const System::SurfaceGeometry& geometry) {
-    for (const System::MeshPart& part : geometry.parts) {
-        for (const std::vector<System::MeshVertex>& block : part.vertexBlocks) {
-            if (hasOrigin_) {
-                return true;
-            }
-            FitOriginToPoints(block);
-        }
-    }
-    return hasOrigin_;
 }
 
 } // namespace TAVRO::Host

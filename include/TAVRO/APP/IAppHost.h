@@ -244,8 +244,10 @@ public:
                                          int32_t style) = 0;
 
     // Slot 55. Creates an OGRE texture of `width` x `height` pixels from `pixels` (32-bit values,
-    // row by row; the library has checked that the counts agree) and fills `textureName` with its
-    // name. `flag` is always true from the library. On true the texture exists under that name.
+    // row by row from the top; the library has checked that the counts agree) and fills
+    // `textureName` with its name. Each pixel is the number 0xAARRGGBB: alpha in the top byte,
+    // then red, green and blue (0xFFFF0000 is opaque red), independent of the machine's byte
+    // order. `flag` is always true from the library. On true the texture exists under that name.
     virtual bool CreateTextureFromPixels(const std::vector<uint32_t>& pixels, int32_t width,
                                          int32_t height, std::string& textureName, bool flag,
                                          GUID id) = 0;
