@@ -4,6 +4,7 @@
 #include "app/LoaderTexts.h"
 #include "app/PluginListLoader.h"
 #include "app/ToolsFromAppSysImp.h"
+#include "draw/2DDrawToolsImp.h"
 #include "message/ErrorImp.h"
 #include "message/MessageImp.h"
 #include "project/CameraImp.h"
@@ -59,7 +60,7 @@ AppSystemTable* CTVXAppManagerImp::GetSystem() {
     system_.pScene = SingleInstance<System::CSceneImp>::Get();
     system_.pStory = SingleInstance<System::CStoryImp>::Get();
     system_.pProject = SingleInstance<System::CProjectImp>::Get();
-    // [missing service] C2DDrawToolsImp -> system_.p2DDrawTools (index 4)
+    system_.p2DDrawTools = SingleInstance<System::C2DDrawToolsImp>::Get();
     // [missing service] C3DDrawToolsImp -> system_.p3DDrawTools (index 5)
     system_.pTools = SingleInstance<System::CToolsImp>::Get();
     system_.pWaitingResourceManager = SingleInstance<System::CWaitingResourceManager>::Get();

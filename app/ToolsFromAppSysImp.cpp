@@ -1,5 +1,6 @@
 #include "app/ToolsFromAppSysImp.h"
 
+#include "draw/2DDrawToolsImp.h"
 #include "project/ProjectImp.h"
 #include "project/SceneImp.h"
 #include "services/SingleInstance.h"
@@ -73,10 +74,8 @@ bool CToolsFromAppSysImp::ClearSceneObjects() {
     return true;
 }
 
-// The 2D drawing service (C2DDrawToolsImp) is not part of this build yet: nothing to destroy
-// through it, so the operation fails. It becomes its DestroyAllLayers once the service lands.
 bool CToolsFromAppSysImp::DestroyAll2DLayers() {
-    return false;
+    return SingleInstance<System::C2DDrawToolsImp>::Get()->DestroyAllLayers();
 }
 
 // The 3D drawing service (C3DDrawToolsImp) is not part of this build yet: nothing to clear

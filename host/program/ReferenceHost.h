@@ -8,11 +8,16 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace TAVRO::Host {
+
+namespace Text {
+class TextRasterizer;
+}
 
 namespace System = APP::System;
 
@@ -43,6 +48,10 @@ public:
 
     // How many times CameraChanged was told about the view camera.
     int CameraChangeCount() const { return cameraChanges_; }
+
+    // How many screen elements RegisterScreenElement was told about, and the last one's name.
+    int ScreenElementsAnnounced() const { return screenElementsAnnounced_; }
+    const std::string& LastScreenElementName() const { return lastScreenElementName_; }
 
     // The states switched by the token slots: how many switches of each kind are in force.
     int ProgressTraceShieldDepth() const { return shieldDepth_; }
@@ -104,7 +113,6 @@ public:
     std::string HostTextQueryC(const std::string& text) override;
     std::string HostTextQueryD(const std::string& text) override;
     bool HostTextPairTest(const std::string& first, const std::string& second) override;
-    bool GetViewportSize(int32_t* width, int32_t* height) override;
     double GetPi() override;
     double RadiansToDegrees(double radians) override;
     double DegreesToRadians(double degrees) override;
@@ -117,12 +125,18 @@ public:
     int32_t HostValueC() override;
     void* GetMainWindow() override;
 
-    // Drawing support (ReferenceHostDrawing.cpp).
+    // 2D screen elements: the view's geometry (ReferenceHost2DViewport.cpp), element names,
+    // announcements, opacity textures and materials (ReferenceHost2DElements.cpp), text textures
+    // (ReferenceHost2DText.cpp) and view snapshots (ReferenceHost2DViewRender.cpp).
+    bool GetViewportSize(int32_t* width, int32_t* height) override;
+    bool MapScreenPoint(const Ogre::Vector3& a, Ogre::Vector3& b, int32_t c) override;
     std::string MakeScreenElementName(std::string& name, GUID elementId) override;
-    bool ColourNamedItemTranslucent(std::string name, int32_t a, int32_t b,
-                                    const System::ColourBytes* colour, int32_t c) override;
-    bool ColourNamedItemOpaque(std::string name, int32_t a, int32_t b,
-                               const System::ColourBytes* colour, int32_t c) override;
+    void RegisterScreenElement(Ogre::OverlayElement* element) override;
+    bool CreateOpacityTexture(double opacity, std::string& textureName, bool flag,
+                              GUID elementId) override;
+    bool CreateScreenMaterial(const std::string& textureName, const std::string& opacityTextureName,
+                              const Ogre::Matrix4& transform, std::string& materialName, bool flag,
+                              GUID elementId) override;
     bool RenderTextTextureTranslucent(const std::string& text, const Ogre::ColourValue& background,
                                       const Ogre::ColourValue& textColour, int32_t& pixelWidth,
                                       int32_t& pixelHeight, std::string& textureName, bool flag,
@@ -134,20 +148,19 @@ public:
                                  int32_t& pixelHeight, std::string& textureName, bool flag,
                                  GUID elementId, int32_t fontHeight, int32_t fontWidth,
                                  int32_t style) override;
-    bool CreateScreenMaterial(const std::string& textureName, const std::string& opacityTextureName,
-                              const Ogre::Matrix4& transform, std::string& materialName, bool flag,
-                              GUID elementId) override;
-    bool CreateOpacityTexture(double opacity, std::string& textureName, bool flag,
-                              GUID elementId) override;
     bool RenderViewToTexture(std::string& textureName, bool flag, GUID elementId) override;
     bool RenderViewIntoTexture(const std::string& textureName) override;
-    bool MapScreenPoint(const Ogre::Vector3& a, Ogre::Vector3& b, int32_t c) override;
+
+    // Drawing support (ReferenceHostDrawing.cpp).
+    bool ColourNamedItemTranslucent(std::string name, int32_t a, int32_t b,
+                                    const System::ColourBytes* colour, int32_t c) override;
+    bool ColourNamedItemOpaque(std::string name, int32_t a, int32_t b,
+                               const System::ColourBytes* colour, int32_t c) override;
     bool ResolveModelPath(const std::string& path, std::string& resolved) override;
     bool LoadModelIntoNode(const std::string& path, const std::string& resolved,
                            Ogre::SceneNode* node, int32_t flags) override;
     bool DecomposeMatrix(const Ogre::Matrix4& matrix, Ogre::Vector3& translation,
                          Ogre::Vector3& scale, Ogre::Matrix4& rotation) override;
-    void RegisterScreenElement(Ogre::OverlayElement* element) override;
     void SetResourceCollector(System::IOgreResourceCollector* collector) override;
     System::IOgreResourceCollector* GetResourceCollector() override;
 
@@ -180,6 +193,13 @@ public:
     void PopRenderStyleUser(int32_t token) override;
 
 private:
+    // A texture or material name "AppHostScreen<kind>_<n>" that OGRE does not know yet.
+    std::string NextScreenResourceName(const char* kind);
+    // Slots 52 and 54: draws the text and makes the texture from it.
+    bool RenderTextTexture(const std::string& text, const Ogre::ColourValue& background,
+                           const Ogre::ColourValue& textColour, int32_t& pixelWidth,
+                           int32_t& pixelHeight, std::string& textureName, int32_t fontHeight,
+                           int32_t fontWidth, int32_t style);
     // Puts the view camera at `position`, looking at `target`, with `up` as its up direction (the
     // scene's up when `up` is zero or along the view). False without a camera.
     bool PlaceCamera(const Ogre::Vector3& position, const Ogre::Vector3& target,
@@ -203,6 +223,12 @@ private:
 
     // How many textures CreateTextureFromPixels has named: each gets the next number.
     uint64_t texturesNamed_ = 0;
+
+    // Made on the first text; shared only so that this header needs no complete type.
+    std::shared_ptr<Text::TextRasterizer> textRasterizer_;
+    uint64_t screenResourcesNamed_ = 0;
+    int screenElementsAnnounced_ = 0;
+    std::string lastScreenElementName_;
 
     int shieldDepth_ = 0;
     int skipDepth_ = 0;

@@ -7,17 +7,12 @@
 #include <OgreMatrix4.h>
 #include <OgreSceneNode.h>
 
-// The slots that only the 2D and 3D drawing services call. Those services are not part of this
-// build yet; the slots whose work is plain bookkeeping are real, the ones that render, load or
-// make OGRE resources answer their failure value until the drawing services arrive.
+// The slots that only the 3D drawing service calls (the 2D drawing service's are in
+// ReferenceHost2D*.cpp). That service is not part of this build yet; the slots whose work is plain
+// bookkeeping are real, the ones that render, load or make OGRE resources answer their failure
+// value until it arrives.
 
 namespace TAVRO::Host {
-
-// Slot 49. The element id's registry form, distinct for distinct ids.
-std::string CReferenceHost::MakeScreenElementName(std::string& name, GUID elementId) {
-    name = Platform::GuidToString(elementId);
-    return name;
-}
 
 // Slot 50. Not yet: colouring scene items comes with the 3D drawing service.
 bool CReferenceHost::ColourNamedItemTranslucent(std::string, int32_t, int32_t,
@@ -28,52 +23,6 @@ bool CReferenceHost::ColourNamedItemTranslucent(std::string, int32_t, int32_t,
 // Slot 51. Not yet: colouring scene items comes with the 3D drawing service.
 bool CReferenceHost::ColourNamedItemOpaque(std::string, int32_t, int32_t,
                                            const System::ColourBytes*, int32_t) {
-    return false;
-}
-
-// Slot 52. Not yet: text textures come with the 2D drawing service.
-bool CReferenceHost::RenderTextTextureTranslucent(const std::string&, const Ogre::ColourValue&,
-                                                  const Ogre::ColourValue&, int32_t&, int32_t&,
-                                                  std::string&, bool, GUID, int32_t, int32_t,
-                                                  int32_t) {
-    return false;
-}
-
-// Slot 53. The one text style of this host: 0.
-int32_t CReferenceHost::GetTextStyle() {
-    return 0;
-}
-
-// Slot 54. Not yet: text textures come with the 2D drawing service.
-bool CReferenceHost::RenderTextTextureOpaque(const std::string&, const Ogre::ColourValue&,
-                                             const Ogre::ColourValue&, int32_t&, int32_t&,
-                                             std::string&, bool, GUID, int32_t, int32_t, int32_t) {
-    return false;
-}
-
-// Slot 56. Not yet: screen materials come with the 2D drawing service.
-bool CReferenceHost::CreateScreenMaterial(const std::string&, const std::string&,
-                                          const Ogre::Matrix4&, std::string&, bool, GUID) {
-    return false;
-}
-
-// Slot 57. Not yet: opacity textures come with the 2D drawing service.
-bool CReferenceHost::CreateOpacityTexture(double, std::string&, bool, GUID) {
-    return false;
-}
-
-// Slot 58. Not yet: rendering the view into a texture comes with the 2D drawing service.
-bool CReferenceHost::RenderViewToTexture(std::string&, bool, GUID) {
-    return false;
-}
-
-// Slot 59. Not yet: rendering the view into a texture comes with the 2D drawing service.
-bool CReferenceHost::RenderViewIntoTexture(const std::string&) {
-    return false;
-}
-
-// Slot 60. Not yet: screen mapping comes with the 2D drawing service.
-bool CReferenceHost::MapScreenPoint(const Ogre::Vector3&, Ogre::Vector3&, int32_t) {
     return false;
 }
 
@@ -100,9 +49,6 @@ bool CReferenceHost::DecomposeMatrix(const Ogre::Matrix4& matrix, Ogre::Vector3&
     rotation = Ogre::Matrix4(orientation);
     return true;
 }
-
-// Slot 78. Screen elements need no host bookkeeping here.
-void CReferenceHost::RegisterScreenElement(Ogre::OverlayElement*) {}
 
 // Slot 83. Keeps the collector that model loads record into.
 void CReferenceHost::SetResourceCollector(System::IOgreResourceCollector* collector) {

@@ -7,7 +7,6 @@
 #include <TAVRO/APP/DataBuffer.h>
 
 #include <OgreRenderWindow.h>
-#include <OgreViewport.h>
 
 #include <cmath>
 
@@ -121,16 +120,6 @@ bool CReferenceHost::HostTextPairTest(const std::string& first, const std::strin
             return false;
         }
     }
-    return true;
-}
-
-// Slot 38. The view's size in pixels; false without a viewport.
-bool CReferenceHost::GetViewportSize(int32_t* width, int32_t* height) {
-    if (scene_.viewport == nullptr || width == nullptr || height == nullptr) {
-        return false;
-    }
-    *width = scene_.viewport->getActualWidth();
-    *height = scene_.viewport->getActualHeight();
     return true;
 }
 

@@ -2,6 +2,7 @@
 // collaborators, and of the host's tools object.
 
 #include "abi/SlotTableCheck.h"
+#include "draw/2DDrawToolsImp.h"
 
 #include <TAVRO/APP/I2DDrawTools.h>
 #include <TAVRO/APP/I3DDrawTools.h>
@@ -17,6 +18,7 @@ namespace {
 
 using namespace TAVRO::APP::System;
 using TAVRO::APP::IToolsFromAppSys;
+using TAVRO::APP::System::C2DDrawToolsImp;
 using TAVRO::Test::ExpectSlotTable;
 
 TEST(ServiceSlotOrder, IProject) {
@@ -150,6 +152,37 @@ TEST(ServiceSlotOrder, I2DDrawTools) {
         TAVRO_SLOT(20, I2DDrawTools, HideElement),
         TAVRO_SLOT(21, I2DDrawTools, HideLayer),
         TAVRO_SLOT(22, I2DDrawTools, GetCurrentOverlay),
+    });
+}
+
+// The implementation keeps the interface's table and adds its own operations after it.
+TEST(ServiceSlotOrder, C2DDrawToolsImp) {
+    ExpectSlotTable<C2DDrawToolsImp>({
+        TAVRO_SLOT(1, C2DDrawToolsImp, CreateTextElement),
+        TAVRO_SLOT(2, C2DDrawToolsImp, CreateImageElement),
+        TAVRO_SLOT(3, C2DDrawToolsImp, CreateImageElementNoTransform),
+        TAVRO_SLOT(4, C2DDrawToolsImp, CreateCameraElement),
+        TAVRO_SLOT(5, C2DDrawToolsImp, SetTextElementPosition),
+        TAVRO_SLOT(6, C2DDrawToolsImp, SetImageElementGeometry),
+        TAVRO_SLOT(7, C2DDrawToolsImp, SetImageElementGeometryNoTransform),
+        TAVRO_SLOT(8, C2DDrawToolsImp, UpdateCameraElement),
+        TAVRO_SLOT(9, C2DDrawToolsImp, HasLayer),
+        TAVRO_SLOT(10, C2DDrawToolsImp, CreateLayer),
+        TAVRO_SLOT(11, C2DDrawToolsImp, GetCurrentLayer),
+        TAVRO_SLOT(12, C2DDrawToolsImp, SetCurrentLayer),
+        TAVRO_SLOT(13, C2DDrawToolsImp, SetLayerZOrder),
+        TAVRO_SLOT(14, C2DDrawToolsImp, DestroyLayer),
+        TAVRO_SLOT(15, C2DDrawToolsImp, DestroyElements),
+        TAVRO_SLOT(16, C2DDrawToolsImp, DestroyElement),
+        TAVRO_SLOT(17, C2DDrawToolsImp, DestroyAllLayers),
+        TAVRO_SLOT(18, C2DDrawToolsImp, MapPoint),
+        TAVRO_SLOT(19, C2DDrawToolsImp, HideAllLayers),
+        TAVRO_SLOT(20, C2DDrawToolsImp, HideElement),
+        TAVRO_SLOT(21, C2DDrawToolsImp, HideLayer),
+        TAVRO_SLOT(22, C2DDrawToolsImp, GetCurrentOverlay),
+        TAVRO_SLOT(23, C2DDrawToolsImp, DestroyElementObjects),
+        TAVRO_SLOT(24, C2DDrawToolsImp, GetOverlay),
+        TAVRO_SLOT(25, C2DDrawToolsImp, GetElement),
     });
 }
 

@@ -1,5 +1,6 @@
 #include "app/TVXAppManagerImp.h"
 #include "app/ToolsFromAppSysImp.h"
+#include "draw/2DDrawToolsImp.h"
 #include "message/ErrorImp.h"
 #include "message/MessageImp.h"
 #include "project/CameraImp.h"
@@ -53,8 +54,8 @@ TEST(AppManager, EveryCallReturnsTheSameManagerTableAndToolsObject) {
 }
 
 // The table holds the very objects that the services' own accessors hand out, each at its
-// index; the error object is the last entry. (The drawing services, not built yet, leave their
-// entries null.)
+// index; the error object is the last entry. (The 3D drawing service, not built yet, leaves its
+// entry null.)
 TEST(AppManager, TableEntriesAreTheServicesSingleInstances) {
     using namespace APP::System;
     const auto* entries = reinterpret_cast<void* const*>(GetAppManager()->GetSystem());
@@ -66,6 +67,7 @@ TEST(AppManager, TableEntriesAreTheServicesSingleInstances) {
         {1, static_cast<IScene*>(APP::SingleInstance<CSceneImp>::Get())},
         {2, static_cast<ICamera*>(APP::SingleInstance<CCameraImp>::Get())},
         {3, static_cast<IStory*>(APP::SingleInstance<CStoryImp>::Get())},
+        {4, static_cast<I2DDrawTools*>(APP::SingleInstance<C2DDrawToolsImp>::Get())},
         {6, static_cast<IMessage*>(APP::SingleInstance<CMessageImp>::Get())},
         {7, static_cast<ITools*>(APP::SingleInstance<CToolsImp>::Get())},
         {8, static_cast<IWaitingResourceManager*>(

@@ -263,8 +263,12 @@ TEST(ToolsFromAppSys, WithoutAHostOnlyWhatTheServicesDoWithoutOneWorks) {
 }
 
 TEST(ToolsFromAppSys, DrawingSlotsFailUntilTheDrawingServicesArrive) {
-    EXPECT_FALSE(Tools().DestroyAll2DLayers());
     EXPECT_FALSE(Tools().ClearAll3DDrawings());
+}
+
+// Without OGRE the 2D drawing service has no layers: destroying all of them succeeds at once.
+TEST(ToolsFromAppSys, DestroyAll2DLayersWithNoLayersSucceeds) {
+    EXPECT_TRUE(Tools().DestroyAll2DLayers());
 }
 
 } // namespace

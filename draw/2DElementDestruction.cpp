@@ -1,0 +1,75 @@
+#include "draw/2DDrawToolsImp.h"
+
+#include <OGRE/Overlay/OgreOverlay.h>
+#include <OGRE/Overlay/OgreOverlayContainer.h>
+#include <OGRE/Overlay/OgreOverlayManager.h>
+#include <OgreMaterialManager.h>
+#include <OgreTextureManager.h>
+
+namespace TAVRO::APP::System {
+namespace {
+
+template <class Manager> void RemoveResource(Manager* manager, const std::string& name) {
+    if (manager == nullptr || name.empty()) {
+        return;
+    }
+    try {
+        if (manager->resourceExists(name)) {
+            manager->remove(name);
+        }
+    } catch (...) {
+        // A resource OGRE cannot remove stays; the element is gone either way.
+    }
+}
+
+} // namespace
+
+void C2DDrawToolsImp::RemoveScreenResources(const ScreenElementRecord& record) {
+    RemoveResource(Ogre::MaterialManager::getSingletonPtr(), record.materialName);
+    Ogre::TextureManager* textures = Ogre::TextureManager::getSingletonPtr();
+    RemoveResource(textures, record.textureName);
+    RemoveResource(textures, record.opacityTextureName);
+}
+
+bool C2DDrawToolsImp::DestroyElementObjects(ScreenElementRecord* record) {
+    if (record == nullptr || record->element == nullptr || record->layer == nullptr ||
+        record->materialName.empty() || record->textureName.empty()) {
+        return false;
+    }
+    if (record->element->isContainer()) {
+        try {
+            record->layer->remove2D(static_cast<Ogre::OverlayContainer*>(record->element));
+        } catch (...) {
+        }
+    }
+    if (Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr()) {
+        try {
+            overlays->destroyOverlayElement(record->element, false);
+        } catch (...) {
+        }
+    }
+    RemoveScreenResources(*record);
+    return true;
+}
+
+bool C2DDrawToolsImp::DestroyElement(const GUID* id) {
+    if (id == nullptr) {
+        return false;
+    }
+    const auto found = elements_.find(*id);
+    if (found == elements_.end() || !DestroyElementObjects(&found->second)) {
+        return false;
+    }
+    elements_.erase(found);
+    return true;
+}
+
+bool C2DDrawToolsImp::DestroyElements(const std::vector<GUID>& ids) {
+    bool all = true;
+    for (const GUID& id : ids) {
+        all = DestroyElement(&id) && all;
+    }
+    return all;
+}
+
+} // namespace TAVRO::APP::System
