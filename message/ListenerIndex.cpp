@@ -1,6 +1,8 @@
 #include "message/ListenerIndex.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 namespace TAVRO::APP::System {
 namespace {
@@ -12,6 +14,11 @@ bool SlotBefore(const ListenerSlot& slot, unsigned level, const GUID& id) {
     return TAVRO::Platform::GuidLess(slot.copy->id, id);
 }
 
+// Delivery order: level, then id in GUID order.
+bool DeliveredBefore(const ListenerSlot& a, const ListenerSlot& b) {
+    return SlotBefore(a, b.copy->level, b.copy->id);
+}
+
 // Makes room for `extra` more elements with geometric growth, so that the insertions which
 // follow cannot fail.
 template <class T> void ReserveMore(std::vector<T>& v, std::size_t extra) {
@@ -21,13 +28,24 @@ template <class T> void ReserveMore(std::vector<T>& v, std::size_t extra) {
     }
 }
 
-std::vector<unsigned> DistinctAscending(std::vector<unsigned> channels) {
+// A listener's channels, each once, in ascending order; kept inline for the usual few.
+using ChannelIds = boost::container::small_vector<unsigned, 4>;
+
+ChannelIds DistinctAscending(const std::vector<unsigned>& listed) {
+    ChannelIds channels(listed.begin(), listed.end());
     std::sort(channels.begin(), channels.end());
     channels.erase(std::unique(channels.begin(), channels.end()), channels.end());
     return channels;
 }
 
 } // namespace
+
+std::size_t ListenerIndex::GuidHash::operator()(const GUID& id) const {
+    uint64_t words[2];
+    static_assert(sizeof(GUID) == sizeof(words));
+    std::memcpy(words, &id, sizeof(words));
+    return std::hash<uint64_t>()(words[0] ^ (words[1] * 0x9E3779B97F4A7C15ull));
+}
 
 ListenerSlot ListenerIndex::MakeSlot(const MessageListener& listener) {
     ListenerSlot slot;
@@ -37,60 +55,176 @@ ListenerSlot ListenerIndex::MakeSlot(const MessageListener& listener) {
     return slot;
 }
 
-void ListenerIndex::Add(const MessageListener& listener) {
-    Registration registration;
-    registration.level = listener.level;
-    registration.channels = DistinctAscending(listener.channels);
+ListenerIndex::Channel& ListenerIndex::ChannelFor(unsigned channel) {
+    auto it = channels_.try_emplace(channel).first;
+    it->second.listeners.channel = channel;
+    return it->second;
+}
 
-    std::vector<ListenerSlot> slots;
-    slots.reserve(registration.channels.size());
-    for (std::size_t i = 0; i < registration.channels.size(); ++i) {
-        slots.push_back(MakeSlot(listener));
+void ListenerIndex::KeepRoomForAdditions(Channel& channel) {
+    ReserveMore(channel.listeners.slots, channel.waiting.size() + channel.held.size());
+}
+
+void ListenerIndex::NoteChange(Channel& channel) {
+    if (!channel.changedInWalk) {
+        channel.changedInWalk = true;
+        changed_.push_back(&channel);
     }
+}
 
-    // Everything that can fail happens before the first change is visible.
-    if (walkDepth_ > 0) {
-        ReserveMore(deferred_, slots.size());
-    } else {
-        for (unsigned channel : registration.channels) {
-            ChannelFor(channel);
-        }
-        for (unsigned channel : registration.channels) {
-            ReserveMore(FindChannel(channel)->slots, 1);
-        }
+const ChannelListeners* ListenerIndex::Find(unsigned channel) const {
+    auto it = channels_.find(channel);
+    if (it == channels_.end()) {
+        return nullptr;
     }
-    const std::vector<unsigned>& channels =
-        registered_.emplace(listener.id, std::move(registration)).first->second.channels;
+    // Merging changes no delivery a caller can see, only where the copies lie.
+    Channel& entry = const_cast<Channel&>(it->second);
+    if (!ArrayUnderWalk(entry)) {
+        const_cast<ListenerIndex*>(this)->MergeWaiting(entry);
+        entry.foundInWalk = walkNumber_;
+    }
+    return &entry.listeners;
+}
 
-    for (std::size_t i = 0; i < channels.size(); ++i) {
-        if (walkDepth_ > 0) {
-            deferred_.push_back(DeferredCopy{channels[i], std::move(slots[i])});
-        } else {
-            Insert(*FindChannel(channels[i]), std::move(slots[i]));
+void ListenerIndex::MergeWaiting(Channel& channel) noexcept {
+    std::vector<ListenerSlot>& waiting = channel.waiting;
+    if (waiting.empty()) {
+        return;
+    }
+    std::vector<ListenerSlot>& slots = channel.listeners.slots;
+    try {
+        ReserveMore(slots, waiting.size());
+    } catch (...) {
+        // Out of memory: the additions wait for a later dispatch.
+        return;
+    }
+    std::sort(waiting.begin(), waiting.end(), DeliveredBefore);
+    // Merged from the back, into the room at the end of the array.
+    std::size_t kept = slots.size();
+    slots.resize(kept + waiting.size());
+    std::size_t next = slots.size();
+    for (std::size_t w = waiting.size(); w-- > 0;) {
+        while (kept > 0 && DeliveredBefore(waiting[w], slots[kept - 1])) {
+            slots[--next] = std::move(slots[--kept]);
+        }
+        channel.removedSlots += waiting[w].removed ? 1 : 0;
+        slots[--next] = std::move(waiting[w]);
+    }
+    waiting.clear();
+}
+
+void ListenerIndex::MovedTo(const ListenerSlot& slot, Place place, std::size_t index) noexcept {
+    if (slot.removed) {
+        return;
+    }
+    auto found = registered_.find(slot.copy->id);
+    if (found == registered_.end()) {
+        return;
+    }
+    for (CopyPlace& copy : found->second.copies) {
+        if (copy.copy == slot.copy.get()) {
+            copy.place = place;
+            copy.index = index;
         }
     }
 }
 
-std::vector<const MessageListener*> ListenerIndex::Remove(const GUID& id) {
+void ListenerIndex::Add(const MessageListener& listener) {
+    const ChannelIds channels = DistinctAscending(listener.channels);
+    const bool inWalk = walkDepth_ > 0;
+    if (inWalk) {
+        ReserveMore(changed_, channels.size());
+    }
+    auto registration = registered_.try_emplace(listener.id).first;
+    Registration& entry = registration->second;
+    entry.level = listener.level;
+    const Place place = inWalk ? Place::Held : Place::Waiting;
+    try {
+        // A channel entry made here and left without copies by a failure is harmless.
+        for (unsigned id : channels) {
+            Channel& channel = ChannelFor(id);
+            std::vector<ListenerSlot>& additions = inWalk ? channel.held : channel.waiting;
+            entry.copies.reserve(entry.copies.size() + 1);
+            ReserveMore(additions, 1);
+            if (inWalk) {
+                ReserveMore(channel.waiting, channel.held.size() + 1);
+            }
+            ListenerSlot slot = MakeSlot(listener);
+            entry.copies.push_back(CopyPlace{&channel, slot.copy.get(), place, additions.size()});
+            additions.push_back(std::move(slot));
+            if (!ArrayUnderWalk(channel)) {
+                KeepRoomForAdditions(channel);
+            }
+        }
+    } catch (...) {
+        for (const CopyPlace& copy : entry.copies) {
+            (inWalk ? copy.channel->held : copy.channel->waiting).pop_back();
+        }
+        registered_.erase(registration);
+        throw;
+    }
+    if (inWalk) {
+        for (const CopyPlace& copy : entry.copies) {
+            NoteChange(*copy.channel);
+        }
+    }
+}
+
+void ListenerIndex::TakeAddition(std::vector<ListenerSlot>& additions, Place place,
+                                 std::size_t index) {
+    graveyard_.push_back(std::move(additions[index].copy));
+    if (index + 1 != additions.size()) {
+        additions[index] = std::move(additions.back());
+        MovedTo(additions[index], place, index);
+    }
+    additions.pop_back();
+}
+
+void ListenerIndex::MarkInArray(Channel& channel, unsigned level, const MessageListener* copy) {
+    std::vector<ListenerSlot>& slots = channel.listeners.slots;
+    const GUID& id = copy->id;
+    auto it = std::lower_bound(slots.begin(), slots.end(), level,
+                               [&id](const ListenerSlot& slot, unsigned wantedLevel) {
+                                   return SlotBefore(slot, wantedLevel, id);
+                               });
+    for (; it != slots.end() && it->copy->level == level && it->copy->id == id; ++it) {
+        if (it->copy.get() == copy && !it->removed) {
+            it->handler = nullptr;
+            it->removed = true;
+            ++channel.removedSlots;
+            return;
+        }
+    }
+}
+
+ListenerIndex::RemovedCopies ListenerIndex::Remove(const GUID& id) {
     auto found = registered_.find(id);
     if (found == registered_.end()) {
         return {};
     }
-    std::vector<const MessageListener*> removed;
-    removed.reserve(found->second.channels.size());
     const Registration registration = std::move(found->second);
+    RemovedCopies removed;
+    removed.reserve(registration.copies.size());
+    ReserveMore(graveyard_, registration.copies.size());
+    ReserveMore(changed_, registration.copies.size());
     registered_.erase(found);
 
-    for (unsigned channel : registration.channels) {
-        ListenerSlot* slot = FindSlot(channel, registration.level, id);
-        if (slot == nullptr) {
-            continue;
+    for (const CopyPlace& place : registration.copies) {
+        Channel& channel = *place.channel;
+        auto holds = [&place](const std::vector<ListenerSlot>& additions) {
+            return place.index < additions.size() &&
+                   additions[place.index].copy.get() == place.copy;
+        };
+        if (place.place == Place::Waiting && holds(channel.waiting)) {
+            TakeAddition(channel.waiting, Place::Waiting, place.index);
+        } else if (place.place == Place::Held && holds(channel.held)) {
+            TakeAddition(channel.held, Place::Held, place.index);
+        } else {
+            MarkInArray(channel, registration.level, place.copy);
         }
-        slot->handler = nullptr;
-        slot->removed = true;
-        ++removedCount_;
-        if (slot->copy->handler != nullptr) {
-            removed.push_back(slot->copy.get());
+        NoteChange(channel);
+        if (place.copy->handler != nullptr) {
+            removed.push_back(place.copy);
         }
     }
     return removed;
@@ -100,104 +234,86 @@ void ListenerIndex::RemoveAll() {
     registered_.clear();
     if (walkDepth_ == 0) {
         channels_.clear();
-        deferred_.clear();
-        removedCount_ = 0;
+        changed_.clear();
+        graveyard_.clear();
         return;
     }
     // Copies may be in use further up the stack: mark them now, destroy them after the walk.
-    for (ChannelListeners& channel : channels_) {
-        for (ListenerSlot& slot : channel.slots) {
+    auto mark = [](ListenerSlot& slot) {
+        slot.handler = nullptr;
+        slot.removed = true;
+    };
+    for (auto& entry : channels_) {
+        Channel& channel = entry.second;
+        for (ListenerSlot& slot : channel.listeners.slots) {
             if (!slot.removed) {
-                slot.handler = nullptr;
-                slot.removed = true;
-                ++removedCount_;
+                mark(slot);
+                ++channel.removedSlots;
             }
         }
+        std::for_each(channel.waiting.begin(), channel.waiting.end(), mark);
+        std::for_each(channel.held.begin(), channel.held.end(), mark);
     }
-    for (DeferredCopy& deferred : deferred_) {
-        if (!deferred.slot.removed) {
-            deferred.slot.removed = true;
-            ++removedCount_;
-        }
-    }
+    removeAllInWalk_ = true;
 }
 
-ChannelListeners* ListenerIndex::FindChannel(unsigned channel) {
-    return const_cast<ChannelListeners*>(static_cast<const ListenerIndex*>(this)->Find(channel));
+void ListenerIndex::Compact(Channel& channel) noexcept {
+    std::vector<ListenerSlot>& slots = channel.listeners.slots;
+    slots.erase(std::remove_if(slots.begin(), slots.end(),
+                               [](const ListenerSlot& slot) { return slot.removed; }),
+                slots.end());
+    channel.removedSlots = 0;
 }
 
-ListenerSlot* ListenerIndex::FindSlot(unsigned channel, unsigned level, const GUID& id) {
-    if (ChannelListeners* entry = FindChannel(channel)) {
-        auto it = std::lower_bound(entry->slots.begin(), entry->slots.end(), level,
-                                   [&id](const ListenerSlot& slot, unsigned wantedLevel) {
-                                       return SlotBefore(slot, wantedLevel, id);
-                                   });
-        if (it != entry->slots.end() && it->copy->level == level && it->copy->id == id &&
-            !it->removed) {
-            return &*it;
-        }
+void ListenerIndex::DropRemovedAdditions(Channel& channel) noexcept {
+    std::vector<ListenerSlot>& waiting = channel.waiting;
+    waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
+                                 [](const ListenerSlot& slot) { return slot.removed; }),
+                  waiting.end());
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        MovedTo(waiting[i], Place::Waiting, i);
     }
-    for (DeferredCopy& deferred : deferred_) {
-        if (deferred.channel == channel && deferred.slot.copy->id == id && !deferred.slot.removed) {
-            return &deferred.slot;
-        }
-    }
-    return nullptr;
-}
-
-ChannelListeners& ListenerIndex::ChannelFor(unsigned channel) {
-    auto it = std::lower_bound(channels_.begin(), channels_.end(), channel, ChannelBefore);
-    if (it == channels_.end() || it->channel != channel) {
-        ChannelListeners entry;
-        entry.channel = channel;
-        it = channels_.insert(it, std::move(entry));
-    }
-    return *it;
-}
-
-void ListenerIndex::Insert(ChannelListeners& channel, ListenerSlot slot) {
-    const MessageListener& copy = *slot.copy;
-    auto it = std::lower_bound(channel.slots.begin(), channel.slots.end(), copy.level,
-                               [&copy](const ListenerSlot& existing, unsigned level) {
-                                   return SlotBefore(existing, level, copy.id);
-                               });
-    channel.slots.insert(it, std::move(slot));
 }
 
 void ListenerIndex::ApplyDeferredChanges() noexcept {
-    DropRemovedCopies();
-    std::size_t applied = 0;
-    try {
-        for (; applied < deferred_.size(); ++applied) {
-            DeferredCopy& deferred = deferred_[applied];
-            if (deferred.slot.removed) {
-                continue;
+    for (Channel* channel : changed_) {
+        channel->changedInWalk = false;
+        // Room in `waiting` was kept when each held addition was made.
+        for (ListenerSlot& slot : channel->held) {
+            if (!slot.removed) {
+                channel->waiting.push_back(std::move(slot));
+                MovedTo(channel->waiting.back(), Place::Waiting, channel->waiting.size() - 1);
             }
-            ReserveMore(ChannelFor(deferred.channel).slots, 1);
-            Insert(*FindChannel(deferred.channel), std::move(deferred.slot));
         }
-        deferred_.clear();
-    } catch (...) {
-        // Out of memory: the copies not yet placed wait for the end of the next walk.
-        deferred_.erase(deferred_.begin(),
-                        deferred_.begin() + static_cast<std::ptrdiff_t>(applied));
+        channel->held.clear();
+        try {
+            KeepRoomForAdditions(*channel);
+        } catch (...) {
+            // Out of memory: the dispatch that merges the additions tries again.
+        }
+        // Compacting once half the array is marked leaves each removal a constant share.
+        if (channel->removedSlots * 2 >= channel->listeners.slots.size()) {
+            Compact(*channel);
+        }
     }
-}
-
-void ListenerIndex::DropRemovedCopies() noexcept {
-    if (removedCount_ == 0) {
-        return;
+    graveyard_.clear();
+    if (removeAllInWalk_) {
+        removeAllInWalk_ = false;
+        for (auto it = channels_.begin(); it != channels_.end();) {
+            Channel& channel = it->second;
+            Compact(channel);
+            DropRemovedAdditions(channel);
+            const bool empty = channel.listeners.slots.empty() && channel.waiting.empty();
+            it = empty ? channels_.erase(it) : std::next(it);
+        }
+    } else {
+        for (Channel* channel : changed_) {
+            if (channel->listeners.slots.empty() && channel->waiting.empty()) {
+                channels_.erase(channel->listeners.channel);
+            }
+        }
     }
-    for (ChannelListeners& channel : channels_) {
-        channel.slots.erase(std::remove_if(channel.slots.begin(), channel.slots.end(),
-                                           [](const ListenerSlot& slot) { return slot.removed; }),
-                            channel.slots.end());
-    }
-    channels_.erase(
-        std::remove_if(channels_.begin(), channels_.end(),
-                       [](const ChannelListeners& channel) { return channel.slots.empty(); }),
-        channels_.end());
-    removedCount_ = 0;
+    changed_.clear();
 }
 
 } // namespace TAVRO::APP::System

@@ -2,10 +2,13 @@
 
 #include <TAVRO/APP/IMessage.h>
 
-#include <algorithm>
+#include <boost/container/small_vector.hpp>
+
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace TAVRO::APP::System {
@@ -23,19 +26,32 @@ struct ListenerSlot {
     bool removed = false;
 };
 
-// The copies of one channel, ordered by level, then by id in GUID order: the delivery order.
+// The copies of one channel that a dispatch walks, ordered by level, then by id in GUID order:
+// the delivery order.
 struct ChannelListeners {
     unsigned channel = 0;
     std::vector<ListenerSlot> slots;
 };
 
 // The bus's listener index: for every channel, its listener copies in delivery order, plus the
-// registered ids. While a walk runs (a dispatch, or the bus calling OnListenerRemoved), the
-// arrays never change shape: removals only mark copies, additions wait, and both are applied
-// when the outermost walk ends. So a walk may hold references into the index across calls into
-// plug-in code, and a copy handed to plug-in code stays valid until then.
+// registered ids.
+//
+// Registering and unregistering cost O(log n) amortised and touch only the listener's own
+// channels: a new copy waits in its channel's list of additions, and the first dispatch that
+// reaches the channel sorts the additions and merges them into the flat array in one pass (into
+// room kept at registration, so a dispatch allocates nothing); a removed addition leaves its
+// list at once, a removed copy in the array is only marked, and a channel's array is compacted
+// once at least half of it is marked.
+//
+// While a walk runs (a dispatch, or the bus calling OnListenerRemoved), an array that a walk may
+// be reading never changes shape, removals only mark copies, and additions wait until the
+// outermost walk ends. So a walk may hold references into the index across calls into plug-in
+// code, and a copy handed to plug-in code stays valid until then.
 class ListenerIndex {
 public:
+    // The copies Remove takes out that have a handler; most listeners have one channel.
+    using RemovedCopies = boost::container::small_vector<const MessageListener*, 2>;
+
     ListenerIndex() = default;
     ListenerIndex(const ListenerIndex&) = delete;
     ListenerIndex& operator=(const ListenerIndex&) = delete;
@@ -52,21 +68,24 @@ public:
     // removed copies that have a handler, in ascending channel order; they stay valid until the
     // outermost walk ends (the caller wraps its use of them in a WalkScope). Empty when `id` was
     // not registered.
-    std::vector<const MessageListener*> Remove(const GUID& id);
+    RemovedCopies Remove(const GUID& id);
 
     // Unregisters every listener; calls nothing.
     void RemoveAll();
 
-    // The copies of `channel`, or null when it has none. Only valid inside a WalkScope.
-    const ChannelListeners* Find(unsigned channel) const {
-        auto it = std::lower_bound(channels_.begin(), channels_.end(), channel, ChannelBefore);
-        return it == channels_.end() || it->channel != channel ? nullptr : &*it;
-    }
+    // The copies of `channel` in delivery order, or null when it has none. Only valid inside a
+    // WalkScope. Merges the channel's waiting additions first unless a walk may be reading its
+    // array, which changes nothing a caller can see.
+    const ChannelListeners* Find(unsigned channel) const;
 
     // Marks a walk for its lifetime; the outermost one applies the changes made meanwhile.
     class WalkScope {
     public:
-        explicit WalkScope(ListenerIndex& index) : index_(index) { ++index_.walkDepth_; }
+        explicit WalkScope(ListenerIndex& index) : index_(index) {
+            if (index_.walkDepth_++ == 0) {
+                ++index_.walkNumber_;
+            }
+        }
         ~WalkScope() {
             if (--index_.walkDepth_ == 0 && index_.HasDeferredChanges()) {
                 index_.ApplyDeferredChanges();
@@ -80,31 +99,63 @@ public:
     };
 
 private:
+    // A channel's copies: the array a dispatch walks, and the additions not yet merged into it.
+    struct Channel {
+        ChannelListeners listeners;
+        // Additions that the next dispatch reaching the channel merges into the array, unsorted.
+        std::vector<ListenerSlot> waiting;
+        // Additions made while a walk runs: they join `waiting` when the outermost walk ends.
+        std::vector<ListenerSlot> held;
+        std::size_t removedSlots = 0; // marked copies in the array
+        // The walk during which a dispatch last found this channel: while that walk runs, its
+        // array may be under a walk and keeps its shape.
+        uint64_t foundInWalk = 0;
+        bool changedInWalk = false;
+    };
+    enum class Place : uint8_t { Array, Waiting, Held };
+    // Where one copy of a registered listener lies. `index` is its position in `waiting` or
+    // `held`; a copy merged into the array keeps a stale place, which the copy pointer exposes.
+    struct CopyPlace {
+        Channel* channel = nullptr;
+        const MessageListener* copy = nullptr;
+        Place place = Place::Array;
+        std::size_t index = 0;
+    };
     struct Registration {
         unsigned level = 0;
-        std::vector<unsigned> channels; // ascending, distinct
+        // One per distinct channel, in ascending channel order.
+        boost::container::small_vector<CopyPlace, 1> copies;
     };
-    struct DeferredCopy {
-        unsigned channel = 0;
-        ListenerSlot slot;
+    struct GuidHash {
+        std::size_t operator()(const GUID& id) const;
     };
 
-    static bool ChannelBefore(const ChannelListeners& entry, unsigned channel) {
-        return entry.channel < channel;
-    }
     static ListenerSlot MakeSlot(const MessageListener& listener);
-    ChannelListeners* FindChannel(unsigned channel);
-    ListenerSlot* FindSlot(unsigned channel, unsigned level, const GUID& id);
-    ChannelListeners& ChannelFor(unsigned channel);
-    void Insert(ChannelListeners& channel, ListenerSlot slot);
-    bool HasDeferredChanges() const { return removedCount_ != 0 || !deferred_.empty(); }
+    Channel& ChannelFor(unsigned channel);
+    bool ArrayUnderWalk(const Channel& channel) const {
+        return walkDepth_ > 0 && channel.foundInWalk == walkNumber_;
+    }
+    static void KeepRoomForAdditions(Channel& channel);
+    void MergeWaiting(Channel& channel) noexcept;
+    void NoteChange(Channel& channel);
+    void MovedTo(const ListenerSlot& slot, Place place, std::size_t index) noexcept;
+    void TakeAddition(std::vector<ListenerSlot>& additions, Place place, std::size_t index);
+    void MarkInArray(Channel& channel, unsigned level, const MessageListener* copy);
+    static void Compact(Channel& channel) noexcept;
+    void DropRemovedAdditions(Channel& channel) noexcept;
+    bool HasDeferredChanges() const {
+        return !changed_.empty() || !graveyard_.empty() || removeAllInWalk_;
+    }
     void ApplyDeferredChanges() noexcept;
-    void DropRemovedCopies() noexcept;
 
-    std::vector<ChannelListeners> channels_; // ascending channel
-    std::map<GUID, Registration, TAVRO::Platform::GuidOrder> registered_;
-    std::vector<DeferredCopy> deferred_;
-    std::size_t removedCount_ = 0;
+    std::map<unsigned, Channel> channels_;
+    std::unordered_map<GUID, Registration, GuidHash> registered_;
+    // Made during the current outermost walk, applied when it ends: channels with held
+    // additions or marked copies, and the copies of removed additions, alive until then.
+    std::vector<Channel*> changed_;
+    std::vector<std::unique_ptr<MessageListener>> graveyard_;
+    bool removeAllInWalk_ = false;
+    uint64_t walkNumber_ = 0;
     unsigned walkDepth_ = 0;
 };
 

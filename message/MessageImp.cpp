@@ -62,7 +62,7 @@ bool CMessageImp::UnregisterListener(const GUID* id) {
     // The handlers told below may use the bus; their changes wait until this walk ends, and the
     // removed copies live until then.
     ListenerIndex::WalkScope walk(listeners_);
-    std::vector<const MessageListener*> removed;
+    ListenerIndex::RemovedCopies removed;
     try {
         removed = listeners_.Remove(*id);
     } catch (const std::bad_alloc&) {

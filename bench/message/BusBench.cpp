@@ -1,9 +1,21 @@
-// Speed of the message bus against its anchors, both sides measured in the same run:
-//   bus_dispatch1000_vs_virtual  DELIVER_ALL to 1,000 listeners / a loop of 1,000 virtual calls
-//   bus_dispatch1000_vs_signals2 the same dispatch / a Boost.Signals2 signal with 1,000 slots
-//   bus_sendcode_vs_signals2     SendCode to one listener / an emission to one slot
-// Every handler and slot does the same work: one virtual OnMessage call that counts. With
-// TAVRO_BENCH_VERBOSE set, the two times behind each ratio go to stderr.
+// Speed of the message bus against what a plug-in author would write instead, both sides in the
+// same run, in alternating rounds, best round of each:
+//   bus_dispatch1000_vs_virtual    DELIVER_ALL to 1,000 listeners / a loop of 1,000 virtual
+//                                  OnMessage calls over an array of handlers
+//   bus_dispatch1000_vs_function   the same dispatch / a loop over a std::vector of 1,000
+//                                  std::function slots, each calling its handler's OnMessage
+//   bus_dispatch1000_vs_signals2   the same dispatch / a Boost.Signals2 signal with 1,000 slots
+//   bus_sendcode_vs_signals2       SendCode to one listener / an emission to one slot
+//   bus_register10k_vs_map         10,000 listeners registered, then unregistered one by one /
+//                                  the same 10,000 listeners copied into a std::map keyed by id,
+//                                  then erased one by one
+//   bus_register_crowded_vs_empty  one listener registered and unregistered on its own channel
+//                                  while 30,000 listeners sit on another channel / the same on
+//                                  an empty bus
+// Every handler and slot does the same work: one virtual OnMessage call that counts. Each round
+// checks its outcome (every handler reached once per delivery, every registration accepted,
+// every listener gone again) and the program stops on a mismatch. With TAVRO_BENCH_VERBOSE set,
+// the two times behind each ratio go to stderr.
 #include "message/VirtualLoopAnchor.h"
 
 #include "RatioReport.h"
@@ -16,17 +28,24 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace {
 
 using namespace TAVRO::APP::System;
+using TAVRO::Bench::Fail;
 using TAVRO::Bench::PrintRatio;
 using TAVRO::Bench::RatioWanted;
 
 constexpr unsigned kChannel = 0x60000042;
+constexpr unsigned kCrowdedChannel = 0x60000043;
 constexpr std::size_t kListeners = 1000;
+constexpr std::size_t kRegistrations = 10000;
+constexpr std::size_t kCrowd = 30000;
+constexpr int kCrowdedPairs = 2000;
 
 class CountingHandler : public IMessageHandler {
 public:
@@ -34,7 +53,9 @@ public:
         ++calls_;
         return false;
     }
+    void OnListenerRemoved(const MessageListener*) override { ++removals_; }
     std::size_t calls_ = 0;
+    std::size_t removals_ = 0;
 };
 
 // Nanoseconds per call of `run`, timed over `repetitions` calls.
@@ -48,18 +69,41 @@ template <class Run> double Nanoseconds(Run& run, int repetitions) {
 }
 
 // Times both sides in alternating rounds, so that both see the same load on the machine, and
-// returns the best of ours / the best of the anchor.
-template <class Ours, class Anchor> double Ratio(Ours ours, Anchor anchor, int repetitions) {
+// returns the best of ours / the best of the anchor. After every round `check` is called with
+// true for our side and false for the anchor's, and stops the program when the round did not do
+// its work.
+template <class Ours, class Anchor, class Check>
+double Ratio(Ours ours, Anchor anchor, Check check, int repetitions, int rounds = 301) {
     double bestOurs = 1e300;
     double bestAnchor = 1e300;
-    for (int round = 0; round < 301; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         bestOurs = std::min(bestOurs, Nanoseconds(ours, repetitions));
+        check(true);
         bestAnchor = std::min(bestAnchor, Nanoseconds(anchor, repetitions));
+        check(false);
     }
     if (std::getenv("TAVRO_BENCH_VERBOSE") != nullptr) {
         std::fprintf(stderr, "  ours %.1f ns, anchor %.1f ns\n", bestOurs, bestAnchor);
     }
     return bestOurs / bestAnchor;
+}
+
+// How many times a dispatch of `message` on `bus` reaches a handler.
+std::size_t Reached(CMessageImp& bus, MessageRecord& message,
+                    const std::vector<CountingHandler>& handlers) {
+    auto total = [&handlers] {
+        std::size_t sum = 0;
+        for (const CountingHandler& h : handlers) {
+            sum += h.calls_;
+        }
+        return sum;
+    };
+    const std::size_t before = total();
+    int32_t result = 0;
+    if (!bus.Dispatch(&message, &result)) {
+        Fail("bench_message: a valid message was refused");
+    }
+    return total() - before;
 }
 
 // 1,000 handlers, each registered as one listener on the channel.
@@ -70,30 +114,44 @@ struct ThousandListeners {
             MessageListener listener;
             listener.channels = {kChannel};
             listener.handler = &handlers[i];
-            bus.RegisterListener(&listener);
+            if (!bus.RegisterListener(&listener)) {
+                Fail("bench_message: a registration was refused");
+            }
             listeners.push_back(listener);
             handlerPointers.push_back(&handlers[i]);
         }
         message.channels = {kChannel};
         message.mode = DELIVER_ALL;
+        if (Reached(bus, message, handlers) != kListeners) {
+            Fail("bench_message: a dispatch did not reach every handler once");
+        }
     }
-    // Stops the program when a dispatch does not reach every handler once: the ratio would
-    // measure something else.
-    void CheckEveryHandlerIsReached() {
-        std::size_t before = 0;
+
+    std::size_t TotalCalls() const {
+        std::size_t sum = 0;
         for (const CountingHandler& h : handlers) {
-            before += h.calls_;
+            sum += h.calls_;
         }
-        bus.Dispatch(&message, &result);
-        std::size_t after = 0;
-        for (const CountingHandler& h : handlers) {
-            after += h.calls_;
-        }
-        if (after - before != kListeners) {
-            std::fprintf(stderr, "bench_message: dispatch reached %zu of %zu handlers\n",
-                         after - before, kListeners);
-            std::exit(1);
-        }
+        return sum;
+    }
+
+    // Times `ours` (one dispatch) against `anchor` (one pass over the handlers), checking after
+    // each round that both reached every handler once per repetition.
+    template <class Anchor> double DispatchRatio(Anchor anchor, int repetitions) {
+        std::size_t counted = TotalCalls();
+        auto check = [&](bool) {
+            const std::size_t now = TotalCalls();
+            if (now - counted != kListeners * static_cast<std::size_t>(repetitions)) {
+                Fail("bench_message: a round did not reach every handler once per delivery");
+            }
+            counted = now;
+        };
+        return Ratio(
+            [&] {
+                bus.Dispatch(&message, &result);
+                benchmark::ClobberMemory();
+            },
+            anchor, check, repetitions);
     }
 
     std::vector<CountingHandler> handlers;
@@ -105,11 +163,7 @@ struct ThousandListeners {
 };
 
 void DispatchAgainstVirtualLoop(ThousandListeners& world) {
-    const double ratio = Ratio(
-        [&] {
-            world.bus.Dispatch(&world.message, &world.result);
-            benchmark::ClobberMemory();
-        },
+    const double ratio = world.DispatchRatio(
         [&] {
             bus_bench::CallEveryHandler(world.handlerPointers.data(), world.listeners.data(),
                                         kListeners, &world.message);
@@ -119,6 +173,25 @@ void DispatchAgainstVirtualLoop(ThousandListeners& world) {
     PrintRatio("bus_dispatch1000_vs_virtual", ratio, "<=", 2.0);
 }
 
+void DispatchAgainstFunctions(ThousandListeners& world) {
+    std::vector<std::function<bool(MessageRecord*)>> slots;
+    for (std::size_t i = 0; i < kListeners; ++i) {
+        IMessageHandler* handler = world.handlerPointers[i];
+        const MessageListener* listener = &world.listeners[i];
+        slots.emplace_back(
+            [handler, listener](MessageRecord* m) { return handler->OnMessage(m, listener); });
+    }
+    const double ratio = world.DispatchRatio(
+        [&] {
+            for (const auto& slot : slots) {
+                slot(&world.message);
+            }
+            benchmark::ClobberMemory();
+        },
+        200);
+    PrintRatio("bus_dispatch1000_vs_function", ratio, "<=", 1.1);
+}
+
 void DispatchAgainstSignals2(ThousandListeners& world) {
     boost::signals2::signal<void(MessageRecord*)> signal;
     for (std::size_t i = 0; i < kListeners; ++i) {
@@ -126,11 +199,7 @@ void DispatchAgainstSignals2(ThousandListeners& world) {
         const MessageListener* listener = &world.listeners[i];
         signal.connect([handler, listener](MessageRecord* m) { handler->OnMessage(m, listener); });
     }
-    const double ratio = Ratio(
-        [&] {
-            world.bus.Dispatch(&world.message, &world.result);
-            benchmark::ClobberMemory();
-        },
+    const double ratio = world.DispatchRatio(
         [&] {
             signal(&world.message);
             benchmark::ClobberMemory();
@@ -145,7 +214,9 @@ void SendCodeAgainstSignals2() {
     MessageListener listener;
     listener.channels = {kChannel};
     listener.handler = &handler;
-    bus.RegisterListener(&listener);
+    if (!bus.RegisterListener(&listener)) {
+        Fail("bench_message: a registration was refused");
+    }
     int32_t result = 0;
 
     boost::signals2::signal<void(int32_t)> signal;
@@ -157,6 +228,14 @@ void SendCodeAgainstSignals2() {
         target->OnMessage(&slotMessage, &listener);
     });
 
+    constexpr int kRepetitions = 10000;
+    auto check = [&](bool oursRan) {
+        CountingHandler& counted = oursRan ? handler : slotHandler;
+        if (counted.calls_ != kRepetitions || result != MSG_RESULT_OK) {
+            Fail("bench_message: a code did not reach its one listener");
+        }
+        counted.calls_ = 0;
+    };
     const double ratio = Ratio(
         [&] {
             bus.SendCode(0x60000024, kChannel, DELIVER_ALL, &result);
@@ -166,20 +245,147 @@ void SendCodeAgainstSignals2() {
             signal(0x60000024);
             benchmark::ClobberMemory();
         },
-        10000);
+        check, kRepetitions);
     PrintRatio("bus_sendcode_vs_signals2", ratio, "<=", 1.0);
+}
+
+// The listeners of the registration benchmarks: distinct ids, one handler, one channel.
+std::vector<MessageListener> MakeListeners(std::size_t count, unsigned channel,
+                                           CountingHandler& handler) {
+    std::vector<MessageListener> listeners(count);
+    for (MessageListener& listener : listeners) {
+        listener.channels = {channel};
+        listener.handler = &handler;
+    }
+    return listeners;
+}
+
+// Whether a DELIVER_FIRST message on `channel` finds no listener.
+bool ChannelIsEmpty(CMessageImp& bus, unsigned channel) {
+    MessageRecord probe;
+    probe.channels = {channel};
+    probe.mode = DELIVER_FIRST;
+    int32_t result = 0;
+    return bus.Dispatch(&probe, &result) && result == MSG_RESULT_NO_LISTENER;
+}
+
+void RegisterAgainstMap() {
+    CountingHandler handler;
+    const std::vector<MessageListener> listeners = MakeListeners(kRegistrations, kChannel, handler);
+    CMessageImp bus;
+    MessageRecord message;
+    message.channels = {kChannel};
+    std::map<GUID, MessageListener, TAVRO::Platform::GuidOrder> registry;
+
+    std::size_t accepted = 0;
+    std::size_t erased = 0;
+    auto ours = [&] {
+        accepted = 0;
+        for (const MessageListener& listener : listeners) {
+            accepted += bus.RegisterListener(&listener) ? 1 : 0;
+        }
+        for (const MessageListener& listener : listeners) {
+            bus.UnregisterListener(&listener.id);
+        }
+        benchmark::ClobberMemory();
+    };
+    auto anchor = [&] {
+        accepted = 0;
+        erased = 0;
+        for (const MessageListener& listener : listeners) {
+            accepted += registry.emplace(listener.id, listener).second ? 1 : 0;
+        }
+        for (const MessageListener& listener : listeners) {
+            erased += registry.erase(listener.id);
+        }
+        benchmark::ClobberMemory();
+    };
+    // One checked pass of ours: every listener reached while registered, none afterwards.
+    for (const MessageListener& listener : listeners) {
+        bus.RegisterListener(&listener);
+    }
+    handler.calls_ = 0;
+    int32_t result = 0;
+    bus.Dispatch(&message, &result);
+    if (handler.calls_ != kRegistrations) {
+        Fail("bench_message: the registered listeners were not all reached");
+    }
+    for (const MessageListener& listener : listeners) {
+        bus.UnregisterListener(&listener.id);
+    }
+    handler.removals_ = 0;
+    auto check = [&](bool oursRan) {
+        const bool done =
+            oursRan ? accepted == kRegistrations && handler.removals_ == kRegistrations &&
+                          ChannelIsEmpty(bus, kChannel)
+                    : accepted == kRegistrations && erased == kRegistrations && registry.empty();
+        if (!done) {
+            Fail("bench_message: a registration round did not register and remove every "
+                 "listener");
+        }
+        handler.removals_ = 0;
+    };
+    const double ratio = Ratio(ours, anchor, check, 1, 31);
+    PrintRatio("bus_register10k_vs_map", ratio, "<=", 1.5);
+}
+
+void RegisterCrowdedAgainstEmpty() {
+    CountingHandler crowdHandler;
+    const std::vector<MessageListener> crowd = MakeListeners(kCrowd, kCrowdedChannel, crowdHandler);
+    CMessageImp crowded;
+    for (const MessageListener& listener : crowd) {
+        if (!crowded.RegisterListener(&listener)) {
+            Fail("bench_message: a registration was refused");
+        }
+    }
+    MessageRecord crowdMessage;
+    crowdMessage.channels = {kCrowdedChannel};
+    int32_t result = 0;
+    crowded.Dispatch(&crowdMessage, &result);
+    if (crowdHandler.calls_ != kCrowd) {
+        Fail("bench_message: the crowd was not reached");
+    }
+    CMessageImp empty;
+
+    CountingHandler handler;
+    const std::vector<MessageListener> own = MakeListeners(kCrowdedPairs, kChannel, handler);
+    std::size_t accepted = 0;
+    auto pairs = [&](CMessageImp& bus) {
+        accepted = 0;
+        for (const MessageListener& listener : own) {
+            accepted += bus.RegisterListener(&listener) ? 1 : 0;
+            bus.UnregisterListener(&listener.id);
+        }
+        benchmark::ClobberMemory();
+    };
+    auto check = [&](bool oursRan) {
+        CMessageImp& bus = oursRan ? crowded : empty;
+        if (accepted != own.size() || handler.removals_ != own.size() ||
+            !ChannelIsEmpty(bus, kChannel)) {
+            Fail("bench_message: a register and unregister pair did not take effect");
+        }
+        handler.removals_ = 0;
+    };
+    const double ratio = Ratio([&] { pairs(crowded); }, [&] { pairs(empty); }, check, 1, 101);
+    if (!ChannelIsEmpty(empty, kCrowdedChannel) || ChannelIsEmpty(crowded, kCrowdedChannel)) {
+        Fail("bench_message: the crowd changed");
+    }
+    PrintRatio("bus_register_crowded_vs_empty", ratio, "<=", 1.5);
 }
 
 } // namespace
 
 int main() {
     const bool dispatchVirtual = RatioWanted("bus_dispatch1000_vs_virtual");
+    const bool dispatchFunction = RatioWanted("bus_dispatch1000_vs_function");
     const bool dispatchSignals = RatioWanted("bus_dispatch1000_vs_signals2");
-    if (dispatchVirtual || dispatchSignals) {
+    if (dispatchVirtual || dispatchFunction || dispatchSignals) {
         auto world = std::make_unique<ThousandListeners>();
-        world->CheckEveryHandlerIsReached();
         if (dispatchVirtual) {
             DispatchAgainstVirtualLoop(*world);
+        }
+        if (dispatchFunction) {
+            DispatchAgainstFunctions(*world);
         }
         if (dispatchSignals) {
             DispatchAgainstSignals2(*world);
@@ -187,6 +393,12 @@ int main() {
     }
     if (RatioWanted("bus_sendcode_vs_signals2")) {
         SendCodeAgainstSignals2();
+    }
+    if (RatioWanted("bus_register10k_vs_map")) {
+        RegisterAgainstMap();
+    }
+    if (RatioWanted("bus_register_crowded_vs_empty")) {
+        RegisterCrowdedAgainstEmpty();
     }
     return 0;
 }
