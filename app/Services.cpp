@@ -58,4 +58,23 @@ bool LoadStoryFromProject() {
     return System::LoadStoryFromProject();
 }
 
+bool LendProjectItem(const GUID& id, const std::function<bool(System::ExtensionItem&)>& use,
+                     bool& answer) {
+    System::CProjectSingleImp* project =
+        SingleInstance<System::CProjectImp>::Get()->CurrentProject();
+    if (project == nullptr) {
+        return false;
+    }
+    struct Loan {
+        System::CProjectSingleImp& project;
+        System::CProjectSingleImp::ItemMap::node_type item;
+        ~Loan() { project.ReturnItem(std::move(item)); }
+    } loan{*project, project->TakeItem(id)};
+    if (loan.item.empty()) {
+        return false;
+    }
+    answer = use(loan.item.mapped());
+    return true;
+}
+
 } // namespace TAVRO::APP::Services

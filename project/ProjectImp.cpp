@@ -9,6 +9,14 @@ IProject& CProjectImp::Selected() {
     return single_;
 }
 
+CProjectSingleImp* CProjectImp::CurrentProject() {
+    if (!IsMultiProject()) {
+        return &single_.Project();
+    }
+    GUID current{};
+    return multi_.GetCurrentProjectId(&current) ? multi_.FindMember(current) : nullptr;
+}
+
 bool CProjectImp::GetItemOf(const GUID* projectId, ExtensionItem* item) {
     return Selected().GetItemOf(projectId, item);
 }

@@ -30,6 +30,9 @@ public:
     CProjectImp_Single& Single() { return single_; }
     // The multi-project member with its member projects.
     CProjectImp_Multi& Multi() { return multi_; }
+    // The project that GetItem and SetItem reach in the host's current mode: the one project, or
+    // the current member; null when multi-project mode has no current member.
+    CProjectSingleImp* CurrentProject();
 
 private:
     // The member the host's current mode selects.

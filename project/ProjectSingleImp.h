@@ -38,6 +38,12 @@ public:
     // The file cache, for inspection.
     FileCache& Cache() { return cache_; }
 
+    // Takes the in-memory item `id` out of the project without copying it; empty when there is
+    // none. ReturnItem puts it back, unless an item was stored under its id meanwhile (the newer
+    // one stays). Neither allocates.
+    ItemMap::node_type TakeItem(const GUID& id) { return items_.extract(id); }
+    void ReturnItem(ItemMap::node_type item) { items_.insert(std::move(item)); }
+
 private:
     bool WriteItems(Tools::CDataFile* file);
     bool ReadItems(Tools::CDataFile* file);

@@ -6,6 +6,9 @@
 // concrete classes. The definitions live with the manager (app/Services.cpp).
 
 #include <TAVRO/APP/AppSystemTable.h>
+#include <TAVRO/APP/StoryRecords.h>
+
+#include <functional>
 
 namespace TAVRO::APP {
 
@@ -34,6 +37,14 @@ System::IError* Error();
 // or the project refused the item; loading when the project has no readable story item.
 bool SaveStoryToProject();
 bool LoadStoryFromProject();
+
+// Lends the current project's in-memory item `id` to `use` without copying it: the item leaves
+// the project while `use` runs and goes back afterwards, also when `use` throws (unless the
+// project stored another item under that id meanwhile, which then stays). False, `use` not
+// called, when the current project holds no such item in memory; else true, `use`'s answer in
+// `answer`.
+bool LendProjectItem(const GUID& id, const std::function<bool(System::ExtensionItem&)>& use,
+                     bool& answer);
 
 } // namespace Services
 } // namespace TAVRO::APP

@@ -42,26 +42,38 @@ bool SaveStoryToProject() {
     }
 }
 
+namespace {
+
+// Checks the story item and rebuilds the store from its block.
+bool LoadStoryItem(ExtensionItem& item) {
+    if (item.id != StoryTypeId() || item.version != static_cast<int32_t>(kStoryFormatVersion) ||
+        item.blocks.size() != 1) {
+        return false;
+    }
+    Tools::CDataBlockFile block;
+    if (!block.AttachBinBlock(item.blocks.front())) {
+        return false;
+    }
+    if (!ReadStoryStream(block)) {
+        block.DetachBinBlock();
+        return false;
+    }
+    return block.DetachBinBlock();
+}
+
+} // namespace
+
 bool LoadStoryFromProject() {
     try {
+        // The item is read where the project keeps it: a story item holds the whole store, and
+        // a copy of it would cost as much as reading it.
+        bool loaded = false;
+        if (Services::LendProjectItem(StoryTypeId(), LoadStoryItem, loaded)) {
+            return loaded;
+        }
         ExtensionItem item;
         item.id = StoryTypeId();
-        if (!Services::Project()->GetItem(&item)) {
-            return false;
-        }
-        if (item.id != StoryTypeId() || item.version != static_cast<int32_t>(kStoryFormatVersion) ||
-            item.blocks.size() != 1) {
-            return false;
-        }
-        Tools::CDataBlockFile block;
-        if (!block.AttachBinBlock(item.blocks.front())) {
-            return false;
-        }
-        if (!ReadStoryStream(block)) {
-            block.DetachBinBlock();
-            return false;
-        }
-        return block.DetachBinBlock();
+        return Services::Project()->GetItem(&item) && LoadStoryItem(item);
     } catch (const std::exception&) {
         return false;
     }

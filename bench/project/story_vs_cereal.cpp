@@ -1,10 +1,14 @@
 // The story stream of a store holding 10,000 camera paths of 100 points each (1,000,000 points),
-// both sides in one run, best of several rounds:
-//   story_save_vs_cereal  WriteStoryStream onto a block file / cereal's binary archive writing
-//                         the same fields from plain structs into a byte vector
-//   story_load_vs_cereal  ReadStoryStream of those bytes into the emptied store (every object
-//                         made and indexed) / cereal loading its bytes into plain structs
-// The peak resident memory of the process is reported after each side.
+// both sides in one run, alternating, best of several rounds:
+//   story_save_vs_cereal         WriteStoryStream onto a block file / cereal's binary archive
+//                                writing the same fields from plain structs into a byte vector
+//   story_load_public_vs_cereal  IToolsFromAppSys::LoadStoryData, the host's call, rebuilding
+//                                the emptied store from the project's story item (every object
+//                                made and indexed) / cereal loading its bytes into plain structs
+//                                holding the same records
+// Every round checks its result: the bytes decode, the store holds every path and point again
+// (the first load is compared field by field with the saved store), and cereal's structs hold
+// every record. The peak resident memory of the process is reported after each side.
 
 #include "RatioReport.h"
 #include "project/BenchSupport.h"
@@ -16,16 +20,20 @@
 #include "story/StoryPersistence.h"
 
 #include <TAVRO/APP/ITVXAppManager.h>
+#include <TAVRO/APP/IToolsFromAppSys.h>
 #include <TAVRO/TOOLS/CDataBlockFile.h>
 
 #include <cereal/archives/binary.hpp>
 #include <cereal/types/string.hpp>
 #include <cereal/types/vector.hpp>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <ostream>
@@ -181,11 +189,60 @@ StoryFields MirrorStore(CStoryImp& store) {
     return fields;
 }
 
+struct CpuTimes {
+    double user = 0;
+    double system = 0;
+};
+
+CpuTimes CpuNow() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return {usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6,
+            usage.ru_stime.tv_sec + usage.ru_stime.tv_usec * 1e-6};
+}
+
+// With TAVRO_BENCH_VERBOSE set, one round's wall, user and system seconds go to stderr.
+void Verbose(const char* what, double seconds, const CpuTimes& before) {
+    if (std::getenv("TAVRO_BENCH_VERBOSE") == nullptr) {
+        return;
+    }
+    const CpuTimes after = CpuNow();
+    std::fprintf(stderr, "  %s %.1f ms (user %.1f, system %.1f)\n", what, seconds * 1e3,
+                 (after.user - before.user) * 1e3, (after.system - before.system) * 1e3);
+}
+
+bool SameFields(const PointFields& a, const PointFields& b) {
+    return a.id == b.id && a.name == b.name && a.time == b.time && a.position == b.position &&
+           a.target == b.target && a.fieldOfView == b.fieldOfView && a.upEnabled == b.upEnabled &&
+           a.up == b.up && a.extensionCount == b.extensionCount;
+}
+
+// Whether two sets of records hold the same fields.
+bool SameFields(const StoryFields& a, const StoryFields& b) {
+    if (a.type != b.type || a.version != b.version || a.paths.size() != b.paths.size() ||
+        a.bookId != b.bookId) {
+        return false;
+    }
+    for (std::size_t p = 0; p < a.paths.size(); ++p) {
+        const PathFields& x = a.paths[p];
+        const PathFields& y = b.paths[p];
+        if (x.id != y.id || x.name != y.name || x.points.size() != y.points.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < x.points.size(); ++i) {
+            if (!SameFields(x.points[i], y.points[i])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main() {
     const bool save = RatioWanted("story_save_vs_cereal");
-    const bool load = RatioWanted("story_load_vs_cereal");
+    const bool load = RatioWanted("story_load_public_vs_cereal");
     if (!save && !load) {
         return 0;
     }
@@ -225,6 +282,23 @@ int main() {
         bestOurSave = std::min(bestOurSave, ourSave());
         bestCerealSave = std::min(bestCerealSave, cerealSave());
     }
+    // Both sides' bytes decode into what was saved.
+    {
+        TAVRO::Tools::CDataBlockFile block;
+        if (!block.AttachBinBlock(ourBytes) || !ReadStoryStream(block) ||
+            !SameFields(MirrorStore(store), mirror)) {
+            Fail("the written story stream does not read back as the store");
+        }
+        block.DetachBinBlock();
+        StoryFields decoded;
+        MemoryIn buffer(cerealBytes);
+        std::istream in(&buffer);
+        cereal::BinaryInputArchive archive(in);
+        archive(decoded);
+        if (!SameFields(decoded, mirror)) {
+            Fail("cereal's bytes do not read back as the records");
+        }
+    }
     std::printf("# save: story stream %.1f ms (%zu bytes), cereal %.1f ms (%zu bytes)\n",
                 bestOurSave * 1e3, ourBytes.size(), bestCerealSave * 1e3, cerealBytes.size());
     if (save) {
@@ -234,29 +308,50 @@ int main() {
         return 0;
     }
 
+    TAVRO::APP::IToolsFromAppSys* tools = TAVRO::APP::GetAppManager()->GetToolsFromAppSys();
+    if (tools == nullptr || !tools->SaveStoryData()) {
+        Fail("SaveStoryData failed");
+    }
+    const std::size_t kPoints = static_cast<std::size_t>(kPaths) * kPointsPerPath;
+    bool compared = false;
+    // The store is emptied before the clock starts, as cereal starts from empty structs.
     auto ourLoad = [&] {
         if (!store.DeleteAll()) {
             Fail("DeleteAll failed");
         }
-        return SecondsOf([&] {
-            TAVRO::Tools::CDataBlockFile block;
-            if (!block.AttachBinBlock(ourBytes) || !ReadStoryStream(block)) {
-                Fail("ReadStoryStream failed");
+        const CpuTimes before = CpuNow();
+        const double seconds = SecondsOf([&] {
+            if (!tools->LoadStoryData()) {
+                Fail("LoadStoryData failed");
             }
-            block.DetachBinBlock();
         });
+        Verbose("LoadStoryData", seconds, before);
+        if (store.PointIndex().Size() != kPoints ||
+            store.PathIndex().Size() != static_cast<size_t>(kPaths)) {
+            Fail("the loaded store is incomplete");
+        }
+        if (!compared) {
+            if (!SameFields(MirrorStore(store), mirror)) {
+                Fail("the loaded store differs from the saved one");
+            }
+            compared = true;
+        }
+        return seconds;
     };
     auto cerealLoad = [&] {
         StoryFields loaded;
-        return SecondsOf([&] {
+        const CpuTimes before = CpuNow();
+        const double seconds = SecondsOf([&] {
             MemoryIn buffer(cerealBytes);
             std::istream in(&buffer);
             cereal::BinaryInputArchive archive(in);
             archive(loaded);
-            if (loaded.paths.size() != static_cast<size_t>(kPaths)) {
-                Fail("cereal load failed");
-            }
         });
+        Verbose("cereal load", seconds, before);
+        if (!SameFields(loaded, mirror)) {
+            Fail("cereal load failed");
+        }
+        return seconds;
     };
     double bestOurLoad = 1e9;
     double bestCerealLoad = 1e9;
@@ -264,12 +359,9 @@ int main() {
         bestCerealLoad = std::min(bestCerealLoad, cerealLoad());
         bestOurLoad = std::min(bestOurLoad, ourLoad());
     }
-    if (store.PointIndex().Size() != static_cast<size_t>(kPaths * kPointsPerPath)) {
-        Fail("the loaded store is incomplete");
-    }
-    std::printf("# load: story stream %.1f ms, cereal %.1f ms; peak memory %.0f MiB\n",
+    std::printf("# load: LoadStoryData %.1f ms, cereal %.1f ms; peak memory %.0f MiB\n",
                 bestOurLoad * 1e3, bestCerealLoad * 1e3, PeakResidentMiB());
-    PrintRatio("story_load_vs_cereal", bestOurLoad / bestCerealLoad, "<=", 3.0);
+    PrintRatio("story_load_public_vs_cereal", bestOurLoad / bestCerealLoad, "<=", 2.0);
     TAVRO::APP::GetAppManager()->SetHost(nullptr);
     return 0;
 }

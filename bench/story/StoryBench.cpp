@@ -1,11 +1,16 @@
-// Speed and memory of the story store for a long presentation, both sides in the same run:
-//   story_create1m_vs_map   creating 1,000,000 camera path points (listed in 10,000 paths) /
-//                           inserting 1,000,000 heap objects of the same size into a std::map
-//                           keyed by GUID
-//   story_find_vs_map       FindObject of every path id / std::map::find of the same ids in a
-//                           std::map holding the same paths
-//   story_deleteall_vs_map  DeleteAll of that store / destroying that map and its objects
+// Speed and memory of the story store for a long presentation, both sides in the same run,
+// alternating, best of several rounds:
+//   story_create1m_vs_map   creating 1,000,000 camera path points and listing them in 10,000
+//                           paths / what an owner writes instead: allocating 1,000,000 objects
+//                           of a point's size, each under a new GUID in a std::map, and keeping
+//                           them in creation order in a std::vector
+//   story_find_vs_map       FindObject of every path id / std::map::find of the same number of
+//                           ids in a std::map holding as many entries
+//   story_deleteall_vs_map  DeleteAll of that store / deleting that owner's objects in creation
+//                           order, then destroying its map
 //   story_bytes_per_point   peak growth of the bytes held while creating the points, per point
+// Each round checks its result: every point made and listed, every lookup found, the store and
+// the owner empty afterwards.
 #include "story/CountingAllocator.h"
 
 #include "RatioReport.h"
@@ -31,6 +36,7 @@ namespace {
 using TAVRO::APP::System::CStoryImp;
 using TAVRO::APP::System::IObject;
 using TAVRO::APP::System::IStory;
+using TAVRO::Bench::Fail;
 using TAVRO::Bench::PrintRatio;
 using TAVRO::Bench::RatioWanted;
 using TAVRO::Bench::SecondsOf;
@@ -80,32 +86,42 @@ StoreRound RunStore(CStoryImp* store) {
     TAVRO::Bench::ResetPeak();
     std::vector<GUID> pathIds;
     pathIds.reserve(kPaths);
+    int listed = 0;
     round.create = SecondsOf([&] {
         for (int p = 0; p < kPaths; ++p) {
             IStory::IDataCameraPath* path = store->CreateCameraPath();
             for (int i = 0; i < kPointsPerPath; ++i) {
-                path->InsertPoint(static_cast<uint32_t>(i), store->CreateCameraPathPoint());
+                listed +=
+                    path->InsertPoint(static_cast<uint32_t>(i), store->CreateCameraPathPoint()) ? 1
+                                                                                                : 0;
             }
             pathIds.push_back(path->GetID());
         }
     });
     round.bytesPerPoint = static_cast<double>(TAVRO::Bench::PeakHeldBytes() - heldBefore) / kPoints;
+    if (listed != kPoints || store->PointIndex().Size() != static_cast<size_t>(kPoints)) {
+        Fail("story bench: not every point was made and listed");
+    }
 
     const std::vector<GUID> lookups = Shuffled(pathIds);
+    std::size_t found = 0;
     round.find = SecondsOf([&] {
         for (int r = 0; r < kFindRepetitions; ++r) {
             for (const GUID& id : lookups) {
-                IObject* found = nullptr;
-                store->FindObject(id, &found);
-                sink = sink + reinterpret_cast<uintptr_t>(found);
+                IObject* object = nullptr;
+                found += store->FindObject(id, &object) ? 1 : 0;
+                sink = sink + reinterpret_cast<uintptr_t>(object);
             }
         }
     });
+    if (found != lookups.size() * kFindRepetitions) {
+        Fail("story bench: FindObject missed a path");
+    }
 
     bool emptied = false;
     round.deleteAll = SecondsOf([&] { emptied = store->DeleteAll(); });
-    if (!emptied || store->PointIndex().Size() != 0) {
-        std::fprintf(stderr, "story bench: DeleteAll left points behind\n");
+    if (!emptied || store->PointIndex().Size() != 0 || store->PathIndex().Size() != 0) {
+        Fail("story bench: DeleteAll left objects behind");
     }
     return round;
 }
@@ -113,37 +129,50 @@ StoreRound RunStore(CStoryImp* store) {
 StoreRound RunAnchor() {
     StoreRound round{};
     auto* map = new AnchorMap();
-    std::vector<GUID> pathIds;
+    std::vector<PointSizedBlob*> created;
     round.create = SecondsOf([&] {
+        created.reserve(kPoints);
         for (int i = 0; i < kPoints; ++i) {
-            map->emplace(TAVRO::Platform::NewGuid(), new PointSizedBlob());
+            auto* blob = new PointSizedBlob();
+            map->emplace(TAVRO::Platform::NewGuid(), blob);
+            created.push_back(blob);
         }
     });
+    if (map->size() != static_cast<size_t>(kPoints)) {
+        Fail("story bench: the anchor lost an object");
+    }
 
     // The find side holds as many entries as the store's paths index: one per path.
     AnchorMap paths;
+    std::vector<GUID> pathIds;
     for (int p = 0; p < kPaths; ++p) {
         const GUID id = TAVRO::Platform::NewGuid();
         paths.emplace(id, new PointSizedBlob());
         pathIds.push_back(id);
     }
     const std::vector<GUID> lookups = Shuffled(pathIds);
+    std::size_t found = 0;
     round.find = SecondsOf([&] {
         for (int r = 0; r < kFindRepetitions; ++r) {
             for (const GUID& id : lookups) {
-                const auto found = paths.find(id);
-                sink = sink + reinterpret_cast<uintptr_t>(found->second);
+                const auto entry = paths.find(id);
+                found += entry != paths.end() ? 1 : 0;
+                sink = sink + reinterpret_cast<uintptr_t>(entry->second);
             }
         }
     });
+    if (found != lookups.size() * kFindRepetitions) {
+        Fail("story bench: the anchor's find missed an id");
+    }
     for (auto& entry : paths) {
         delete entry.second;
     }
 
     round.deleteAll = SecondsOf([&] {
-        for (auto& entry : *map) {
-            delete entry.second;
+        for (PointSizedBlob* blob : created) {
+            delete blob;
         }
+        std::vector<PointSizedBlob*>().swap(created);
         delete map;
     });
     return round;
@@ -184,7 +213,7 @@ int main() {
         PrintRatio("story_find_vs_map", ours.find / anchor.find, "<=", 1.5);
     }
     if (RatioWanted("story_deleteall_vs_map")) {
-        PrintRatio("story_deleteall_vs_map", ours.deleteAll / anchor.deleteAll, "<=", 2.0);
+        PrintRatio("story_deleteall_vs_map", ours.deleteAll / anchor.deleteAll, "<=", 1.2);
     }
     if (RatioWanted("story_bytes_per_point")) {
         PrintRatio("story_bytes_per_point", bytesPerPoint, "<=", 400, 1, 0);

@@ -1,0 +1,103 @@
+// Lending the current project's item without a copy: the item is back afterwards in every
+// outcome, a newer item stored meanwhile wins, and a missing item is never lent. The story load
+// reads its item this way and leaves it as it was.
+
+#include "ProjectTestSupport.h"
+
+#include "services/Services.h"
+#include "story/StoryPersistence.h"
+
+#include <stdexcept>
+
+namespace project_test {
+namespace {
+
+using TAVRO::APP::Services::LendProjectItem;
+
+class ProjectItemLoanTest : public ProjectTest {
+protected:
+    ExtensionItem Stored(const GUID& id) {
+        ExtensionItem item;
+        item.id = id;
+        EXPECT_TRUE(Service().GetItem(&item));
+        return item;
+    }
+};
+
+TEST_F(ProjectItemLoanTest, TheItemIsLentInPlaceAndComesBackWhateverTheUseDoes) {
+    const ExtensionItem item = MakeItem(MakeGuid(1), "", 4, {Bytes(1000, 3)});
+    ASSERT_TRUE(Service().SetItem(&item));
+    const unsigned char* storedBytes = SingleProject().Items().at(item.id).blocks[0].data();
+
+    bool answer = false;
+    const bool lent = LendProjectItem(
+        item.id,
+        [&](ExtensionItem& lentItem) {
+            EXPECT_EQ(lentItem.blocks[0].data(), storedBytes) << "not a copy";
+            ExtensionItem probe;
+            probe.id = item.id;
+            EXPECT_FALSE(SingleProject().GetItem(&probe)) << "out of the project while lent";
+            return true;
+        },
+        answer);
+    EXPECT_TRUE(lent && answer);
+    EXPECT_EQ(Stored(item.id), item);
+
+    EXPECT_TRUE(LendProjectItem(
+        item.id, [](ExtensionItem&) { return false; }, answer));
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(Stored(item.id), item);
+
+    EXPECT_THROW(
+        LendProjectItem(
+            item.id, [](ExtensionItem&) -> bool { throw std::runtime_error("use"); }, answer),
+        std::runtime_error);
+    EXPECT_EQ(Stored(item.id), item);
+}
+
+TEST_F(ProjectItemLoanTest, AnItemStoredDuringTheLoanStays) {
+    const ExtensionItem older = MakeItem(MakeGuid(1), "", 1);
+    const ExtensionItem newer = MakeItem(MakeGuid(1), "", 2);
+    ASSERT_TRUE(Service().SetItem(&older));
+    bool answer = false;
+    ASSERT_TRUE(LendProjectItem(
+        older.id, [&](ExtensionItem&) { return Service().SetItem(&newer); }, answer));
+    EXPECT_EQ(Stored(older.id), newer);
+}
+
+TEST_F(ProjectItemLoanTest, NothingIsLentWithoutAnInMemoryItemOrACurrentMember) {
+    bool called = false;
+    bool answer = true;
+    auto use = [&](ExtensionItem&) { return called = true; };
+    EXPECT_FALSE(LendProjectItem(MakeGuid(5), use, answer));
+    const ExtensionItem cached = MakeCachedItem(MakeGuid(6));
+    ASSERT_TRUE(Service().SetItem(&cached));
+    EXPECT_FALSE(LendProjectItem(cached.id, use, answer)) << "file-cached items are not lent";
+    const ExtensionItem item = MakeItem(MakeGuid(7));
+    ASSERT_TRUE(Service().SetItem(&item));
+    mode = 1;
+    EXPECT_FALSE(LendProjectItem(item.id, use, answer)) << "no current member";
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(answer);
+}
+
+TEST_F(ProjectItemLoanTest, LoadingTheStoryLeavesItsItemAsItWas) {
+    TAVRO::APP::SingleInstance<CStoryImp>::Get()->CreateCameraPath();
+    ASSERT_TRUE(SaveStoryToProject());
+    const ExtensionItem saved = Stored(StoryTypeId());
+    ASSERT_TRUE(LoadStoryFromProject());
+    EXPECT_EQ(Stored(StoryTypeId()), saved);
+    EXPECT_EQ(TAVRO::APP::SingleInstance<CStoryImp>::Get()->PathIndex().Size(), 1u);
+
+    // A cached story item is still found through the copying path.
+    ExtensionItem cached = saved;
+    cached.text2 = "FileCatchedAppData";
+    ASSERT_TRUE(Service().RemoveItem(&cached.id));
+    ASSERT_TRUE(Service().SetItem(&cached));
+    ASSERT_TRUE(TAVRO::APP::SingleInstance<CStoryImp>::Get()->DeleteAll());
+    EXPECT_TRUE(LoadStoryFromProject());
+    EXPECT_EQ(TAVRO::APP::SingleInstance<CStoryImp>::Get()->PathIndex().Size(), 1u);
+}
+
+} // namespace
+} // namespace project_test
