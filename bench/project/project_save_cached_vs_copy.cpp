@@ -1,8 +1,10 @@
-// SaveProject of a project holding 1,000 file-cached items of 256 KiB each (every item read back
-// from the cache's temporary file and written into the project file), from Open to Close,
-// against the anchor: copying the temporary file's bytes into another file with fread and
-// fwrite, from fopen to fclose. Both run in one process, alternately; the best round of each is
-// compared.
+// SaveProject of a project holding 1,000 file-cached items of 256 KiB each, into a new file,
+// from Open to Close, against the best plain code for the same bytes: std::filesystem::copy_file
+// of the cache's temporary file into a new file. Both write a file that did not exist before
+// (as a save does, beside the file it replaces), run alternately in one process, and the best
+// round of each is compared. Every round checks its result: the saved project loads again with
+// every cached item in its table (the first round also fetches an item and compares it), and the
+// copy has every byte (the first round compares them).
 //   project_save_cached_vs_copy
 
 #include "RatioReport.h"
@@ -18,6 +20,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,7 +35,14 @@ using namespace project_bench;
 constexpr int kItems = 1000;
 constexpr size_t kItemBytes = 256 * 1024;
 constexpr int kRounds = 5;
-constexpr size_t kCopyChunk = 1 << 20;
+
+// Whether two files hold the same bytes.
+bool SameContent(const std::string& a, const std::string& b) {
+    std::ifstream left(a, std::ios::binary);
+    std::ifstream right(b, std::ios::binary);
+    return std::equal(std::istreambuf_iterator<char>(left), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(right), std::istreambuf_iterator<char>());
+}
 
 } // namespace
 
@@ -47,9 +59,13 @@ int main() {
     }
     {
         CProjectSingleImp project;
+        GUID firstId{};
         for (int i = 0; i < kItems; ++i) {
             ExtensionItem item;
             item.id = TAVRO::Platform::NewGuid();
+            if (i == 0) {
+                firstId = item.id;
+            }
             item.text2 = project.GetFileCachedTypeName();
             item.version = 1;
             item.blocks.emplace_back(kItemBytes, static_cast<uint8_t>(i));
@@ -64,38 +80,50 @@ int main() {
             Fail("the cache's temporary file cannot be flushed");
         }
         const GUID projectId = TAVRO::Platform::NewGuid();
+        host.SetProjectFile(projectId, savedPath);
 
+        const size_t cacheBytes = static_cast<size_t>(std::filesystem::file_size(cachePath));
+        bool firstOurs = true;
         auto ourRound = [&] {
-            return SecondsOf([&] {
+            TAVRO::Platform::DeleteFilePath(savedPath);
+            const double seconds = SecondsOf([&] {
                 TAVRO::Tools::CDataFile file;
                 if (file.Open(savedPath.c_str(), 0x1002) != 1 ||
                     !project.SaveProject(&projectId, &file) || !file.Close()) {
                     Fail("SaveProject failed");
                 }
             });
+            CProjectSingleImp loaded;
+            TAVRO::Tools::CDataFile saved;
+            if (saved.Open(savedPath.c_str(), TAVRO::Tools::CDataFile::kModeRead) != 1 ||
+                !loaded.LoadProject(&projectId, &saved, 109, true) ||
+                loaded.Cache().EntryCount() != static_cast<size_t>(kItems)) {
+                Fail("the saved project does not load with every cached item");
+            }
+            if (firstOurs) {
+                ExtensionItem item;
+                item.id = firstId;
+                if (!loaded.GetItem(&item) || item.blocks.size() != 1 ||
+                    item.blocks[0] != std::vector<uint8_t>(kItemBytes, 0)) {
+                    Fail("a saved cached item does not read back");
+                }
+                firstOurs = false;
+            }
+            return seconds;
         };
-        std::vector<char> chunk(kCopyChunk);
-        size_t copied = 0;
+        bool firstCopy = true;
         auto anchorRound = [&] {
-            return SecondsOf([&] {
-                std::FILE* in = std::fopen(cachePath.c_str(), "rb");
-                std::FILE* out = std::fopen(copyPath.c_str(), "wb");
-                if (in == nullptr || out == nullptr) {
-                    Fail("fopen failed");
-                }
-                copied = 0;
-                size_t got = 0;
-                while ((got = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) {
-                    if (std::fwrite(chunk.data(), 1, got, out) != got) {
-                        Fail("fwrite failed");
-                    }
-                    copied += got;
-                }
-                std::fclose(in);
-                if (std::fclose(out) != 0) {
-                    Fail("fclose failed");
-                }
-            });
+            TAVRO::Platform::DeleteFilePath(copyPath);
+            const double seconds =
+                SecondsOf([&] { std::filesystem::copy_file(cachePath, copyPath); });
+            if (std::filesystem::file_size(copyPath) != cacheBytes) {
+                Fail("the copy is incomplete");
+            }
+            if (firstCopy && !SameContent(cachePath, copyPath)) {
+                Fail("the copy differs from the cache file");
+            }
+            firstCopy = false;
+            return seconds;
         };
         ourRound();
         anchorRound();
@@ -106,8 +134,8 @@ int main() {
             bestAnchor = std::min(bestAnchor, anchorRound());
         }
         std::printf("# SaveProject %.1f ms, file copy %.1f ms of %zu bytes\n", bestOurs * 1e3,
-                    bestAnchor * 1e3, copied);
-        PrintRatio("project_save_cached_vs_copy", bestOurs / bestAnchor, "<=", 2.0);
+                    bestAnchor * 1e3, cacheBytes);
+        PrintRatio("project_save_cached_vs_copy", bestOurs / bestAnchor, "<=", 1.1);
     }
     TAVRO::Platform::DeleteFilePath(savedPath);
     TAVRO::Platform::DeleteFilePath(copyPath);
