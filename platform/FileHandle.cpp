@@ -14,6 +14,11 @@ FileHandle::~FileHandle() {
     Close();
 }
 
+bool FileHandle::Failed() {
+    lastError_ = errno;
+    return false;
+}
+
 bool FileHandle::Open(const std::string& path, FileAccess access, bool create, bool truncate) {
     if (fd_ >= 0 || path.empty()) {
         return false;
@@ -33,19 +38,35 @@ bool FileHandle::Open(const std::string& path, FileAccess access, bool create, b
     if (create) {
         flags |= O_CREAT;
     }
+    lastError_ = 0;
     int fd = OpenWithoutWaiting(path, flags, 0666);
     if (fd < 0) {
-        return false;
+        return Failed();
     }
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        lastError_ = S_ISDIR(info.st_mode) ? EISDIR : errno;
         close(fd);
         return false;
     }
     // Emptied only once it is known to be a regular file.
     if (truncate && ftruncate(fd, 0) != 0) {
+        Failed();
         close(fd);
         return false;
+    }
+    fd_ = fd;
+    return true;
+}
+
+bool FileHandle::OpenDuplicate(const FileHandle& other) {
+    if (fd_ >= 0 || other.fd_ < 0) {
+        return false;
+    }
+    lastError_ = 0;
+    int fd = fcntl(other.fd_, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) {
+        return Failed();
     }
     fd_ = fd;
     return true;
@@ -57,7 +78,7 @@ bool FileHandle::Close() {
     }
     int result = close(fd_);
     fd_ = -1;
-    return result == 0;
+    return result == 0 || Failed();
 }
 
 bool FileHandle::Size(uint64_t& size) const {
@@ -103,9 +124,10 @@ bool FileHandle::WriteAt(uint64_t position, const void* data, size_t size) {
             if (errno == EINTR) {
                 continue;
             }
-            return false;
+            return Failed();
         }
         if (n == 0) {
+            lastError_ = ENOSPC;
             return false;
         }
         done += static_cast<size_t>(n);
@@ -114,7 +136,7 @@ bool FileHandle::WriteAt(uint64_t position, const void* data, size_t size) {
 }
 
 bool FileHandle::Truncate(uint64_t size) {
-    return fd_ >= 0 && ftruncate(fd_, static_cast<off_t>(size)) == 0;
+    return fd_ >= 0 && (ftruncate(fd_, static_cast<off_t>(size)) == 0 || Failed());
 }
 
 } // namespace TAVRO::Platform

@@ -26,6 +26,9 @@ public:
     // this handle is already open. A pipe or device at `path` is refused without waiting for its
     // other end.
     bool Open(const std::string& path, FileAccess access, bool create, bool truncate);
+    // Opens this handle on the file that `other` has open, with `other`'s access; each handle
+    // then closes its own. False when this handle is open already or `other` is not.
+    bool OpenDuplicate(const FileHandle& other);
     // Closes the file. False when the system reported an error while closing (or none was open).
     bool Close();
     bool IsOpen() const { return fd_ >= 0; }
@@ -41,8 +44,17 @@ public:
     // Cuts or extends the file to `size` bytes. False on failure.
     bool Truncate(uint64_t size);
 
+    // The operating system's code for why the last failed operation of this handle failed
+    // (SystemErrorText names it); 0 when none failed since the last Open. Kept after Close.
+    int LastError() const { return lastError_; }
+
 private:
+    friend class FileReplacement;
+
+    bool Failed();
+
     int fd_ = -1;
+    int lastError_ = 0;
 };
 
 } // namespace TAVRO::Platform

@@ -1,0 +1,328 @@
+#include <TAVRO/PLATFORM/FileReplacement.h>
+#include <TAVRO/PLATFORM/SystemError.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace TAVRO::Platform {
+namespace {
+
+// Symbolic links followed before the target counts as a loop, as the system counts them.
+constexpr int kMaxLinks = 40;
+// The longest part of the target's name that goes into the new file's name.
+constexpr size_t kMaxNameInTemp = 200;
+// How often the lock is taken again because the file changed under it before giving up.
+constexpr int kMaxLockAttempts = 1000;
+
+FileStatus Failure(const std::string& what, int code) {
+    const std::string cause = SystemErrorText(code);
+    return {false, cause.empty() ? what : what + " (" + cause + ")"};
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Follows the symbolic links at `path` (not those of its directories, which the system follows
+// anyway) to the file they end at, which need not exist.
+FileStatus FollowLinks(const std::string& path, std::string& final) {
+    std::string current = path;
+    for (int link = 0; link <= kMaxLinks; ++link) {
+        struct stat info {};
+        if (lstat(current.c_str(), &info) != 0) {
+            if (errno == ENOENT) {
+                final = current;
+                return {};
+            }
+            return Failure("cannot look at " + current, errno);
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            final = current;
+            return {};
+        }
+        std::vector<char> buffer(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+        const ssize_t length = readlink(current.c_str(), buffer.data(), buffer.size());
+        if (length < 0 || static_cast<size_t>(length) >= buffer.size()) {
+            return Failure("cannot read the link " + current, length < 0 ? errno : EIO);
+        }
+        const std::string to(buffer.data(), static_cast<size_t>(length));
+        current = !to.empty() && to[0] == '/' ? to : DirectoryOf(current) + "/" + to;
+    }
+    return Failure("cannot follow the links at " + path, ELOOP);
+}
+
+// The checks of CheckReplaceable on the final file.
+FileStatus CheckFinal(const std::string& final, bool& exists, struct stat& info) {
+    exists = false;
+    if (stat(final.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            return {false, final + " is a directory"};
+        }
+        if (!S_ISREG(info.st_mode)) {
+            return {false, final + " is not a regular file"};
+        }
+        exists = true;
+    } else if (errno != ENOENT) {
+        return Failure("cannot look at " + final, errno);
+    }
+    const std::string directory = DirectoryOf(final);
+    struct stat dirInfo {};
+    if (stat(directory.c_str(), &dirInfo) != 0) {
+        return Failure("no directory " + directory, errno);
+    }
+    if (!S_ISDIR(dirInfo.st_mode)) {
+        return Failure("no directory " + directory, ENOTDIR);
+    }
+    if (access(directory.c_str(), W_OK | X_OK) != 0) {
+        return Failure("cannot write into " + directory, errno);
+    }
+    return {};
+}
+
+// The permission bits the user's umask leaves of 0666. Read without changing the umask where the
+// system tells it, since setting it even for a moment races with other threads creating files.
+mode_t NewFileMode() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) {
+            char* end = nullptr;
+            const unsigned long mask = std::strtoul(line.c_str() + 6, &end, 8);
+            if (end != line.c_str() + 6) {
+                return 0666 & ~static_cast<mode_t>(mask & 0777);
+            }
+        }
+    }
+    const mode_t mask = umask(022);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace
+
+FileStatus CheckReplaceable(const std::string& target) {
+    if (target.empty()) {
+        return {false, "no file name given"};
+    }
+    std::string final;
+    FileStatus followed = FollowLinks(target, final);
+    if (!followed.ok) {
+        return followed;
+    }
+    bool exists = false;
+    struct stat info {};
+    return CheckFinal(final, exists, info);
+}
+
+FileReplacement::FileReplacement(std::string target) : target_(std::move(target)) {}
+
+FileReplacement::~FileReplacement() {
+    if (begun_ && !replaced_) {
+        Abandon();
+    }
+    ReleaseLock();
+}
+
+FileStatus FileReplacement::Begin(int lockWaitMilliseconds) {
+    if (begun_) {
+        return {false, "a replacement of " + target_ + " was begun already"};
+    }
+    if (target_.empty()) {
+        return {false, "no file name given"};
+    }
+    FileStatus status = FollowLinks(target_, final_);
+    if (!status.ok) {
+        return status;
+    }
+    directory_ = DirectoryOf(final_);
+    status = Lock(lockWaitMilliseconds);
+    if (!status.ok) {
+        return status;
+    }
+    // Looked at under the lock: another saver may have replaced the file meanwhile.
+    struct stat info {};
+    status = CheckFinal(final_, existed_, info);
+    if (status.ok) {
+        oldMode_ = info.st_mode & 07777;
+        oldOwner_ = info.st_uid;
+        oldGroup_ = info.st_gid;
+        status = CreateNewFile();
+    }
+    if (!status.ok) {
+        ReleaseLock();
+        return status;
+    }
+    begun_ = true;
+    return {};
+}
+
+FileStatus FileReplacement::Lock(int lockWaitMilliseconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(lockWaitMilliseconds);
+    for (int attempt = 0; attempt < kMaxLockAttempts; ++attempt) {
+        // The lock lives on the final file itself, so that every saver of that file meets it,
+        // whichever path or link it came by; a file that does not exist yet (or that may be
+        // written but not read) is locked through its directory. The file is opened without
+        // following a link put there meanwhile and without waiting on a pipe.
+        bool missing = false;
+        bool unreadable = false;
+        int fd = open(final_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && (errno == ENOENT || errno == EACCES)) {
+            missing = errno == ENOENT;
+            unreadable = !missing;
+            fd = open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        }
+        if (fd < 0) {
+            return Failure("cannot lock " + final_, errno);
+        }
+        int locked;
+        while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 &&
+               (errno == EWOULDBLOCK || errno == EINTR) &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (locked != 0) {
+            const int error = errno;
+            close(fd);
+            if (error == EWOULDBLOCK) {
+                return {false, final_ + " is being saved by another program or window; try "
+                                        "again when that save has finished"};
+            }
+            return Failure("cannot lock " + final_, error);
+        }
+        // The holder before us may have put a new file in place: the lock must be on the file
+        // that the name gives now.
+        struct stat held {};
+        struct stat named {};
+        const bool present = lstat(final_.c_str(), &named) == 0;
+        const bool current =
+            unreadable ||
+            (missing ? !present : present && fstat(fd, &held) == 0 && SameFile(held, named));
+        if (current) {
+            lockFd_ = fd;
+            return {};
+        }
+        close(fd);
+    }
+    return {false, "cannot lock " + final_ + ": it keeps being replaced by another program"};
+}
+
+FileStatus FileReplacement::CreateNewFile() {
+    std::string name = NameOf(final_);
+    if (name.size() > kMaxNameInTemp) {
+        name.resize(kMaxNameInTemp);
+    }
+    std::string pattern = directory_ + "/." + name + ".XXXXXX";
+    std::vector<char> path(pattern.begin(), pattern.end());
+    path.push_back('\0');
+    // mkostemp creates the file exclusively (O_EXCL: a link planted at the name is never
+    // followed), owner-only.
+    const int fd = mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return Failure("cannot create a new file in " + directory_, errno);
+    }
+    newPath_ = path.data();
+    newFile_.fd_ = fd;
+    newFile_.lastError_ = 0;
+    return {};
+}
+
+FileStatus FileReplacement::ApplyMode() {
+    const int fd = newFile_.fd_;
+    if (!existed_) {
+        return fchmod(fd, NewFileMode()) == 0
+                   ? FileStatus{}
+                   : Failure("cannot set the mode of the new file for " + final_, errno);
+    }
+    // Another user's file saved by a privileged user stays that user's; elsewhere the change is
+    // not allowed and the file becomes the saver's, as any new file would.
+    if (oldOwner_ != geteuid() || oldGroup_ != getegid()) {
+        if (fchown(fd, oldOwner_, oldGroup_) != 0) {
+            fchown(fd, static_cast<uid_t>(-1), oldGroup_);
+        }
+    }
+    return fchmod(fd, static_cast<mode_t>(oldMode_)) == 0
+               ? FileStatus{}
+               : Failure("cannot give the new file the mode of " + final_, errno);
+}
+
+FileStatus FileReplacement::Commit() {
+    if (!begun_ || replaced_ || !newFile_.IsOpen()) {
+        return {false, "no replacement of " + target_ + " is running"};
+    }
+    FileStatus status = ApplyMode();
+    if (status.ok && fsync(newFile_.fd_) != 0) {
+        status = Failure("cannot write " + final_ + " to the disk", errno);
+    }
+    // The name must still be the file written: renaming whatever another program put there
+    // instead would install that.
+    struct stat written {};
+    struct stat named {};
+    if (status.ok && (fstat(newFile_.fd_, &written) != 0 || lstat(newPath_.c_str(), &named) != 0 ||
+                      !SameFile(written, named))) {
+        status = {false, "the new file for " + final_ + " was changed by another program"};
+    }
+    if (status.ok && rename(newPath_.c_str(), final_.c_str()) != 0) {
+        status = Failure("cannot replace " + final_, errno);
+    }
+    if (!status.ok) {
+        Abandon();
+        return status;
+    }
+    replaced_ = true;
+    newFile_.Close();
+    const int dir = open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Some file systems cannot flush a directory and say so with EINVAL; the rename stands.
+    if (dir < 0 || (fsync(dir) != 0 && errno != EINVAL)) {
+        status = Failure(
+            final_ + " was replaced, but its directory could not be written to the disk", errno);
+    }
+    if (dir >= 0) {
+        close(dir);
+    }
+    ReleaseLock();
+    return status;
+}
+
+void FileReplacement::Abandon() {
+    if (begun_ && !replaced_ && !newPath_.empty()) {
+        unlink(newPath_.c_str());
+        newPath_.clear();
+    }
+    newFile_.Close();
+    ReleaseLock();
+}
+
+void FileReplacement::ReleaseLock() {
+    if (lockFd_ >= 0) {
+        // Closing the only descriptor of the open file gives the lock up.
+        close(lockFd_);
+        lockFd_ = -1;
+    }
+}
+
+} // namespace TAVRO::Platform

@@ -1,0 +1,245 @@
+// Replacing a user's file: the new version goes in whole or not at all, keeps the old file's
+// mode, writes through a symbolic link, and a second saver of the same file waits for the first.
+
+#include <TAVRO/PLATFORM/FileReplacement.h>
+#include <TAVRO/PLATFORM/SystemError.h>
+
+#include "platform/ChildProcess.h"
+#include "platform/ScratchDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using TAVRO::Platform::CheckReplaceable;
+using TAVRO::Platform::FileReplacement;
+using TAVRO::Platform::FileStatus;
+using TAVRO::Test::ScratchDirectory;
+namespace fs = std::filesystem;
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Write(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+unsigned ModeOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+std::set<std::string> Names(const ScratchDirectory& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// Replaces `target` by `content` in one go; the problem, or "" on success.
+std::string Replace(const std::string& target, const std::string& content, int waitMs = 0) {
+    FileReplacement replacement(target);
+    FileStatus status = replacement.Begin(waitMs);
+    if (!status.ok) {
+        return status.problem;
+    }
+    if (!content.empty() && !replacement.NewFile().WriteAt(0, content.data(), content.size())) {
+        return "write failed";
+    }
+    status = replacement.Commit();
+    return status.ok ? "" : status.problem;
+}
+
+// Sets the umask for one test.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : old_(umask(mask)) {}
+    ~ScopedUmask() { umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+TEST(FileReplacement, ANewFileGetsWhatTheUmaskLeavesAndNothingElseStays) {
+    ScratchDirectory dir;
+    ScopedUmask mask(027);
+    const std::string target = dir.File("p.tvxp");
+    EXPECT_EQ(Replace(target, "new"), "");
+    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(ModeOf(target), 0640u);
+    EXPECT_EQ(Names(dir), std::set<std::string>{"p.tvxp"});
+}
+
+TEST(FileReplacement, TheOldFilesModeIsKept) {
+    ScratchDirectory dir;
+    ScopedUmask mask(022);
+    for (unsigned mode : {0600u, 0640u, 0755u, 0444u}) {
+        const std::string target = dir.File("m" + std::to_string(mode));
+        Write(target, "old");
+        ASSERT_EQ(chmod(target.c_str(), mode), 0);
+        EXPECT_EQ(Replace(target, "new"), "") << mode;
+        EXPECT_EQ(Read(target), "new") << mode;
+        EXPECT_EQ(ModeOf(target), mode);
+    }
+}
+
+TEST(FileReplacement, ASymlinkedTargetIsWrittenThroughAndTheLinkStays) {
+    ScratchDirectory dir;
+    fs::create_directory(dir.File("real"));
+    const std::string real = dir.File("real/p.tvxp");
+    Write(real, "old");
+    ASSERT_EQ(chmod(real.c_str(), 0600), 0);
+    // A relative link to a relative link, and a link to a file that does not exist yet.
+    fs::create_symlink("real/p.tvxp", dir.File("first"));
+    fs::create_symlink("first", dir.File("second"));
+    fs::create_symlink("real/later.tvxp", dir.File("dangling"));
+
+    EXPECT_EQ(Replace(dir.File("second"), "new"), "");
+    EXPECT_TRUE(fs::is_symlink(dir.File("second")));
+    EXPECT_TRUE(fs::is_symlink(dir.File("first")));
+    EXPECT_EQ(Read(real), "new");
+    EXPECT_EQ(ModeOf(real), 0600u);
+
+    EXPECT_EQ(Replace(dir.File("dangling"), "made"), "");
+    EXPECT_TRUE(fs::is_symlink(dir.File("dangling")));
+    EXPECT_EQ(Read(dir.File("real/later.tvxp")), "made");
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"dangling", "first", "real", "second"}));
+}
+
+TEST(FileReplacement, TheNewFileIsPrivateUntilCommitAndAbandonLeavesTheOldFile) {
+    ScratchDirectory dir;
+    const std::string target = dir.File("p.tvxp");
+    Write(target, "old");
+    ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+    {
+        FileReplacement replacement(target);
+        ASSERT_TRUE(replacement.Begin(0).ok);
+        EXPECT_TRUE(replacement.TargetExisted());
+        const std::set<std::string> names = Names(dir);
+        ASSERT_EQ(names.size(), 2u);
+        for (const std::string& name : names) {
+            if (name != "p.tvxp") {
+                EXPECT_EQ(name.rfind(".p.tvxp.", 0), 0u) << name;
+                EXPECT_EQ(ModeOf(dir.File(name)), 0600u) << "owner-only while it is written";
+            }
+        }
+        const std::string half = "half";
+        ASSERT_TRUE(replacement.NewFile().WriteAt(0, half.data(), half.size()));
+        // Never committed: the destructor abandons it.
+    }
+    EXPECT_EQ(Read(target), "old");
+    EXPECT_EQ(Names(dir), std::set<std::string>{"p.tvxp"});
+}
+
+TEST(FileReplacement, ASecondSaverOfTheSameFileWaitsOrGivesUpWithAClearMessage) {
+    ScratchDirectory dir;
+    const std::string target = dir.File("p.tvxp");
+    Write(target, "old");
+    fs::create_symlink("p.tvxp", dir.File("alias"));
+    FileReplacement first(target);
+    ASSERT_TRUE(first.Begin(0).ok);
+
+    // Through another name of the same file, and from another process.
+    const std::string refused = Replace(dir.File("alias"), "second", 0);
+    EXPECT_NE(refused.find("is being saved by another program"), std::string::npos) << refused;
+    EXPECT_EQ(TAVRO::Test::RunInForkedChild([&] { return Replace(target, "child").empty(); }), 0);
+
+    // A saver that may wait gets its turn once the first one is done.
+    std::thread waiting([&] { EXPECT_EQ(Replace(target, "waited", 10000), ""); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(first.Commit().ok);
+    waiting.join();
+    EXPECT_EQ(Read(target), "waited");
+
+    // A file that does not exist yet is locked through its directory.
+    FileReplacement fresh(dir.File("fresh.tvxp"));
+    ASSERT_TRUE(fresh.Begin(0).ok);
+    EXPECT_NE(Replace(dir.File("fresh.tvxp"), "x", 0), "");
+    fresh.Abandon();
+    EXPECT_EQ(Replace(dir.File("fresh.tvxp"), "x", 0), "");
+}
+
+TEST(FileReplacement, ConcurrentSaversEachPutInAWholeFile) {
+    ScratchDirectory dir;
+    const std::string target = dir.File("p.tvxp");
+    std::vector<std::string> contents;
+    for (int saver = 0; saver < 4; ++saver) {
+        contents.push_back(std::string(200000 + saver, static_cast<char>('a' + saver)));
+    }
+    std::atomic<int> failures{0};
+    std::vector<std::thread> savers;
+    for (const std::string& content : contents) {
+        savers.emplace_back([&, content] {
+            for (int round = 0; round < 10; ++round) {
+                if (!Replace(target, content, 20000).empty()) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread& saver : savers) {
+        saver.join();
+    }
+    EXPECT_EQ(failures.load(), 0);
+    const std::string final = Read(target);
+    EXPECT_NE(std::find(contents.begin(), contents.end(), final), contents.end())
+        << "the file holds one saver's whole content (" << final.size() << " bytes)";
+    EXPECT_EQ(Names(dir), std::set<std::string>{"p.tvxp"});
+}
+
+TEST(FileReplacement, TargetsThatCannotBeReplacedAreNamedWithTheirCause) {
+    ScratchDirectory dir;
+    fs::create_directory(dir.File("folder"));
+    Write(dir.File("plain"), "x");
+    struct Case {
+        std::string target;
+        const char* problem; // "" when it can be replaced
+    };
+    const Case cases[] = {
+        {"", "no file name given"},
+        {dir.File("folder"), "is a directory"},
+        {dir.File("missing/p.tvxp"), "(no such file or directory)"},
+        {dir.File("plain/p.tvxp"), "(not a directory)"},
+        {dir.File("plain"), ""},
+        {dir.File("new.tvxp"), ""},
+    };
+    for (const Case& c : cases) {
+        const FileStatus checked = CheckReplaceable(c.target);
+        FileReplacement replacement(c.target);
+        const FileStatus begun = replacement.Begin(0);
+        for (const FileStatus& status : {checked, begun}) {
+            EXPECT_EQ(status.ok, std::string(c.problem).empty()) << c.target;
+            EXPECT_NE(status.problem.find(c.problem), std::string::npos)
+                << c.target << ": " << status.problem;
+        }
+    }
+    EXPECT_EQ(Read(dir.File("plain")), "x");
+}
+
+TEST(SystemErrorText, NamesTheCausesOfFailedSaves) {
+    EXPECT_EQ(TAVRO::Platform::SystemErrorText(EACCES), "permission denied");
+    EXPECT_EQ(TAVRO::Platform::SystemErrorText(ENOSPC), "no space left on device");
+    EXPECT_EQ(TAVRO::Platform::SystemErrorText(0), "");
+    EXPECT_FALSE(TAVRO::Platform::SystemErrorText(EBADF).empty());
+}
+
+} // namespace
