@@ -1,5 +1,7 @@
 #include "host/program/CommandLine.h"
 
+#include "host/picture/PictureRenderer.h"
+
 #include <TAVRO/PLATFORM/Files.h>
 
 #include <CLI/CLI.hpp>
@@ -37,6 +39,75 @@ void AddPluginOptions(CLI::App& command, HostOptions& options) {
         ->check(kDirectory);
 }
 
+// What run and view show of the scene once the plug-ins worked.
+struct OutputTexts {
+    std::string size;
+    std::string flythrough;
+};
+
+void AddOutputOptions(CLI::App& command, HostOptions& options, OutputTexts& texts) {
+    command
+        .add_option("--size", texts.size,
+                    "size of the picture and the flythrough frames in pixels (default 1280x720)")
+        ->type_name("WxH");
+    command
+        .add_option("--flythrough", texts.flythrough,
+                    "fly the view camera along the camera channel of this story, rendering "
+                    "frames (needs --frames)")
+        ->type_name("STORY-ID");
+    command
+        .add_option("--frames", options.framesDirectory,
+                    "folder for the flythrough's frames (frame-00000.png, ...) and its "
+                    "contact-sheet.png; made when missing")
+        ->type_name("DIR");
+    command
+        .add_option("--fps", options.framesPerSecond,
+                    "frames per second of story time in the flythrough (default 10)")
+        ->type_name("N")
+        ->check(CLI::Range(0.01, 1000.0));
+}
+
+bool Refuse(const std::string& text, int& exitCode) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    exitCode = 2;
+    return false;
+}
+
+// "1280x720" into width and height, each 1 to the largest picture side.
+bool ParseSize(const std::string& text, HostOptions& options) {
+    unsigned width = 0;
+    unsigned height = 0;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%5ux%5u%c", &width, &height, &end) != 2 || width == 0 ||
+        height == 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
+        return false;
+    }
+    options.pictureWidth = width;
+    options.pictureHeight = height;
+    return true;
+}
+
+bool ApplyOutputTexts(const OutputTexts& texts, HostOptions& options, int& exitCode) {
+    if (!texts.size.empty() && !ParseSize(texts.size, options)) {
+        return Refuse("--size: expected WIDTHxHEIGHT, each 1 to " +
+                          std::to_string(kMaxPictureSide) + " pixels, not \"" + texts.size + "\"",
+                      exitCode);
+    }
+    if (!texts.flythrough.empty()) {
+        if (!Platform::GuidFromString(texts.flythrough, options.flythroughStory)) {
+            return Refuse("--flythrough: not a story id in registry form: " + texts.flythrough,
+                          exitCode);
+        }
+        options.hasFlythroughStory = true;
+    }
+    if (options.hasFlythroughStory != !options.framesDirectory.empty()) {
+        return Refuse("--flythrough and --frames go together: the story to fly and the folder "
+                      "for its frames",
+                      exitCode);
+    }
+    return true;
+}
+
 } // namespace
 
 bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode) {
@@ -62,6 +133,34 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
                     "(default: the loaded file's, or a new one)")
         ->type_name("ID");
 
+    run->add_option("--picture", options.picturePath,
+                    "after the plug-ins worked, write the view camera's picture of the scene "
+                    "(3D drawings and 2D overlays) as a PNG file")
+        ->type_name("FILE.png");
+    run->add_flag("--clear", options.reportClear,
+                  "report what each of the host's clearing calls (project data, scene objects, "
+                  "2D layers, 3D drawings) returned at the end of the run");
+    OutputTexts runTexts;
+    AddOutputOptions(*run, options, runTexts);
+
+    CLI::App* view = app.add_subcommand(
+        "view", "load the plug-ins and optionally a project, let the plug-ins work, then show "
+                "the scene in a window: drag with the left button to orbit, the right button "
+                "to pan, the wheel to zoom; R resets the view, N steps along the story's camera "
+                "path, Esc quits (needs an X display)");
+    AddPluginOptions(*view, options);
+    view->add_option("-l,--load", options.loadPath, "project file to load before the plug-ins work")
+        ->type_name("FILE")
+        ->check(kExistingFile);
+    view->add_option("--max-frames", options.viewFrames,
+                     "close the window after this many frames (default: only at Esc)")
+        ->type_name("N");
+    OutputTexts viewTexts;
+    view->add_option("--story", viewTexts.flythrough,
+                     "the story whose camera path N steps along (default: the first story with "
+                     "a camera channel)")
+        ->type_name("STORY-ID");
+
     CLI::App* plugins = app.add_subcommand(
         "plugins", "list every listed plug-in and whether it loaded, or why not");
     AddPluginOptions(*plugins, options);
@@ -76,7 +175,20 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
         return false;
     }
 
-    options.command = plugins->parsed() ? HostOptions::Command::Plugins : HostOptions::Command::Run;
+    options.command = plugins->parsed() ? HostOptions::Command::Plugins
+                      : view->parsed()  ? HostOptions::Command::View
+                                        : HostOptions::Command::Run;
+    if (run->parsed() && !ApplyOutputTexts(runTexts, options, exitCode)) {
+        return false;
+    }
+    if (view->parsed() && !viewTexts.flythrough.empty() &&
+        !Platform::GuidFromString(viewTexts.flythrough, options.flythroughStory)) {
+        return Refuse("--story: not a story id in registry form: " + viewTexts.flythrough,
+                      exitCode);
+    }
+    if (view->parsed() && !viewTexts.flythrough.empty()) {
+        options.hasFlythroughStory = true;
+    }
     if (!projectId.empty()) {
         if (!Platform::GuidFromString(projectId, options.projectId)) {
             std::fprintf(stderr, "--project-id: not a GUID in registry form: %s\n",

@@ -8,7 +8,7 @@ namespace TAVRO::Host {
 
 // What the command line asks for. Paths are as given; the commands make them absolute.
 struct HostOptions {
-    enum class Command { Run, Plugins };
+    enum class Command { Run, Plugins, View };
     Command command = Command::Run;
 
     std::string pluginDirectory; // program plug-ins: <dir>/TAVRO.APP
@@ -18,6 +18,17 @@ struct HostOptions {
     bool multiProject = false;
     bool hasProjectId = false;
     GUID projectId = Platform::kNullGuid;
+
+    // What the host shows of the scene once the plug-ins worked (run and view).
+    std::string picturePath;      // --picture: one PNG of the view camera's picture
+    unsigned pictureWidth = 1280; // --size WxH, for the picture and the flythrough frames
+    unsigned pictureHeight = 720;
+    bool hasFlythroughStory = false; // --flythrough: the story whose camera channel is flown
+    GUID flythroughStory = Platform::kNullGuid;
+    std::string framesDirectory; // --frames: where the flythrough's frames go
+    double framesPerSecond = 10.0;
+    bool reportClear = false; // --clear: report what each clearing entry point returned
+    unsigned viewFrames = 0;  // view --max-frames: stop after this many frames (0: at Esc)
 };
 
 } // namespace TAVRO::Host

@@ -4,12 +4,15 @@
 #include "host/program/HostSetup.h"
 #include "host/program/PluginLoading.h"
 #include "host/program/ProjectSession.h"
+#include "host/program/SceneOutputs.h"
+#include "host/program/SceneViewer.h"
 
 #include <TAVRO/APP/AppSystemTable.h>
 #include <TAVRO/APP/IError.h>
 #include <TAVRO/APP/ITVXAppManager.h>
 #include <TAVRO/APP/IToolsFromAppSys.h>
 #include <TAVRO/APP/PluginHelper.h>
+#include <TAVRO/PLATFORM/Environment.h>
 
 namespace TAVRO::Host {
 namespace {
@@ -63,12 +66,50 @@ std::string ReportedProblem() {
     return text;
 }
 
+// The host's clearing entry points, run at the end of every run so that the next run starts
+// from nothing; with --clear each result is reported and a refusal fails the run.
+bool ClearEverything(APP::IToolsFromAppSys& tools, bool report) {
+    const struct {
+        const char* what;
+        bool (APP::IToolsFromAppSys::*clear)();
+    } steps[] = {
+        {"project data", &APP::IToolsFromAppSys::ClearProjectData},
+        {"scene objects", &APP::IToolsFromAppSys::ClearSceneObjects},
+        {"2D layers", &APP::IToolsFromAppSys::DestroyAll2DLayers},
+        {"3D drawings", &APP::IToolsFromAppSys::ClearAll3DDrawings},
+    };
+    bool good = true;
+    for (const auto& step : steps) {
+        const bool done = (tools.*step.clear)();
+        if (report) {
+            HostSays(std::string("clear ") + step.what + ": " + (done ? "true" : "false"));
+            good = done && good;
+        }
+    }
+    return good;
+}
+
+bool HasDisplay() {
+    std::string display;
+    return Platform::GetEnvironmentValue("DISPLAY", display) && !display.empty();
+}
+
 } // namespace
 
 int RunCommand(const HostOptions& options) {
     HostConsole console;
     HostSession session;
     std::string error;
+    const bool viewing = options.command == HostOptions::Command::View;
+    if (viewing && !HasDisplay()) {
+        HostComplains("view shows the scene in a window and needs an X display; DISPLAY is not "
+                      "set (scripts/with-display gives a virtual one)");
+        return 1;
+    }
+    if (!CheckSceneOutputs(options, error)) {
+        HostComplains(error);
+        return 1;
+    }
     HostSays("starting OGRE (GL render system, hidden window) and the host");
     if (!StartHostSession(options, session, error)) {
         HostComplains(error);
@@ -112,6 +153,10 @@ int RunCommand(const HostOptions& options) {
     if (projectGood) {
         HostSays("telling the program plug-ins to do their work");
         SendRunCue(program, projectLoaded);
+        good = WriteSceneOutputs(options, host) && good;
+        if (viewing) {
+            good = RunSceneViewer(options, host) && good;
+        }
     }
 
     if (projectGood && !options.savePath.empty()) {
@@ -133,8 +178,7 @@ int RunCommand(const HostOptions& options) {
         HostComplains("a plug-in refused to unload");
         good = false;
     }
-    tools.ClearProjectData();
-    tools.ClearSceneObjects();
+    good = ClearEverything(tools, options.reportClear) && good;
 
     const std::string problem = ReportedProblem();
     if (!problem.empty()) {

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     switch (options.command) {
     case TAVRO::Host::HostOptions::Command::Plugins:
         return TAVRO::Host::PluginsCommand(options);
+    case TAVRO::Host::HostOptions::Command::View:
     case TAVRO::Host::HostOptions::Command::Run:
     default:
         return TAVRO::Host::RunCommand(options);

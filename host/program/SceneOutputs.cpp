@@ -1,0 +1,250 @@
+#include "host/program/SceneOutputs.h"
+
+#include "host/picture/ContactSheet.h"
+#include "host/picture/PictureRenderer.h"
+#include "host/picture/PngFile.h"
+#include "host/program/HostConsole.h"
+
+#include <TAVRO/APP/AppSystemTable.h>
+#include <TAVRO/APP/ICamera.h>
+#include <TAVRO/APP/IStory.h>
+#include <TAVRO/APP/ITVXAppManager.h>
+#include <TAVRO/PLATFORM/FileReplacement.h>
+#include <TAVRO/PLATFORM/Terminal.h>
+
+#include <OGRE/OgreCamera.h>
+#include <OGRE/OgreViewport.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace TAVRO::Host {
+namespace {
+
+namespace Story = APP::System;
+using StoryService = APP::System::IStory;
+
+// The kind of a story channel whose time windows place camera paths.
+constexpr int kCameraChannel = 1;
+// The side of a contact sheet's cell, in pixels, for the longer side of the frame.
+constexpr unsigned kSheetCell = 200;
+
+std::string FramePath(const std::string& directory, std::size_t index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05zu.png", index);
+    return (std::filesystem::path(directory) / name).string();
+}
+
+Ogre::ColourValue Background(const HostScene& scene) {
+    return scene.viewport != nullptr ? scene.viewport->getBackgroundColour()
+                                     : Ogre::ColourValue::Black;
+}
+
+bool WritePicture(const HostOptions& options, CReferenceHost& host) {
+    Ogre::Image picture;
+    std::string error;
+    if (!RenderCameraPicture(host.Scene().camera, options.pictureWidth, options.pictureHeight,
+                             Background(host.Scene()), picture, error) ||
+        !WritePngFile(picture, options.picturePath, error)) {
+        HostComplains("the picture " + options.picturePath + " was not written: " + error);
+        return false;
+    }
+    HostSays("picture written: " + options.picturePath + " (" +
+             std::to_string(options.pictureWidth) + "x" + std::to_string(options.pictureHeight) +
+             ")");
+    return true;
+}
+
+// The first camera channel of the story `id`, or null with the reason in `error`.
+StoryService::IDataChannel* FindCameraChannel(const GUID& id, std::string& error) {
+    APP::AppSystemTable* table = APP::GetAppManager()->GetSystem();
+    StoryService* store = table != nullptr ? table->pStory : nullptr;
+    if (store == nullptr) {
+        error = "this library has no story service";
+        return nullptr;
+    }
+    APP::System::IObject* object = nullptr;
+    StoryService::IDataStory* story = nullptr;
+    if (store->FindObject(id, &object)) {
+        story = APP::System::AsStory(object);
+    }
+    if (story == nullptr) {
+        error = "there is no story " + Platform::GuidToString(id);
+        return nullptr;
+    }
+    for (int i = 0; i < story->GetChannelCount(); ++i) {
+        StoryService::IDataChannel* channel = nullptr;
+        if (story->GetChannel(static_cast<uint32_t>(i), &channel) && channel != nullptr &&
+            channel->GetKind() == kCameraChannel) {
+            return channel;
+        }
+    }
+    error = "the story " + Platform::GuidToString(id) + " has no camera channel";
+    return nullptr;
+}
+
+// "frames 12 of 40, about 3 s left", rewritten in place on a terminal; silent otherwise.
+class FlythroughProgress {
+public:
+    explicit FlythroughProgress(std::size_t total)
+        : total_(total), shown_(Platform::StandardOutputIsTerminal()),
+          start_(std::chrono::steady_clock::now()) {}
+
+    void Done(std::size_t done) {
+        if (!shown_) {
+            return;
+        }
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        const double left = done > 0 ? elapsed / done * (total_ - done) : 0.0;
+        constexpr int kBarWidth = 30;
+        const int filled = static_cast<int>(kBarWidth * done / std::max<std::size_t>(1, total_));
+        std::printf("\r  [%.*s%*s] frames %zu of %zu, about %.0f s left ", filled,
+                    "##############################", kBarWidth - filled, "", done, total_, left);
+        if (done == total_) {
+            std::printf("\n");
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::size_t total_;
+    bool shown_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+// Samples the channel at every frame time, sets the view camera through the camera service and
+// renders; the camera is put back afterwards.
+bool FlyAndRender(const HostOptions& options, CReferenceHost& host,
+                  StoryService::ICameraPathSample& sample, std::string& error) {
+    APP::System::ICamera* camera = APP::GetAppManager()->GetSystem()->pCamera;
+    if (camera == nullptr) {
+        error = "this library has no camera service";
+        return false;
+    }
+    APP::System::CameraState before;
+    const bool saved = camera->GetCamera(&before);
+    const std::vector<double> times =
+        FlythroughTimes(sample.GetDuration(), options.framesPerSecond);
+    if (times.empty()) {
+        error = "the story's camera path would take more than " +
+                std::to_string(kMaxFlythroughFrames) + " frames at this rate";
+        return false;
+    }
+    const unsigned longer = std::max(options.pictureWidth, options.pictureHeight);
+    ContactSheet sheet(static_cast<unsigned>(times.size()),
+                       std::max(1u, options.pictureWidth * kSheetCell / longer),
+                       std::max(1u, options.pictureHeight * kSheetCell / longer));
+    FlythroughProgress progress(times.size());
+    bool good = true;
+    for (std::size_t i = 0; i < times.size() && good; ++i) {
+        APP::System::CameraState state;
+        Ogre::Image frame;
+        if (!sample.Sample(times[i], &state) || !camera->SetCamera(&state)) {
+            error = "the camera could not be placed for the frame at " + std::to_string(times[i]) +
+                    " s";
+            good = false;
+        } else if (!RenderCameraPicture(host.Scene().camera, options.pictureWidth,
+                                        options.pictureHeight, Background(host.Scene()), frame,
+                                        error) ||
+                   !WritePngFile(frame, FramePath(options.framesDirectory, i), error)) {
+            good = false;
+        } else {
+            sheet.Add(frame);
+            progress.Done(i + 1);
+        }
+    }
+    if (saved) {
+        camera->SetCamera(&before);
+    }
+    const std::string sheetPath =
+        (std::filesystem::path(options.framesDirectory) / "contact-sheet.png").string();
+    if (good && !WritePngFile(sheet.Picture(), sheetPath, error)) {
+        good = false;
+    }
+    if (good) {
+        HostSays("flythrough written: " + std::to_string(times.size()) + " frames and " +
+                 sheetPath);
+    }
+    return good;
+}
+
+bool WriteFlythrough(const HostOptions& options, CReferenceHost& host) {
+    std::string error;
+    StoryService::IDataChannel* channel = FindCameraChannel(options.flythroughStory, error);
+    StoryService* store = APP::GetAppManager()->GetSystem()->pStory;
+    StoryService::ICameraPathSample* sample =
+        channel != nullptr ? store->CreateCameraPathSample("") : nullptr;
+    bool good = false;
+    if (channel != nullptr && sample == nullptr) {
+        error = "the story service made no camera path sample";
+    } else if (sample != nullptr && !sample->Build(channel)) {
+        error = "the story's camera channel could not be sampled";
+    } else if (sample != nullptr) {
+        good = FlyAndRender(options, host, *sample, error);
+    }
+    if (sample != nullptr) {
+        store->DeleteCameraPathSample(sample);
+    }
+    if (!good) {
+        HostComplains("the flythrough was not written: " + error);
+    }
+    return good;
+}
+
+} // namespace
+
+std::vector<double> FlythroughTimes(double duration, double framesPerSecond) {
+    std::vector<double> times{0.0};
+    if (!(duration > 0.0) || !(framesPerSecond > 0.0) || !std::isfinite(duration)) {
+        return times;
+    }
+    const double steps = std::ceil(duration * framesPerSecond - 1e-9);
+    if (steps >= double(kMaxFlythroughFrames)) {
+        return {};
+    }
+    for (std::size_t i = 1; i < static_cast<std::size_t>(steps); ++i) {
+        times.push_back(double(i) / framesPerSecond);
+    }
+    times.push_back(duration);
+    return times;
+}
+
+bool CheckSceneOutputs(const HostOptions& options, std::string& error) {
+    if (!options.picturePath.empty()) {
+        const Platform::FileStatus status = Platform::CheckReplaceable(options.picturePath);
+        if (!status.ok) {
+            error = "--picture: " + status.problem;
+            return false;
+        }
+    }
+    if (options.hasFlythroughStory) {
+        std::error_code failure;
+        std::filesystem::create_directories(options.framesDirectory, failure);
+        const Platform::FileStatus status =
+            Platform::CheckReplaceable(FramePath(options.framesDirectory, 0));
+        if (failure || !status.ok) {
+            error = "--frames: " + (failure ? "cannot make the folder " + options.framesDirectory +
+                                                  " (" + failure.message() + ")"
+                                            : status.problem);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WriteSceneOutputs(const HostOptions& options, CReferenceHost& host) {
+    bool good = true;
+    if (!options.picturePath.empty()) {
+        good = WritePicture(options, host) && good;
+    }
+    if (options.hasFlythroughStory) {
+        good = WriteFlythrough(options, host) && good;
+    }
+    return good;
+}
+
+} // namespace TAVRO::Host

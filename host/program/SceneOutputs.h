@@ -1,0 +1,31 @@
+#pragma once
+
+#include "host/program/HostOptions.h"
+#include "host/program/ReferenceHost.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace TAVRO::Host {
+
+// Checks, before any plug-in works, that the outputs asked for can be written: the picture's
+// folder exists and the picture is not a folder; the frames folder exists or can be made and
+// takes files. False with the reason in `error`.
+bool CheckSceneOutputs(const HostOptions& options, std::string& error);
+
+// After the plug-ins worked: writes the view camera's picture (--picture) and flies the camera
+// along the story's camera channel writing one frame per step and a contact sheet
+// (--flythrough, --frames). Reports each output on standard output and every failure on
+// standard error; true when everything asked for was written.
+bool WriteSceneOutputs(const HostOptions& options, CReferenceHost& host);
+
+// The times at which a flythrough of `duration` seconds at `framesPerSecond` takes its frames:
+// 0, 1/fps, 2/fps, ... while below the duration, and the duration itself last, so that the
+// first and last frames show the path's first and last states. A duration of 0 (or below) gives
+// the one time 0; more than kMaxFlythroughFrames times give none (a mistyped frame rate must not
+// fill the disk).
+constexpr std::size_t kMaxFlythroughFrames = 100000;
+std::vector<double> FlythroughTimes(double duration, double framesPerSecond);
+
+} // namespace TAVRO::Host

@@ -1,0 +1,304 @@
+#include "host/program/SceneViewer.h"
+
+#include "host/program/HostConsole.h"
+
+#include <TAVRO/APP/AppSystemTable.h>
+#include <TAVRO/APP/ICamera.h>
+#include <TAVRO/APP/IStory.h>
+#include <TAVRO/APP/ITVXAppManager.h>
+
+#include <OGRE/OgreRenderWindow.h>
+#include <OGRE/OgreRoot.h>
+#include <OGRE/OgreVector.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace TAVRO::Host {
+namespace {
+
+using StoryService = APP::System::IStory;
+using APP::System::CameraState;
+
+constexpr int kCameraChannel = 1;
+constexpr double kTurnPerPixel = 0.008; // radians
+constexpr double kPanPerPixel = 0.0015; // of the distance to the target
+constexpr double kZoomStep = 0.88;      // distance factor per wheel notch
+constexpr double kStoryStep = 1.0;      // seconds of story time per N
+constexpr double kMaxElevation = 1.5;   // radians, short of straight up or down
+
+Ogre::Vector3 ToVector(const APP::System::Point3& p) {
+    return Ogre::Vector3(Ogre::Real(p.x), Ogre::Real(p.y), Ogre::Real(p.z));
+}
+
+APP::System::Point3 ToPoint(const Ogre::Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+
+// Orbiting, panning and zooming one camera state about its target, Z up.
+CameraState Orbit(CameraState state, double dx, double dy) {
+    const Ogre::Vector3 target = ToVector(state.Target);
+    Ogre::Vector3 offset = ToVector(state.Position) - target;
+    const double distance = offset.length();
+    if (distance <= 0.0) {
+        return state;
+    }
+    double azimuth = std::atan2(offset.y, offset.x) - dx * kTurnPerPixel;
+    double elevation = std::asin(std::clamp(offset.z / distance, -1.0, 1.0)) + dy * kTurnPerPixel;
+    elevation = std::clamp(elevation, -kMaxElevation, kMaxElevation);
+    offset = Ogre::Vector3(Ogre::Real(std::cos(elevation) * std::cos(azimuth)),
+                           Ogre::Real(std::cos(elevation) * std::sin(azimuth)),
+                           Ogre::Real(std::sin(elevation))) *
+             Ogre::Real(distance);
+    state.Position = ToPoint(target + offset);
+    state.UpEnabled = true;
+    state.Up = {0.0, 0.0, 1.0};
+    return state;
+}
+
+CameraState Pan(CameraState state, double dx, double dy) {
+    const Ogre::Vector3 position = ToVector(state.Position);
+    const Ogre::Vector3 target = ToVector(state.Target);
+    const Ogre::Vector3 forward = (target - position).normalisedCopy();
+    Ogre::Vector3 right = forward.crossProduct(Ogre::Vector3::UNIT_Z);
+    if (right.squaredLength() < 1e-8f) {
+        right = Ogre::Vector3::UNIT_X;
+    }
+    right.normalise();
+    const Ogre::Vector3 up = right.crossProduct(forward);
+    const Ogre::Real scale = Ogre::Real((target - position).length() * kPanPerPixel);
+    const Ogre::Vector3 shift = (right * Ogre::Real(-dx) + up * Ogre::Real(dy)) * scale;
+    state.Position = ToPoint(position + shift);
+    state.Target = ToPoint(target + shift);
+    return state;
+}
+
+CameraState Zoom(CameraState state, double factor) {
+    const Ogre::Vector3 target = ToVector(state.Target);
+    const Ogre::Vector3 offset = ToVector(state.Position) - target;
+    state.Position = ToPoint(target + offset * Ogre::Real(factor));
+    return state;
+}
+
+StoryService::IDataChannel* CameraChannelOf(StoryService::IDataStory* story) {
+    for (int i = 0; story != nullptr && i < story->GetChannelCount(); ++i) {
+        StoryService::IDataChannel* channel = nullptr;
+        if (story->GetChannel(static_cast<uint32_t>(i), &channel) && channel != nullptr &&
+            channel->GetKind() == kCameraChannel) {
+            return channel;
+        }
+    }
+    return nullptr;
+}
+
+// The camera channel N steps along: the named story's, or the first story's that has one.
+StoryService::IDataChannel* ChannelToStep(const HostOptions& options, StoryService& store) {
+    if (options.hasFlythroughStory) {
+        APP::System::IObject* object = nullptr;
+        return store.FindObject(options.flythroughStory, &object)
+                   ? CameraChannelOf(APP::System::AsStory(object))
+                   : nullptr;
+    }
+    StoryService::IDataStoryBook* book = store.GetStoryBook();
+    for (int i = 0; book != nullptr && i < book->GetStoryCount(); ++i) {
+        StoryService::IDataStory* story = nullptr;
+        if (book->GetStory(static_cast<uint32_t>(i), &story)) {
+            if (StoryService::IDataChannel* channel = CameraChannelOf(story)) {
+                return channel;
+            }
+        }
+    }
+    return nullptr;
+}
+
+class SceneViewer {
+public:
+    SceneViewer(const HostOptions& options, CReferenceHost& host)
+        : options_(options), host_(host), camera_(APP::GetAppManager()->GetSystem()->pCamera),
+          store_(APP::GetAppManager()->GetSystem()->pStory) {}
+
+    ~SceneViewer() {
+        if (sample_ != nullptr) {
+            store_->DeleteCameraPathSample(sample_);
+        }
+    }
+
+    bool Run() {
+        Ogre::RenderWindow* window = host_.Scene().window;
+        if (window == nullptr || camera_ == nullptr) {
+            HostComplains("there is no window or camera to view the scene with");
+            return false;
+        }
+        if (!ListenToTheWindow(*window)) {
+            return false;
+        }
+        camera_->GetCamera(&home_);
+        PrepareStorySteps();
+        window->setHidden(false);
+        HostSays("showing the scene: drag to orbit (left) or pan (right), wheel to zoom, R to "
+                 "reset, N to step along the story, Esc to quit");
+        unsigned frames = 0;
+        while (!quit_ && !window->isClosed()) {
+            HandleEvents(*window);
+            if (quit_ || window->isClosed()) {
+                break;
+            }
+            Ogre::Root::getSingleton().renderOneFrame();
+            ++frames;
+            if (options_.viewFrames != 0 && frames >= options_.viewFrames) {
+                break;
+            }
+        }
+        if (!window->isClosed()) {
+            window->setHidden(true);
+        }
+        HostSays("viewer closed after " + std::to_string(frames) + " frames");
+        return true;
+    }
+
+private:
+    bool ListenToTheWindow(Ogre::RenderWindow& window) {
+        window.getCustomAttribute("XDISPLAY", &display_);
+        window.getCustomAttribute("WINDOW", &window_);
+        if (display_ == nullptr || window_ == 0) {
+            HostComplains("the render window is not an X window; the viewer needs one");
+            return false;
+        }
+        // The window's own events (moves, resizes, the close button) are handled here too: the
+        // host runs no other event loop.
+        XSelectInput(display_, window_,
+                     StructureNotifyMask | VisibilityChangeMask | FocusChangeMask | KeyPressMask |
+                         ButtonPressMask | ButtonReleaseMask | PointerMotionMask);
+        return true;
+    }
+
+    void PrepareStorySteps() {
+        StoryService::IDataChannel* channel =
+            store_ != nullptr ? ChannelToStep(options_, *store_) : nullptr;
+        if (channel == nullptr) {
+            return;
+        }
+        sample_ = store_->CreateCameraPathSample("");
+        if (sample_ != nullptr && !sample_->Build(channel)) {
+            store_->DeleteCameraPathSample(sample_);
+            sample_ = nullptr;
+        }
+    }
+
+    void StepAlongTheStory() {
+        if (sample_ == nullptr) {
+            HostSays("no story with a camera path to step along");
+            return;
+        }
+        storyTime_ =
+            storyTime_ + kStoryStep > sample_->GetDuration() + 1e-9 ? 0.0 : storyTime_ + kStoryStep;
+        CameraState state;
+        if (sample_->Sample(storyTime_, &state)) {
+            camera_->SetCamera(&state);
+        }
+    }
+
+    void Move(CameraState (*how)(CameraState, double, double), double dx, double dy) {
+        CameraState state;
+        if (camera_->GetCamera(&state)) {
+            state = how(state, dx, dy);
+            camera_->SetCamera(&state);
+        }
+    }
+
+    void HandleEvents(Ogre::RenderWindow& window) {
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            switch (event.type) {
+            case ConfigureNotify:
+                window.windowMovedOrResized();
+                break;
+            case ClientMessage: // the window manager's close button
+                quit_ = true;
+                break;
+            case KeyPress:
+                HandleKey(XLookupKeysym(&event.xkey, 0));
+                break;
+            case ButtonPress:
+                HandleButton(event.xbutton.button, event.xbutton.x, event.xbutton.y);
+                break;
+            case ButtonRelease:
+                dragButton_ = 0;
+                break;
+            case MotionNotify:
+                HandleDrag(event.xmotion.x, event.xmotion.y);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    void HandleKey(KeySym key) {
+        if (key == XK_Escape) {
+            quit_ = true;
+        } else if (key == XK_r || key == XK_R) {
+            camera_->SetCamera(&home_);
+        } else if (key == XK_n || key == XK_N || key == XK_space) {
+            StepAlongTheStory();
+        }
+    }
+
+    void HandleButton(unsigned button, int x, int y) {
+        if (button == Button4 || button == Button5) {
+            CameraState state;
+            if (camera_->GetCamera(&state)) {
+                state = Zoom(state, button == Button4 ? kZoomStep : 1.0 / kZoomStep);
+                camera_->SetCamera(&state);
+            }
+            return;
+        }
+        dragButton_ = button;
+        lastX_ = x;
+        lastY_ = y;
+    }
+
+    void HandleDrag(int x, int y) {
+        const double dx = x - lastX_;
+        const double dy = y - lastY_;
+        lastX_ = x;
+        lastY_ = y;
+        if (dragButton_ == Button1) {
+            Move(Orbit, dx, dy);
+        } else if (dragButton_ == Button3 || dragButton_ == Button2) {
+            Move(Pan, dx, dy);
+        }
+    }
+
+    const HostOptions& options_;
+    CReferenceHost& host_;
+    APP::System::ICamera* camera_;
+    StoryService* store_;
+    StoryService::ICameraPathSample* sample_ = nullptr;
+    CameraState home_;
+    double storyTime_ = 0.0;
+    Display* display_ = nullptr;
+    Window window_ = 0;
+    unsigned dragButton_ = 0;
+    int lastX_ = 0;
+    int lastY_ = 0;
+    bool quit_ = false;
+};
+
+} // namespace
+
+bool RunSceneViewer(const HostOptions& options, CReferenceHost& host) {
+    try {
+        return SceneViewer(options, host).Run();
+    } catch (const std::exception& e) {
+        HostComplains(std::string("the viewer failed: ") + e.what());
+        return false;
+    }
+}
+
+} // namespace TAVRO::Host

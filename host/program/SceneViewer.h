@@ -1,0 +1,16 @@
+#pragma once
+
+#include "host/program/HostOptions.h"
+#include "host/program/ReferenceHost.h"
+
+namespace TAVRO::Host {
+
+// Shows the host's scene in its window until Esc, the window's close button, or
+// options.viewFrames frames: the left button drag orbits the view camera around the point it
+// looks at, the right button drag pans, the wheel zooms; R puts the camera back where it was
+// when the viewer opened; N (or Space) steps one second along the camera path of the story
+// options.flythroughStory (without one: the first story with a camera channel). The camera moves
+// through the camera service. False, reported, when the window cannot be shown.
+bool RunSceneViewer(const HostOptions& options, CReferenceHost& host);
+
+} // namespace TAVRO::Host

@@ -1,0 +1,171 @@
+// Pictures of the scene: the off-screen render of a camera's view, the contact sheet of a run of
+// frames, and PNG files that appear whole or not at all.
+#include "host/picture/ContactSheet.h"
+#include "host/picture/PictureRenderer.h"
+#include "host/picture/PngFile.h"
+
+#include "support/OgreFixture.h"
+
+#include <OGRE/Ogre.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace TAVRO::Test {
+namespace {
+
+namespace fs = std::filesystem;
+using Host::ContactSheet;
+using Host::RenderCameraPicture;
+using Host::WritePngFile;
+
+const Ogre::ColourValue kBlue(0, 0, 1, 1);
+
+class PictureTest : public OgreTest {
+protected:
+    // A red square of side 2 facing the main camera, which looks at it from 10 units away.
+    void AddRedSquare() {
+        Ogre::MaterialPtr red =
+            Ogre::MaterialManager::getSingleton().create("PictureTestRed", ogre().resourceGroup());
+        red->getTechnique(0)->getPass(0)->setDiffuse(Ogre::ColourValue::Red);
+        red->getTechnique(0)->getPass(0)->setAmbient(Ogre::ColourValue::Red);
+        red->getTechnique(0)->getPass(0)->setSelfIllumination(Ogre::ColourValue::Red);
+        Ogre::ManualObject* square = sceneManager()->createManualObject("PictureTestSquare");
+        square->begin("PictureTestRed", Ogre::RenderOperation::OT_TRIANGLE_LIST,
+                      ogre().resourceGroup());
+        square->position(-1, -1, 0);
+        square->position(1, -1, 0);
+        square->position(1, 1, 0);
+        square->position(-1, 1, 0);
+        square->quad(0, 1, 2, 3);
+        square->end();
+        sceneManager()->getRootSceneNode()->createChildSceneNode()->attachObject(square);
+    }
+
+    static Ogre::ColourValue At(const Ogre::Image& picture, unsigned x, unsigned y) {
+        return picture.getColourAt(x, y, 0);
+    }
+
+    fs::path Scratch() {
+        fs::path dir = fs::temp_directory_path() /
+                       ("picture-test-" + std::to_string(::getpid()) + "-" +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        scratch_ = dir;
+        return dir;
+    }
+
+    void TearDown() override {
+        if (!scratch_.empty()) {
+            fs::remove_all(scratch_);
+        }
+        OgreTest::TearDown();
+    }
+
+private:
+    fs::path scratch_;
+};
+
+TEST_F(PictureTest, ShowsTheSceneInTheMiddleAndTheBackgroundAtTheCorners) {
+    AddRedSquare();
+    const Ogre::Real aspectBefore = camera()->getAspectRatio();
+
+    Ogre::Image picture;
+    std::string error;
+    ASSERT_TRUE(RenderCameraPicture(camera(), 160, 90, kBlue, picture, error)) << error;
+
+    ASSERT_EQ(160u, picture.getWidth());
+    ASSERT_EQ(90u, picture.getHeight());
+    EXPECT_EQ(Ogre::ColourValue::Red, At(picture, 80, 45));
+    for (auto [x, y] : {std::pair{0u, 0u}, {159u, 0u}, {0u, 89u}, {159u, 89u}}) {
+        EXPECT_EQ(kBlue, At(picture, x, y)) << x << "," << y;
+    }
+    EXPECT_EQ(aspectBefore, camera()->getAspectRatio()) << "the camera is put back";
+}
+
+TEST_F(PictureTest, RefusesMissingCameraAndImpossibleSizes) {
+    Ogre::Image picture(Ogre::PF_BYTE_RGBA, 3, 3);
+    std::string error;
+    EXPECT_FALSE(RenderCameraPicture(nullptr, 10, 10, kBlue, picture, error));
+    EXPECT_FALSE(error.empty());
+    for (auto [w, h] : {std::pair{0u, 10u}, {10u, 0u}, {Host::kMaxPictureSide + 1, 10u}}) {
+        error.clear();
+        EXPECT_FALSE(RenderCameraPicture(camera(), w, h, kBlue, picture, error)) << w << "x" << h;
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_EQ(3u, picture.getWidth()) << "a refused render leaves the picture alone";
+}
+
+TEST_F(PictureTest, ContactSheetPlacesFramesRowByRow) {
+    ContactSheet sheet(5, 4, 3);
+    EXPECT_EQ(3u, sheet.Columns());
+    EXPECT_EQ(2u, sheet.Rows());
+    const Ogre::ColourValue colours[] = {Ogre::ColourValue::Red, Ogre::ColourValue::Green,
+                                         Ogre::ColourValue::Blue, Ogre::ColourValue::White,
+                                         Ogre::ColourValue(1, 1, 0, 1)};
+    for (const Ogre::ColourValue& colour : colours) {
+        Ogre::Image frame(Ogre::PF_BYTE_RGBA, 16, 12);
+        frame.setTo(colour);
+        sheet.Add(frame);
+    }
+    const Ogre::Image& picture = sheet.Picture();
+    // Border 2, cells 4 x 3: cell (column c, row r) starts at (2 + 6c, 2 + 5r).
+    EXPECT_EQ(2u + 3 * 6, picture.getWidth());
+    EXPECT_EQ(2u + 2 * 5, picture.getHeight());
+    for (unsigned i = 0; i < 5; ++i) {
+        const unsigned x = 2 + 6 * (i % 3) + 1;
+        const unsigned y = 2 + 5 * (i / 3) + 1;
+        EXPECT_EQ(colours[i], At(picture, x, y)) << "frame " << i;
+    }
+    EXPECT_NE(Ogre::ColourValue::Red, At(picture, 0, 0)) << "the border stays dark";
+}
+
+TEST_F(PictureTest, PngFileReadsBackAsWritten) {
+    const fs::path path = Scratch() / "picture.png";
+    Ogre::Image picture(Ogre::PF_BYTE_RGBA, 2, 2);
+    picture.setTo(Ogre::ColourValue::Green);
+    picture.setColourAt(Ogre::ColourValue::Red, 1, 0, 0);
+    std::string error;
+    ASSERT_TRUE(WritePngFile(picture, path.string(), error)) << error;
+
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Ogre::DataStreamPtr stream(OGRE_NEW Ogre::MemoryDataStream(bytes.data(), bytes.size()));
+    Ogre::Image back;
+    back.load(stream, "png");
+    EXPECT_EQ(Ogre::ColourValue::Red, At(back, 1, 0));
+    EXPECT_EQ(Ogre::ColourValue::Green, At(back, 0, 1));
+    EXPECT_EQ(1u, std::distance(fs::directory_iterator(path.parent_path()), {}))
+        << "nothing but the picture is left in its folder";
+}
+
+TEST_F(PictureTest, FailedPngWriteLeavesNoFileAndKeepsTheOldOne) {
+    const fs::path dir = Scratch();
+    Ogre::Image picture(Ogre::PF_BYTE_RGBA, 2, 2);
+    std::string error;
+
+    EXPECT_FALSE(WritePngFile(picture, (dir / "missing" / "picture.png").string(), error));
+    EXPECT_FALSE(error.empty());
+
+    fs::create_directory(dir / "taken.png");
+    error.clear();
+    EXPECT_FALSE(WritePngFile(picture, (dir / "taken.png").string(), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_directory(dir / "taken.png"));
+
+    Ogre::Image empty;
+    std::ofstream(dir / "old.png") << "old";
+    error.clear();
+    EXPECT_FALSE(WritePngFile(empty, (dir / "old.png").string(), error)) << "nothing to encode";
+    std::ifstream old(dir / "old.png");
+    std::string content((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+    EXPECT_EQ("old", content);
+    EXPECT_EQ(2u, std::distance(fs::directory_iterator(dir), {})) << "no half-written file";
+}
+
+} // namespace
+} // namespace TAVRO::Test
