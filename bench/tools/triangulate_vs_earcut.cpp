@@ -9,8 +9,9 @@
 //   triangulate_scaling_10x          a 100,000-corner star / the 10,000-corner star, ours
 // Earcut runs in Debian's /usr/bin/python3 (python3-mapbox-earcut wraps its C++ core); the
 // script times the earcut call alone. Every result is checked before its time counts: the
-// triangles cover the polygon's area exactly once (n - 2 triangles for a simple polygon), on
-// both sides; a wrong result stops the program.
+// triangles cover the polygon's area exactly once, on both sides, and ours are n - 2 for the
+// synthetic polygons (at most n - 2 for real outlines, whose corners on straight edges need no
+// triangle); a wrong result stops the program.
 
 #include "RatioReport.h"
 #include "tools/PolygonCorpus.h"
@@ -85,8 +86,9 @@ bool CoverIsExact(double cover, double ring) {
 }
 
 // Our fastest call of `rounds`, in seconds, after checking every call's result: the triangles
-// cover the ring exactly, and (when `simple`) there are n - 2 of them.
-double OurTime(const Corners& corners, int rounds, bool simple, const std::string& what) {
+// cover the ring exactly, there are at most n - 2 of them, and (when `everyCorner`: no three
+// neighbouring corners on a line) exactly n - 2.
+double OurTime(const Corners& corners, int rounds, bool everyCorner, const std::string& what) {
     const std::vector<PolygonInput> polygon = Inputs(corners);
     const double ring = RingArea(corners);
     CToolsImp tools;
@@ -97,8 +99,8 @@ double OurTime(const Corners& corners, int rounds, bool simple, const std::strin
         const double seconds =
             TAVRO::Bench::SecondsOf([&] { done = tools.TriangulatePolygon(polygon, triangles); });
         const double cover = Cover(TrianglesArea(triangles), ring);
-        if (!done || !CoverIsExact(cover, ring) ||
-            (simple && triangles.size() + 2 != corners.size())) {
+        if (!done || !CoverIsExact(cover, ring) || triangles.size() + 2 > corners.size() ||
+            (everyCorner && triangles.size() + 2 != corners.size())) {
             std::fprintf(stderr, "%s: %zu triangles for %zu corners, cover %.12g\n", what.c_str(),
                          triangles.size(), corners.size(), cover);
             Fail("the triangulation is wrong");
@@ -228,7 +230,6 @@ int RoundsFor(std::size_t corners) {
 void RealWorldAgainstEarcut() {
     std::vector<Corners> polygons;
     std::vector<int> rounds;
-    std::vector<bool> simple;
     std::vector<std::string> names;
     std::size_t refused = 0;
     for (const Ring& ring : ReadRings(EARCUT_RINGS_FILE)) {
@@ -240,14 +241,14 @@ void RealWorldAgainstEarcut() {
         }
         polygons.push_back(ring.corners);
         rounds.push_back(RoundsFor(ring.corners.size()));
-        simple.push_back(ring.kind == "simple");
         names.push_back(ring.name);
     }
     const std::vector<EarcutResult> earcut = EarcutResults(polygons, rounds);
     double ours = 0;
     double theirs = 0;
     for (std::size_t i = 0; i < polygons.size(); ++i) {
-        const double mine = OurTime(polygons[i], rounds[i], simple[i], names[i]);
+        // Real outlines have corners on straight edges, which need no triangle of their own.
+        const double mine = OurTime(polygons[i], rounds[i], false, names[i]);
         ours += mine;
         theirs += earcut[i].seconds;
         if (std::getenv("TAVRO_BENCH_VERBOSE") != nullptr) {
