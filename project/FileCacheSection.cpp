@@ -67,8 +67,22 @@ bool FileCache::SaveCache(Tools::CDataFile* stream, const GUID* projectId) {
     if (!WriteU32(*stream, 0) || !WriteU32(*stream, static_cast<uint32_t>(index_.size()))) {
         return false;
     }
+    // An item in the cache's own temporary file lies there in the host's form, written by
+    // StoreCachedItem at the offset and length the entry recorded: its bytes go file to file,
+    // unread. Items of a loaded project are read and written, so that a damaged table shows.
+    auto copyOwnItem = [this, stream, host](const CachedItemEntry& entry) {
+        Tools::CDataFile* cacheFile = nullptr;
+        return host != nullptr && entry.fileId == kTempDataFileId && !entry.staged &&
+               entry.length > 0 && OpenDataFile(&kTempDataFileId, &cacheFile) &&
+               stream->CopyBytesFrom(*cacheFile, entry.offset, entry.length);
+    };
     std::vector<CacheTableRecord> table;
     for (auto& [itemId, entry] : index_) {
+        if (copyOwnItem(entry)) {
+            table.push_back(
+                {itemId, *projectId, stream->GetPosition() - entry.length, entry.length});
+            continue;
+        }
         ExtensionItem item;
         item.id = itemId;
         if (!FetchCachedItem(&item)) {

@@ -195,6 +195,24 @@ size_t CDataFile::WindowValid() const {
     return dirty_ ? std::max(windowLength_, dirtyEnd_) : windowLength_;
 }
 
+bool CDataFile::CopyBytesFrom(CDataFile& source, unsigned offset, unsigned length) {
+    if (!open_ || !canWrite_ || &source == this || !source.open_ || !source.canRead_ ||
+        uint64_t{offset} + length > source.Length() || Position() + length > kMaxLength) {
+        return false;
+    }
+    if (!source.Flush() || !Flush()) {
+        return false;
+    }
+    const uint64_t at = Position();
+    if (!file_.CopyRangeFrom(source.file_, offset, at, length)) {
+        return false;
+    }
+    fileSize_ = std::max(fileSize_, at + length);
+    // The buffer may hold old copies of the bytes just replaced on disk.
+    StartWindowAt(at + length);
+    return true;
+}
+
 void CDataFile::StartWindowAt(uint64_t position) {
     windowStart_ = position;
     cur_ = 0;

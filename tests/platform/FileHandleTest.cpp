@@ -81,3 +81,65 @@ TEST(FileHandleTest, RefusesAPipeWithoutWaitingForItsOtherEnd) {
 }
 
 } // namespace
+
+namespace {
+
+// A file of `size` bytes, each its position modulo 251.
+void FillPattern(FileHandle& file, size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>(i % 251);
+    }
+    ASSERT_TRUE(file.WriteAt(0, bytes.data(), bytes.size()));
+}
+
+std::string ReadAll(const FileHandle& file) {
+    uint64_t size = 0;
+    EXPECT_TRUE(file.Size(size));
+    std::string bytes(static_cast<size_t>(size), '\0');
+    size_t got = 0;
+    EXPECT_TRUE(file.ReadAt(0, bytes.data(), bytes.size(), got));
+    bytes.resize(got);
+    return bytes;
+}
+
+// Copies a range larger than the buffered copy's chunk between `sourcePath` and `targetPath`.
+void ExpectRangeCopies(const std::string& sourcePath, const std::string& targetPath) {
+    constexpr size_t kSize = (3 << 20) + 17;
+    FileHandle source;
+    FileHandle target;
+    ASSERT_TRUE(source.Open(sourcePath, FileAccess::ReadWrite, true, true));
+    ASSERT_TRUE(target.Open(targetPath, FileAccess::ReadWrite, true, true));
+    FillPattern(source, kSize);
+    ASSERT_TRUE(target.WriteAt(0, "head", 4));
+    ASSERT_TRUE(target.CopyRangeFrom(source, 5, 4, kSize - 10));
+    const std::string expected = "head" + ReadAll(source).substr(5, kSize - 10);
+    EXPECT_TRUE(ReadAll(target) == expected);
+
+    EXPECT_FALSE(target.CopyRangeFrom(source, kSize - 3, 0, 4)) << "the source ends early";
+    EXPECT_FALSE(target.CopyRangeFrom(target, 0, 10, 4)) << "a file onto itself";
+    FileHandle closed;
+    EXPECT_FALSE(target.CopyRangeFrom(closed, 0, 0, 1));
+    EXPECT_TRUE(target.CopyRangeFrom(source, 0, 0, 0));
+}
+
+TEST(FileHandleTest, CopiesARangeFromAnotherFile) {
+    TAVRO::Test::ScratchDirectory scratch;
+    ExpectRangeCopies(scratch.File("source"), scratch.File("target"));
+}
+
+// Between two file systems the kernel copy refuses, and the bytes go through the buffer.
+TEST(FileHandleTest, CopiesARangeAcrossFileSystems) {
+    struct stat shm {};
+    struct stat scratchDir {};
+    TAVRO::Test::ScratchDirectory scratch;
+    if (stat("/dev/shm", &shm) != 0 || stat(scratch.File("").c_str(), &scratchDir) != 0 ||
+        shm.st_dev == scratchDir.st_dev) {
+        GTEST_SKIP() << "needs /dev/shm on another file system than the scratch directory";
+    }
+    const std::string onShm = "/dev/shm/tavro-copy-test-" + std::to_string(getpid());
+    ExpectRangeCopies(onShm, scratch.File("target"));
+    unlink(onShm.c_str());
+}
+
+} // namespace

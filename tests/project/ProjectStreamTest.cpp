@@ -110,6 +110,27 @@ TEST_F(ProjectStreamTest, CachedItemsAreSavedWithATableOfWhereTheyLie) {
         << "saving does not change the cache";
 }
 
+// Items in the cache's own temporary file go into the project file as the bytes they are, not
+// read; items of a loaded project are read (and checked) before they are written again.
+TEST_F(ProjectStreamTest, TemporaryFileItemsAreCopiedUnreadAndLoadedOnesRead) {
+    const ExtensionItem cached = MakeCachedItem(MakeGuid(1), 70000, 3);
+    ASSERT_TRUE(SingleProject().SetItem(&cached));
+    EXPECT_CALL(host, ReadExtensionItem(_, _)).Times(0);
+    const Bytes saved = SaveToFile(SingleProject(), projectId, "copied");
+    testing::Mock::VerifyAndClearExpectations(&host);
+
+    CProjectSingleImp loaded;
+    ASSERT_TRUE(LoadFromFile(loaded, projectId, "copied"));
+    EXPECT_CALL(host, ReadExtensionItem(_, _)).Times(1);
+    const Bytes again = SaveToFile(loaded, projectId, "again");
+    testing::Mock::VerifyAndClearExpectations(&host);
+    EXPECT_EQ(again, saved);
+    ExtensionItem got;
+    got.id = cached.id;
+    ASSERT_TRUE(loaded.GetItem(&got));
+    EXPECT_EQ(got, cached);
+}
+
 TEST_F(ProjectStreamTest, SaveThenLoadKeepsCachedItemsOnDiskUntilFetched) {
     const ExtensionItem memory = MakeItem(MakeGuid(9), "", 4, {Bytes{1, 2, 3}});
     const ExtensionItem cached = MakeCachedItem(MakeGuid(1), 1000, 5);

@@ -184,3 +184,39 @@ TEST(DataFileTest, TempFileNamesAreFreshOwnerOnlyFilesUnderTheTempDirectory) {
 }
 
 } // namespace
+
+namespace {
+
+// Bytes still in either file's buffer take part in the copy, the copy lands at the position,
+// the position moves past it, and the buffer never shows the bytes it replaced.
+TEST(DataFileTest, CopyBytesFromTakesBufferedBytesAndMovesPastTheCopy) {
+    ScratchDirectory scratch;
+    CDataFile source;
+    CDataFile target;
+    ASSERT_EQ(source.Open(scratch.File("source").c_str(), 0x1002), 1u);
+    ASSERT_EQ(target.Open(scratch.File("target").c_str(), 0x1002), 1u);
+    ASSERT_TRUE(source.WriteBuffer("0123456789", 10)); // buffered, not yet on disk
+    ASSERT_TRUE(target.WriteBuffer("abcdefgh", 8));
+    ASSERT_TRUE(target.Seek(2, CDataFile::kSeekBegin));
+
+    ASSERT_TRUE(target.CopyBytesFrom(source, 3, 5));
+    EXPECT_EQ(target.GetPosition(), 7u);
+    ASSERT_TRUE(target.WriteBuffer("!", 1));
+    ASSERT_TRUE(target.MoveBegin());
+    char back[8] = {};
+    ASSERT_TRUE(target.ReadBuffer(back, 8));
+    EXPECT_EQ(std::string(back, 8), "ab34567!");
+    EXPECT_EQ(target.Length(), 8u);
+
+    EXPECT_FALSE(target.CopyBytesFrom(source, 6, 5)) << "the source has 10 bytes";
+    EXPECT_FALSE(target.CopyBytesFrom(target, 0, 1));
+    EXPECT_EQ(target.GetPosition(), 8u);
+    CDataFile readOnly;
+    ASSERT_TRUE(target.Close());
+    ASSERT_EQ(readOnly.Open(scratch.File("target").c_str(), CDataFile::kModeRead), 1u);
+    EXPECT_FALSE(readOnly.CopyBytesFrom(source, 0, 1)) << "not open for writing";
+    ASSERT_TRUE(source.Close());
+    EXPECT_EQ(ContentOf(scratch.File("target")), "ab34567!");
+}
+
+} // namespace

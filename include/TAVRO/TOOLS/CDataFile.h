@@ -63,6 +63,12 @@ public:
 
     // Writes what is buffered to the file. False when that failed; the bytes stay buffered.
     bool Flush();
+    // Writes `length` bytes of `source`, taken from its position `offset`, at this file's
+    // position and moves past them, copying file to file inside the kernel where it can. Both
+    // files' buffered bytes are written out first. False when `source` is this file, is not
+    // readable or has fewer bytes there, or the copy failed; the position stays then, and bytes
+    // after it may have been overwritten.
+    bool CopyBytesFrom(CDataFile& source, unsigned offset, unsigned length);
 
     // A fresh path under the platform's temporary directory, each call another one; the file is
     // created there atomically, empty and owner-only (0600), so a caller that does not use the
