@@ -10,6 +10,7 @@ namespace TAVRO::Platform {
 namespace {
 
 constexpr size_t kCopyBufferSize = 1 << 20;
+constexpr uint64_t kPageSize = 4096;
 
 // Errors meaning the kernel cannot copy between these two files (other file systems, a file
 // system or kernel without support): the bytes still go through a buffer.
@@ -26,7 +27,9 @@ bool FileHandle::CopyRangeFrom(const FileHandle& source, uint64_t from, uint64_t
         return false;
     }
     uint64_t done = 0;
-    bool kernel = true;
+    // The kernel copies page by page; when the two offsets lie differently within a page it
+    // splits every page, and a buffered copy is faster.
+    bool kernel = from % kPageSize == to % kPageSize;
     while (kernel && done < size) {
         loff_t in = static_cast<loff_t>(from + done);
         loff_t out = static_cast<loff_t>(to + done);

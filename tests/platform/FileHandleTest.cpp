@@ -112,9 +112,15 @@ void ExpectRangeCopies(const std::string& sourcePath, const std::string& targetP
     ASSERT_TRUE(target.Open(targetPath, FileAccess::ReadWrite, true, true));
     FillPattern(source, kSize);
     ASSERT_TRUE(target.WriteAt(0, "head", 4));
+    // Offsets lying differently within a page, then alike (the kernel's way where it can).
     ASSERT_TRUE(target.CopyRangeFrom(source, 5, 4, kSize - 10));
-    const std::string expected = "head" + ReadAll(source).substr(5, kSize - 10);
+    const std::string all = ReadAll(source);
+    std::string expected = "head" + all.substr(5, kSize - 10);
     EXPECT_TRUE(ReadAll(target) == expected);
+    ASSERT_TRUE(target.CopyRangeFrom(source, 4096 + 7, 8192 + 7, 2 << 20));
+    expected.resize(8192 + 7);
+    expected += all.substr(4096 + 7, 2 << 20);
+    EXPECT_TRUE(ReadAll(target).substr(0, expected.size()) == expected);
 
     EXPECT_FALSE(target.CopyRangeFrom(source, kSize - 3, 0, 4)) << "the source ends early";
     EXPECT_FALSE(target.CopyRangeFrom(target, 0, 10, 4)) << "a file onto itself";

@@ -44,7 +44,8 @@ public:
     // Cuts or extends the file to `size` bytes. False on failure.
     bool Truncate(uint64_t size);
     // Copies `size` bytes of `source` from `from` into this file at `to`, growing it as needed:
-    // inside the kernel (copy_file_range) where the two files allow it, else through a buffer.
+    // inside the kernel (copy_file_range) where the two files allow it and both offsets lie
+    // alike within a page, else through a buffer.
     // False when not every byte could be copied (the source ends early, a read or write
     // failed); bytes already copied stay. `source` must be another open file than this one.
     bool CopyRangeFrom(const FileHandle& source, uint64_t from, uint64_t to, uint64_t size);
