@@ -2,6 +2,7 @@
 
 #include "geom/Tolerance.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace TAVRO::Geom {
@@ -29,11 +30,12 @@ struct Vector2d {
     /// True when the vector is shorter than the tolerance's equal-vector value.
     bool isZeroLength(const Tol& tol = Context::gTol) const { return length() < tol.equalVector(); }
 
-    /// The unit vector of the same direction; the zero vector when this one has no direction
-    /// under the tolerance (isZeroLength).
+    /// The unit vector of the same direction; a vector shorter than the tolerance's
+    /// equal-vector value (isZeroLength) comes back unchanged, since it has no direction to
+    /// scale to.
     Vector2d normal(const Tol& tol = Context::gTol) const {
         const double len = length();
-        return len < tol.equalVector() ? Vector2d() : *this / len;
+        return len < tol.equalVector() ? *this : *this / len;
     }
 };
 
@@ -71,16 +73,24 @@ struct Vector3d {
         return {y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x};
     }
     constexpr double lengthSqrd() const { return dotProduct(*this); }
-    double length() const { return std::sqrt(lengthSqrd()); }
+    /// Also right where the squares of the components overflow or underflow.
+    double length() const {
+        const double squared = lengthSqrd();
+        if (squared >= DBL_MIN && squared <= DBL_MAX) {
+            return std::sqrt(squared);
+        }
+        return std::hypot(x, y, z);
+    }
 
     /// True when the vector is shorter than the tolerance's equal-vector value.
     bool isZeroLength(const Tol& tol = Context::gTol) const { return length() < tol.equalVector(); }
 
-    /// The unit vector of the same direction; the zero vector when this one has no direction
-    /// under the tolerance (isZeroLength).
+    /// The unit vector of the same direction; a vector shorter than the tolerance's
+    /// equal-vector value (isZeroLength) comes back unchanged, since it has no direction to
+    /// scale to.
     Vector3d normal(const Tol& tol = Context::gTol) const {
         const double len = length();
-        return len < tol.equalVector() ? Vector3d() : *this / len;
+        return len < tol.equalVector() ? *this : *this / len;
     }
     /// Replaces the vector by its normal().
     Vector3d& normalize(const Tol& tol = Context::gTol) { return *this = normal(tol); }

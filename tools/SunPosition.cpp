@@ -1,5 +1,6 @@
 #include "tools/SunPosition.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace TAVRO::APP::System {
@@ -8,8 +9,17 @@ namespace {
 constexpr double kHourTolerance = 1e-12;
 constexpr int kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
+// Within this of 1, the sine of the sun's altitude cannot be told from the zenith's by the
+// rounding of its computation, and the azimuth has no direction.
+constexpr double kZenithRounding = 4.0 * DBL_EPSILON;
+
 bool SameHour(double a, double b) {
     return std::fabs(a - b) <= kHourTolerance;
+}
+
+// Rounding can carry a sine or cosine just outside [-1, 1], where asin and acos give NaN.
+double ClampUnit(double value) {
+    return std::fmax(-1.0, std::fmin(1.0, value));
 }
 
 // Day of the year, without a leap day.
@@ -65,16 +75,21 @@ bool ComputeSunPositionWith(IAppHost& host, double latitude, int32_t month, int3
         return true;
     }
     if (SameHour(hour, 12.0)) {
-        altitude = std::asin(s + c);
+        altitude = std::asin(ClampUnit(s + c));
         return true;
     }
     if (hour < sunrise || hour > sunset) {
         return false;
     }
     const double hourAngle = pi * ((12.0 - hour) * 15.0) / 180.0;
-    const double g = s + std::cos(hourAngle) * c;
+    const double g = ClampUnit(s + std::cos(hourAngle) * c);
+    if (1.0 - g <= kZenithRounding) {
+        // The sun in the zenith, as at noon where the latitude equals the declination.
+        altitude = std::asin(ClampUnit(s + c));
+        return true;
+    }
     const double l = std::sqrt(1.0 - g * g);
-    const double a = std::acos((sinLatitude * g - sinDeclination) / (cosLatitude * l));
+    const double a = std::acos(ClampUnit((sinLatitude * g - sinDeclination) / (cosLatitude * l)));
     altitude = std::asin(g);
     azimuth = cosDeclination * std::sin(hourAngle) / l < 0.0 ? -a : a;
     azimuth = -azimuth; // negative in the morning, positive in the afternoon

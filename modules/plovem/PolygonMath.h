@@ -51,7 +51,8 @@ public:
     virtual const char* Name() = 0;
 
     // Entry 3. The outline of the union of the polygons whose `subtract` is false, less the
-    // union of those whose `subtract` is true (each polygon filled by the non-zero rule). Every
+    // union of those whose `subtract` is true (either turning sense fills a polygon; overlaps count
+    // once). Every
     // ring of that region is appended to `points`, closed by repeating its first point: each
     // outer ring counter-clockwise and followed by its holes (clockwise), each hole followed by
     // the rings inside it, and so on. Polygons of fewer than three corners contribute nothing.

@@ -31,12 +31,17 @@ bool ChooseGrid(const std::vector<Polygon>& polygons, int& k) {
     return true;
 }
 
+// The polygon on the grid, turned counter-clockwise: the non-zero rule over a set of polygons
+// then fills their union, where opposite senses would cancel each other out in the overlap.
 ClipperLib::Path ToGrid(const std::vector<Point>& points, int k) {
     ClipperLib::Path path;
     path.reserve(points.size());
     for (const Point& p : points) {
         path.emplace_back(static_cast<ClipperLib::cInt>(std::llround(std::ldexp(p.x, k))),
                           static_cast<ClipperLib::cInt>(std::llround(std::ldexp(p.y, k))));
+    }
+    if (!ClipperLib::Orientation(path)) {
+        ClipperLib::ReversePath(path);
     }
     return path;
 }

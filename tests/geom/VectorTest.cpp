@@ -37,20 +37,30 @@ TEST(Vector3dTest, NormalHasUnitLengthAndTheSameDirection) {
     ExpectVector(Vector3d::kYAxis, v);
 }
 
-TEST(Vector3dTest, VectorShorterThanTheToleranceNormalisesToZero) {
+// A vector without a direction under the tolerance has nothing to scale to and stays as it is:
+// its sign still tells a turn from no turn.
+TEST(Vector3dTest, VectorShorterThanTheToleranceComesBackUnchanged) {
     const Vector3d tiny(3e-11, 0, -4e-11); // length 5e-11, below 1e-10
     EXPECT_TRUE(tiny.isZeroLength());
-    ExpectVector({}, tiny.normal());
+    ExpectVector(tiny, tiny.normal());
     ExpectVector({}, Vector3d().normal());
     const Vector2d tiny2d = Vector2d(3e-11, 4e-11).normal();
-    EXPECT_EQ(0.0, tiny2d.x);
-    EXPECT_EQ(0.0, tiny2d.y);
+    EXPECT_EQ(3e-11, tiny2d.x);
+    EXPECT_EQ(4e-11, tiny2d.y);
 }
 
 TEST(Vector3dTest, NormalHonoursTheGivenTolerance) {
     const Tol loose(1e-3, 1e-3);
-    ExpectVector({}, Vector3d(5e-4, 0, 0).normal(loose));
+    ExpectVector({5e-4, 0, 0}, Vector3d(5e-4, 0, 0).normal(loose));
     ExpectVector(Vector3d::kXAxis, Vector3d(5e-4, 0, 0).normal());
+}
+
+// Components whose squares overflow or underflow still have a length and a direction.
+TEST(Vector3dTest, LengthAndNormalAtTheEndsOfTheRange) {
+    EXPECT_DOUBLE_EQ(5e200, Vector3d(3e200, 0, 4e200).length());
+    EXPECT_DOUBLE_EQ(5e-200, Vector3d(0, 3e-200, -4e-200).length());
+    ExpectVector({0.6, 0.0, -0.8}, Vector3d(3e300, 0, -4e300).normal());
+    ExpectVector({0.0, 0.6, -0.8}, Vector3d(0, 3e-200, -4e-200).normal(Tol(0.0, 0.0)));
 }
 
 TEST(ToleranceTest, GlobalContextStartsAtOneTenBillionth) {

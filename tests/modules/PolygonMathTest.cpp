@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -66,6 +67,54 @@ TEST(ProcessPolygons, SubtractsFlaggedPolygonsAsHoles) {
     ASSERT_EQ(rings.size(), 2u);
     EXPECT_DOUBLE_EQ(SignedArea(rings[0]), 16.0); // outer ring, counter-clockwise
     EXPECT_DOUBLE_EQ(SignedArea(rings[1]), -1.0); // its hole, clockwise
+}
+
+MathPolygon Clockwise(MathPolygon polygon) {
+    std::reverse(polygon.points.begin(), polygon.points.end());
+    return polygon;
+}
+
+// Either turning sense fills a polygon: the overlap of two kept polygons, or of two holes, counts
+// once whatever the senses of the two.
+TEST(ProcessPolygons, EitherTurningSenseGivesTheSameRegion) {
+    struct Case {
+        const char* name;
+        std::vector<MathPolygon> polygons;
+        double area; // the region's area: the signed areas of its rings summed
+        std::size_t rings;
+    };
+    const MathPolygon a = Square(0, 0, 2);
+    const MathPolygon b = Square(1, 1, 2);
+    const MathPolygon outer = Square(0, 0, 4);
+    const MathPolygon hole1 = Square(0.5, 0.5, 2, true);
+    const MathPolygon hole2 = Square(1.5, 1.5, 2, true);
+    const std::vector<Case> cases{
+        {"union, both counter-clockwise", {a, b}, 7.0, 1},
+        {"union, opposite senses", {a, Clockwise(b)}, 7.0, 1},
+        {"union, both clockwise", {Clockwise(a), Clockwise(b)}, 7.0, 1},
+        {"difference, holes of one sense", {outer, hole1, hole2}, 9.0, 2},
+        {"difference, holes of opposite senses", {outer, hole1, Clockwise(hole2)}, 9.0, 2},
+        {"difference, clockwise outline", {Clockwise(outer), Clockwise(hole1), hole2}, 9.0, 2},
+        {"difference, opposite kept polygons",
+         {Square(0, 0, 3), Clockwise(Square(1, 1, 3)), Square(1.5, 1.5, 1, true)},
+         13.0,
+         2},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        CToolsImp tools;
+        std::vector<Point2> points;
+        ASSERT_TRUE(tools.ProcessPolygons(test.polygons, points));
+        const auto rings = Rings(points);
+        double area = 0.0;
+        for (const auto& ring : rings) {
+            area += SignedArea(ring);
+        }
+        EXPECT_DOUBLE_EQ(area, test.area);
+        EXPECT_EQ(rings.size(), test.rings);
+        ASSERT_FALSE(rings.empty());
+        EXPECT_GT(SignedArea(rings[0]), 0.0) << "the first ring is an outer one";
+    }
 }
 
 TEST(ProcessPolygons, RepeatsForTheSameInput) {

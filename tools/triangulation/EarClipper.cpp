@@ -14,8 +14,8 @@ namespace {
 using Geom::Point2d;
 using Node = RemainingCornerList::Node;
 
-// Beyond this magnitude a cross product of corner differences could overflow when squared,
-// which normalises it to zero; the tree search is only sound below it.
+// Below this magnitude the products that the tree's region test forms from corner coordinates
+// stay far from overflowing; the tree search is only used there.
 constexpr double kLargestSearchCoordinate = 1e76;
 // Farther than this many places, the next start is looked up by position instead of reached by
 // stepping along the list.

@@ -10,8 +10,8 @@ namespace {
 
 constexpr double kUnitRoundoff = 0x1p-53;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-// Below this magnitude a product's square may round to zero.
-constexpr double kSmallestSquarable = 1e-150;
+// A floor under the tolerance, so that the slack never vanishes.
+constexpr double kSmallestSlack = 1e-150;
 
 // Bounds the rounding of TurnCross(e0, e1, q) for |q - e1| components within `span`: the
 // differences, the two products and their difference each round once, together within
@@ -29,8 +29,7 @@ double Length1(const Geom::Point2d& a, const Geom::Point2d& b) {
 TriangleReach::TriangleReach(const Geom::Point2d& p0, const Geom::Point2d& p1,
                              const Geom::Point2d& p2, double cross, double equalVector,
                              double span) {
-    // A product whose square underflows to zero normalises to zero whatever the tolerance.
-    const double base = std::max(std::fabs(equalVector), kSmallestSquarable) * (1.0 + 1e-6);
+    const double base = std::max(std::fabs(equalVector), kSmallestSlack) * (1.0 + 1e-6);
     const Geom::Point2d* corners[3][2] = {{&p0, &p1}, {&p1, &p2}, {&p2, &p0}};
     double longest = 0.0;
     for (int i = 0; i < 3; ++i) {

@@ -8,9 +8,10 @@ namespace TAVRO::APP::System {
 // The part of the plane where a point might pass the "not outside" test of ear clipping for a
 // counter-clockwise triangle p0 p1 p2, and a quick answer whether a box can hold such a point.
 //
-// The test passes q when, for each edge e0 -> e1, the computed TurnCross(e0, e1, q) is positive
-// or normalises to zero, that is above -max(equalVector, 1e-150) (while the equal-point
-// tolerance is below 1/2 and no product overflows when squared: the caller makes sure). So the
+// The test passes q when, for each edge e0 -> e1, the computed TurnCross(e0, e1, q) is positive,
+// or so short that its normal keeps it and it lies within the equal-point tolerance; so it is
+// above -max(equalVector, 1e-150) (while the equal-point tolerance is below 1/2: the caller makes
+// sure). So the
 // exact product is above -slack, where slack adds the rounding of that computation for any q within
 // the corner box (width plus height `span`). The region is the triangle with each edge moved out by
 // slack: a box lies beyond it when its corner farthest inside an edge is still beyond that edge by

@@ -18,11 +18,11 @@ inline double TurnCross(const Geom::Point2d& a, const Geom::Point2d& b, const Ge
 }
 
 // The z component of the normalised 3D cross product whose z is `cross` (and whose x and y are
-// zero), as Geom::Vector3d::normal() gives it: 0 when the product is shorter than the
-// equal-vector tolerance, otherwise cross divided by its length.
+// zero), as Geom::Vector3d::normal() gives it: `cross` itself when the product is shorter than
+// the equal-vector tolerance, otherwise its sign (cross divided by its length |cross|).
 inline double NormalisedTurnZ(double cross, double equalVector) {
-    const double length = std::sqrt(cross * cross);
-    return length < equalVector ? 0.0 : cross / length;
+    const double length = std::fabs(cross);
+    return length < equalVector ? cross : cross / length;
 }
 
 } // namespace TAVRO::APP::System
