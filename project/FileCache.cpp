@@ -49,31 +49,73 @@ bool FileCache::StoreCachedItem(const ExtensionItem* item, const GUID* fileId, u
     if (item == nullptr || fileId == nullptr) {
         return false;
     }
+    // The entry changes only once the item's bytes are on disk: a store that fails leaves the
+    // previous version readable.
+    if (*fileId == kTempDataFileId && !AppendToTempFile(*item, offset, length)) {
+        return false;
+    }
     CachedItemEntry& entry = index_[item->id];
     entry.itemId = item->id;
     entry.fileId = *fileId;
     entry.offset = offset;
     entry.length = length;
     entry.staged.reset();
-    if (*fileId != kTempDataFileId) {
-        return true;
-    }
-    return AppendToTempFile(*item, entry);
+    return true;
 }
 
-bool FileCache::AppendToTempFile(const ExtensionItem& item, CachedItemEntry& entry) {
+bool FileCache::AppendToTempFile(const ExtensionItem& item, uint32_t& offset, uint32_t& length) {
     Tools::CDataFile* file = nullptr;
-    if (!OpenDataFile(&kTempDataFileId, &file) || !file->Seek(file->Length(), 0)) {
+    if (!OpenDataFile(&kTempDataFileId, &file)) {
         return false;
     }
     IAppHost* host = Services::CurrentHost();
-    const uint32_t start = file->GetPosition();
-    if (host == nullptr || !host->WriteExtensionItem(item, file)) {
+    const uint32_t start = file->Length();
+    if (host == nullptr || !file->Seek(start, 0) || !host->WriteExtensionItem(item, file) ||
+        !file->Flush()) {
+        DiscardUnwrittenBytes(file);
         return false;
     }
-    entry.offset = start;
-    entry.length = file->GetPosition() - start;
+    offset = start;
+    length = file->GetPosition() - start;
     return true;
+}
+
+void FileCache::DiscardUnwrittenBytes(Tools::CDataFile* file) {
+    // Bytes the disk refused would stay in the file's buffer and make every later seek fail;
+    // reopening the file drops them and keeps what is on disk, the earlier items included. When
+    // it cannot be reopened the slot keeps a closed file, and every fetch from it fails.
+    auto found = tempPaths_.find(file);
+    file->Close();
+    if (found != tempPaths_.end()) {
+        file->Open(found->second.c_str(), Tools::CDataFile::kModeReadWrite);
+    }
+}
+
+FileCache::ReadResult FileCache::ReadEntry(CachedItemEntry& entry, const ExtensionItem& model) {
+    if (entry.staged) {
+        return ReadResult::Read;
+    }
+    if (entry.length == 0) {
+        return ReadResult::Failed;
+    }
+    Tools::CDataFile* file = nullptr;
+    if (!OpenDataFile(&entry.fileId, &file)) {
+        const DataFileSlot* slot = FindSlot(entry.fileId);
+        return slot != nullptr && slot->kind == DataFileSlot::kProjectData
+                   ? ReadResult::SavedDataMissing
+                   : ReadResult::Failed;
+    }
+    IAppHost* host = Services::CurrentHost();
+    if (host == nullptr || !file->Seek(entry.offset, 0)) {
+        return ReadResult::Failed;
+    }
+    auto copy = std::unique_ptr<ExtensionItem>(new (std::nothrow) ExtensionItem(model));
+    // An item of another id at the offset means a damaged table, not the item asked for.
+    if (copy == nullptr || !host->ReadExtensionItem(*copy, file) || copy->id != entry.itemId) {
+        return ReadResult::Failed;
+    }
+    entry.staged = std::move(copy);
+    return ReadResult::Read;
 }
 
 bool FileCache::FetchCachedItem(ExtensionItem* item) {
@@ -81,26 +123,10 @@ bool FileCache::FetchCachedItem(ExtensionItem* item) {
         return false;
     }
     auto found = index_.find(item->id);
-    if (found == index_.end()) {
+    if (found == index_.end() || ReadEntry(found->second, *item) != ReadResult::Read) {
         return false;
     }
     CachedItemEntry& entry = found->second;
-    if (!entry.staged) {
-        if (entry.length == 0) {
-            return false;
-        }
-        Tools::CDataFile* file = nullptr;
-        if (!OpenDataFile(&entry.fileId, &file)) {
-            return false;
-        }
-        file->Seek(entry.offset, 0);
-        IAppHost* host = Services::CurrentHost();
-        auto copy = std::unique_ptr<ExtensionItem>(new (std::nothrow) ExtensionItem(*item));
-        if (host == nullptr || copy == nullptr || !host->ReadExtensionItem(*copy, file)) {
-            return false;
-        }
-        entry.staged = std::move(copy);
-    }
     // The staged copy is freed right away, so its content moves into the caller's item.
     *item = std::move(*entry.staged);
     entry.staged.reset();

@@ -42,14 +42,17 @@ public:
     FileCache& operator=(const FileCache&) = delete;
 
     // Records that `item` lies in data file `fileId` at `offset`, `length` bytes long,
-    // overwriting an earlier entry for its id. For the temporary file's id the item is appended
-    // to the temporary file (made on first use) and offset and length are set from that write;
-    // false when the file cannot be made or written, the entry then keeping length 0.
+    // overwriting an earlier entry for its id. For the temporary file's id the item is first
+    // appended to the temporary file (made on first use) and written through to the disk, and
+    // offset and length are taken from that write. False when the file cannot be made or the
+    // item cannot be written to the disk whole; the index is then as it was, so an earlier
+    // version of the item stays readable.
     bool StoreCachedItem(const ExtensionItem* item, const GUID* fileId, uint32_t offset,
                          uint32_t length);
     // Reads the item whose id is `item->id` from its data file into `*item`, every field
     // replaced. False, `*item` unchanged, when there is no entry, its length is 0, its file
-    // cannot be opened or the host cannot read the item.
+    // cannot be opened, its offset cannot be reached, the host cannot read an item there or the
+    // item read has another id.
     bool FetchCachedItem(ExtensionItem* item);
     // Forgets the item's entry; its bytes stay in the file.
     void DropCachedItem(const GUID* itemId);
@@ -70,9 +73,10 @@ public:
     bool ReleaseDataFile(Tools::CDataFile* file);
 
     // Writes the cache section of a project stream: the section version, the position of the
-    // table, the number of entries, every cached item that can be fetched, and the table of
-    // where each of them lies in `stream` (file id `*projectId`). False at the first failed
-    // write.
+    // table, the number of entries, every cached item, and the table of where each of them lies
+    // in `stream` (file id `*projectId`). An item whose project's saved data cannot be opened
+    // any more is left out; any other item that cannot be read back fails the save, as does the
+    // first failed write.
     bool SaveCache(Tools::CDataFile* stream, const GUID* projectId);
     // Reads the cache section written by SaveCache: the items stay in `stream`'s project data
     // (data file `*projectId`, opened through the host when first fetched) and only the table is
@@ -95,7 +99,13 @@ private:
     using SlotMap = std::map<GUID, DataFileSlot, TAVRO::Platform::GuidOrder>;
     using IndexMap = std::map<GUID, CachedItemEntry, TAVRO::Platform::GuidOrder>;
 
-    bool AppendToTempFile(const ExtensionItem& item, CachedItemEntry& entry);
+    // How reading an entry's item from its data file ended.
+    enum class ReadResult { Read, SavedDataMissing, Failed };
+
+    bool AppendToTempFile(const ExtensionItem& item, uint32_t& offset, uint32_t& length);
+    void DiscardUnwrittenBytes(Tools::CDataFile* file);
+    // Stages the entry's item (read from disk into a copy of `model`) unless it is staged.
+    ReadResult ReadEntry(CachedItemEntry& entry, const ExtensionItem& model);
 
     SlotMap slots_;
     IndexMap index_;

@@ -8,6 +8,7 @@
 #include <TAVRO/TOOLS/CDataBlockFile.h>
 #include <TAVRO/TOOLS/CDataFile.h>
 
+#include <utility>
 #include <vector>
 
 namespace TAVRO::APP::System {
@@ -85,9 +86,15 @@ bool FileCache::SaveCache(Tools::CDataFile* stream, const GUID* projectId) {
         }
         ExtensionItem item;
         item.id = itemId;
-        if (!FetchCachedItem(&item)) {
+        const ReadResult read = ReadEntry(entry, item);
+        if (read == ReadResult::SavedDataMissing) {
             continue;
         }
+        if (read != ReadResult::Read) {
+            return false;
+        }
+        item = std::move(*entry.staged);
+        entry.staged.reset();
         const uint32_t start = stream->GetPosition();
         if (host == nullptr || !host->WriteExtensionItem(item, stream)) {
             return false;

@@ -29,8 +29,9 @@ bool CProjectSingleImp::SaveProject(const GUID* projectId, Tools::CDataFile* fil
     if (!file->Write(static_cast<unsigned long>(kProjectFormatVersion))) {
         return false;
     }
-    Services::SaveStoryToProject();
-    if (!WriteItems(file) || !cache_.SaveCache(file, projectId)) {
+    // A story that cannot be written must not be saved as the copy of the last load.
+    if (!Services::SaveStoryToProject() || !WriteItems(file) ||
+        !cache_.SaveCache(file, projectId)) {
         return false;
     }
     AnnounceOnAppChannel(PROJECT_AFTER_SAVE);

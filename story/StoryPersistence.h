@@ -57,13 +57,14 @@ bool LoadStoryFromProject();
 bool WriteStoryStream(Tools::IDataStreamWrite& stream, StoryStreamCounts* counts = nullptr);
 
 // Empties the story store (IStory::DeleteAll) and reads a story stream from `stream` into it: every
-// object is made anew under the id it was saved with. The stories that the book does not list are
-// deleted as well (DeleteAll keeps them, but the stream holds every story), so data saved from
-// this store can be loaded into it again. False when emptying failed (the store then
-// keeps what it had), when the stream does not start with StoryTypeId and 101, when an id is read
-// twice among the objects of one kind, when a story the book lists is not among those read, or
-// when any record could not be read; objects read before the failure stay in the store. Reading
-// stops once the stream is exhausted; nothing is allocated for counts beyond the bytes present.
+// object is made anew under the id it was saved with. Every object that DeleteAll keeps because
+// nothing listed reaches it (unlisted stories, detached channels, windows, points and captions)
+// is deleted as well, so data saved from this store loads into it again exactly as it was saved.
+// False when emptying failed (the store then keeps what it had), when the stream does not start
+// with StoryTypeId and 101, when an id is read twice among the objects of one kind, when a story
+// the book lists is not among those read or is listed twice, or when any record could not be
+// read; objects read before the failure stay in the store. Reading stops once the stream is
+// exhausted; nothing is allocated for counts beyond the bytes present.
 bool ReadStoryStream(Tools::IDataStreamRead& stream);
 
 } // namespace TAVRO::APP::System

@@ -19,6 +19,7 @@
 
 #include <exception>
 #include <memory>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -134,6 +135,8 @@ public:
         if (!Count(count)) {
             return false;
         }
+        // A story listed twice would be deleted twice by the next DeleteAll.
+        std::set<const IStory::IDataStory*> listed;
         for (uint32_t i = 0; i < count; ++i) {
             // The lookup decides about the id read, but a read that finds the stream exhausted
             // ends the record: a story indexed under the null id would otherwise be listed
@@ -147,7 +150,7 @@ public:
             if (store_.FindObject(id, &found)) {
                 story = AsStory(found);
             }
-            if (story == nullptr ||
+            if (story == nullptr || !listed.insert(story).second ||
                 !book.InsertStory(static_cast<uint32_t>(book.GetStoryCount()), story)) {
                 return false;
             }
@@ -388,12 +391,26 @@ bool ReadRecords(CStoryImp& store, StoryStreamReader& reader, bool& all, ReadRec
     return true;
 }
 
-// Emptying the store keeps the stories that the book does not list, yet the stream holds every
-// indexed story: loading data that one of them was saved with would meet its id, and those of its
-// channels and windows, in the indices and fail. Loading therefore deletes them too.
-void DeleteUnlistedStories(CStoryImp& store) {
+// Emptying the store keeps every object that nothing listed reaches: stories the book does not
+// list, and channels, windows, points and captions taken out of their lists (detached, or left by
+// a delete without cascade). The stream may hold any of them under the id they still carry, and
+// reading it would meet that id in the index and fail. Loading therefore deletes them all, each
+// snapshot taken after the cascades before it.
+void DeleteUnreachableObjects(CStoryImp& store) {
     for (StoryImp* story : store.StoryIndex().InOrder()) {
         store.DeleteStory(story, true);
+    }
+    for (ChannelImp* channel : store.ChannelIndex().InOrder()) {
+        store.DeleteChannel(channel, true);
+    }
+    for (WindowImp* window : store.WindowIndex().InOrder()) {
+        store.DeleteTimeWindow(window);
+    }
+    for (PointImp* point : store.PointIndex().InOrder()) {
+        store.DeleteCameraPathPoint(point, true);
+    }
+    for (CaptionsImp* captions : store.CaptionsIndex().InOrder()) {
+        store.DeleteCaptions(captions, true);
     }
 }
 
@@ -405,7 +422,7 @@ bool ReadStoryStream(IDataStreamRead& stream) {
         if (!store.DeleteAll()) {
             return false;
         }
-        DeleteUnlistedStories(store);
+        DeleteUnreachableObjects(store);
         GUID type{};
         unsigned long version = 0;
         if (!stream.ReadID(type) || type != StoryTypeId() || !stream.Read(version) ||

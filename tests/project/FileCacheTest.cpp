@@ -5,6 +5,9 @@
 
 #include "project/ProjectConstants.h"
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace project_test {
@@ -12,6 +15,29 @@ namespace {
 
 using testing::_;
 using testing::Return;
+
+// While it lives, no file of the process can grow beyond `bytes`, the way a full disk stops a
+// write: the write that would pass the limit fails instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = SIG_DFL;
+};
 
 class FileCacheTest : public ProjectTest {
 protected:
@@ -122,8 +148,7 @@ TEST_F(FileCacheTest, TenRefusedTempNamesFailTheStoreAndLeaveNoFileOrSlot) {
     EXPECT_EQ(offered.size(), 10u);
     EXPECT_EQ(TempFileCount(), 0u) << "refused candidates are deleted";
     EXPECT_EQ(Cache().SlotCount(), 0u);
-    ASSERT_NE(Cache().FindEntry(item.id), nullptr);
-    EXPECT_EQ(Cache().FindEntry(item.id)->length, 0u);
+    EXPECT_FALSE(Cache().HasEntry(item.id)) << "an item that was not stored has no entry";
 
     ExtensionItem got;
     got.id = item.id;
@@ -135,7 +160,7 @@ TEST_F(FileCacheTest, TenRefusedTempNamesFailTheStoreAndLeaveNoFileOrSlot) {
     SaveToFile(SingleProject(), projectId, "without-unfetchable");
     CProjectSingleImp loaded;
     ASSERT_TRUE(LoadFromFile(loaded, projectId, "without-unfetchable"));
-    EXPECT_EQ(loaded.Cache().EntryCount(), 0u) << "the save left the unfetchable item out";
+    EXPECT_EQ(loaded.Cache().EntryCount(), 0u) << "the item that was never stored is not saved";
 }
 
 TEST_F(FileCacheTest, AcceptsOnlyAnAnswerOfExactlyOne) {
@@ -148,15 +173,71 @@ TEST_F(FileCacheTest, AcceptsOnlyAnAnswerOfExactlyOne) {
     EXPECT_EQ(TempFileCount(), 1u);
 }
 
-TEST_F(FileCacheTest, AFailedItemWriteLeavesTheEntryUnfetchable) {
-    EXPECT_CALL(host, WriteExtensionItem(_, _)).WillOnce(Return(false));
-    const ExtensionItem item = MakeCachedItem(MakeGuid(1));
-    EXPECT_FALSE(Service().SetItem(&item));
-    ASSERT_NE(Cache().FindEntry(item.id), nullptr);
-    EXPECT_EQ(Cache().FindEntry(item.id)->length, 0u);
+TEST_F(FileCacheTest, AFailedItemWriteStoresNothingAndKeepsThePreviousVersion) {
+    const ExtensionItem first = MakeCachedItem(MakeGuid(1), 100, 1);
+    ASSERT_TRUE(Service().SetItem(&first));
+    const CachedItemEntry before = {first.id, kTempDataFileId, Cache().FindEntry(first.id)->offset,
+                                    Cache().FindEntry(first.id)->length, nullptr};
+    EXPECT_CALL(host, WriteExtensionItem(_, _)).WillOnce(Return(false)).WillOnce(Return(false));
+    const ExtensionItem update = MakeCachedItem(MakeGuid(1), 200, 2);
+    EXPECT_FALSE(Service().SetItem(&update));
+    ASSERT_NE(Cache().FindEntry(first.id), nullptr);
+    EXPECT_EQ(Cache().FindEntry(first.id)->offset, before.offset);
+    EXPECT_EQ(Cache().FindEntry(first.id)->length, before.length);
+    EXPECT_EQ(Fetch(first.id), first);
+
+    const ExtensionItem fresh = MakeCachedItem(MakeGuid(2));
+    EXPECT_FALSE(Service().SetItem(&fresh));
+    EXPECT_FALSE(Cache().HasEntry(fresh.id));
     ExtensionItem got;
-    got.id = item.id;
+    got.id = fresh.id;
     EXPECT_FALSE(Service().GetItem(&got));
+}
+
+// A full disk under the temporary directory: the store that cannot reach the disk fails at once
+// (its bytes do not wait in a buffer to be lost later), the previous version stays readable, and
+// the cache goes on working once there is room again.
+TEST_F(FileCacheTest, AStoreThatCannotReachTheDiskFailsAndKeepsThePreviousVersion) {
+    const ExtensionItem kept = MakeCachedItem(MakeGuid(1), 64, 1);
+    ASSERT_TRUE(Service().SetItem(&kept));
+    const uint32_t used = Cache().FindEntry(kept.id)->offset + Cache().FindEntry(kept.id)->length;
+    {
+        FileSizeLimit full(used + 16);
+        const ExtensionItem update = MakeCachedItem(MakeGuid(1), 2000, 2);
+        EXPECT_FALSE(Service().SetItem(&update));
+        const ExtensionItem fresh = MakeCachedItem(MakeGuid(2), 2000, 3);
+        EXPECT_FALSE(Service().SetItem(&fresh));
+        EXPECT_FALSE(Cache().HasEntry(fresh.id));
+        EXPECT_EQ(Fetch(kept.id), kept) << "the previous version is still the one read";
+
+        // The project saved meanwhile (into memory) holds exactly what the cache could keep.
+        CDataBlockFile block;
+        const GUID projectId = MakeGuid(60);
+        ASSERT_TRUE(SingleProject().SaveProject(&projectId, &block));
+        Bytes bytes;
+        ASSERT_TRUE(block.SaveAndFree(bytes));
+        CProjectSingleImp loaded;
+        ASSERT_TRUE(LoadBytes(loaded, projectId, bytes));
+        EXPECT_EQ(loaded.Cache().EntryIds(), std::vector<GUID>{kept.id});
+    }
+    const ExtensionItem later = MakeCachedItem(MakeGuid(3), 2000, 4);
+    ASSERT_TRUE(Service().SetItem(&later));
+    EXPECT_EQ(Fetch(later.id), later);
+    EXPECT_EQ(Fetch(kept.id), kept);
+}
+
+TEST_F(FileCacheTest, AnItemOfTheTemporaryFileThatCannotBeReadBackFailsTheSave) {
+    const ExtensionItem good = MakeCachedItem(MakeGuid(1));
+    const ExtensionItem unreadable = MakeCachedItem(MakeGuid(2));
+    ASSERT_TRUE(Service().SetItem(&good));
+    ASSERT_TRUE(Service().SetItem(&unreadable));
+    ON_CALL(host, ReadExtensionItem(_, _))
+        .WillByDefault([&](ExtensionItem& item, TAVRO::Tools::IDataStreamRead* stream) {
+            return TAVRO::Host::ReadExtensionItem(item, *stream) && item.id != unreadable.id;
+        });
+    CDataBlockFile block;
+    const GUID projectId = MakeGuid(61);
+    EXPECT_FALSE(SingleProject().SaveProject(&projectId, &block));
 }
 
 TEST_F(FileCacheTest, DestroyingAProjectDeletesItsTemporaryFile) {

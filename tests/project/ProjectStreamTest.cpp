@@ -171,6 +171,54 @@ TEST_F(ProjectStreamTest, FetchFailsWhenTheHostCannotOpenTheSavedData) {
     }
 }
 
+TEST_F(ProjectStreamTest, ASaveSkipsCachedItemsWhoseSavedDataIsMissing) {
+    const ExtensionItem cached = MakeCachedItem(MakeGuid(1));
+    ASSERT_TRUE(SingleProject().SetItem(&cached));
+    SaveToFile(SingleProject(), projectId, "gone");
+    CProjectSingleImp loaded;
+    ASSERT_TRUE(LoadFromFile(loaded, projectId, "gone"));
+    ON_CALL(host, OpenProjectDataFile(_, _)).WillByDefault(Return(false));
+    CDataBlockFile block;
+    EXPECT_TRUE(loaded.SaveProject(&projectId, &block));
+}
+
+// A damaged table: an offset that points at another item, or past the end of the saved data
+// (after a fetch that left the file at another item's start), is a failed fetch, never another
+// item's data; a save of the damaged project fails rather than leave the item out.
+TEST_F(ProjectStreamTest, ADamagedTableOffsetFailsTheFetchAndTheSave) {
+    const ExtensionItem items[] = {MakeCachedItem(MakeGuid(1), 100, 1),
+                                   MakeCachedItem(MakeGuid(2), 100, 2),
+                                   MakeCachedItem(MakeGuid(3), 100, 3)};
+    for (const ExtensionItem& item : items) {
+        ASSERT_TRUE(SingleProject().SetItem(&item));
+    }
+    const Bytes bytes = SaveToFile(SingleProject(), projectId, "intact");
+    const size_t table = U32At(bytes, SectionStart(bytes) + 4) + 4;
+    auto offsetOf = [&](size_t record) { return U32At(bytes, table + record * 40 + 32); };
+    struct Case {
+        const char* name;
+        uint32_t offset;
+    };
+    const Case cases[] = {{"another item's", offsetOf(2)}, {"past the end", 0x7FFFFFF0u}};
+    for (const Case& c : cases) {
+        Bytes damaged = bytes;
+        std::memcpy(&damaged[table + 32], &c.offset, 4);
+        WriteWholeFile(SavedPath("damaged"), damaged);
+        savedProjects[TAVRO::Platform::GuidToString(projectId)] = SavedPath("damaged");
+        CProjectSingleImp loaded;
+        ASSERT_TRUE(LoadFromFile(loaded, projectId, "damaged")) << c.name;
+        ExtensionItem second;
+        second.id = items[1].id;
+        ASSERT_TRUE(loaded.GetItem(&second)) << c.name;
+        ExtensionItem first;
+        first.id = items[0].id;
+        EXPECT_FALSE(loaded.GetItem(&first)) << c.name;
+        EXPECT_TRUE(first.blocks.empty()) << c.name;
+        CDataBlockFile block;
+        EXPECT_FALSE(loaded.SaveProject(&projectId, &block)) << c.name;
+    }
+}
+
 TEST_F(ProjectStreamTest, BusCodesBracketSaveAndLoad) {
     CodeRecorder recorder;
     SaveToFile(SingleProject(), projectId, "codes");

@@ -493,6 +493,77 @@ TEST_F(StoryPersistenceTest, ABookListingAStoryOfTheNullIdStopsWhenTheBytesEnd) 
     EXPECT_EQ(store.GetStoryBook()->GetStoryCount(), 1);
 }
 
+// Objects taken out of their lists (detached, or their parent deleted without cascade) stay
+// indexed under the ids that the saved story holds; reloading it gives back exactly what was saved.
+TEST_F(StoryPersistenceTest, ReloadAfterObjectsWereDetachedGivesBackWhatWasSaved) {
+    FillStore();
+    IStory::IDataStory* unlisted = store.CreateStory();
+    unlisted->InsertChannel(0, store.CreateChannel());
+    const std::vector<std::string> before = Snapshot(store);
+    ASSERT_TRUE(SaveStoryToProject());
+
+    auto paths = store.PathIndex().InOrder();
+    ASSERT_TRUE(paths[0]->DetachAllPoints());
+    ASSERT_TRUE(store.DeleteCameraPath(paths[1], false));
+    ASSERT_TRUE(store.StreamIndex().InOrder().front()->DetachAllCaptions());
+    IStory::IDataStory* listed = nullptr;
+    ASSERT_TRUE(store.GetStoryBook()->GetStory(0, &listed));
+    IStory::IDataChannel* channel = nullptr;
+    ASSERT_TRUE(listed->GetChannel(0, &channel));
+    ASSERT_TRUE(channel->DetachAllTimeWindows());
+    ASSERT_TRUE(store.DeleteStory(unlisted, false));
+
+    ASSERT_TRUE(LoadStoryFromProject());
+    EXPECT_EQ(Snapshot(store), before);
+    for (int load = 0; load < 2; ++load) {
+        ASSERT_TRUE(LoadStoryFromProject()) << "again " << load;
+        EXPECT_EQ(Snapshot(store), before);
+    }
+}
+
+TEST_F(StoryPersistenceTest, AStoryThatCannotBeWrittenFailsTheProjectSave) {
+    FillStore();
+    const GUID projectId = MakeGuid(0x701);
+    SaveToFile(SingleProject(), projectId, "good");
+    // Nested deeper than the host's item codec writes: the path's record cannot be written.
+    ExtensionItem deep = MakeItem(MakeGuid(0x777));
+    for (int depth = 0; depth < 70; ++depth) {
+        ExtensionItem parent = MakeItem(MakeGuid(0x777));
+        parent.children.push_back(deep);
+        deep = parent;
+    }
+    store.PathIndex().InOrder().front()->GetExtention()->SetItem(deep);
+    CodeRecorder recorder;
+    CDataBlockFile block;
+    EXPECT_FALSE(SingleProject().SaveProject(&projectId, &block));
+    EXPECT_THAT(recorder.codes, ElementsAre(PROJECT_BEFORE_SAVE));
+}
+
+TEST_F(StoryPersistenceTest, ABookListingOneStoryTwiceIsRefused) {
+    const GUID storyId = MakeGuid(2);
+    const Bytes bytes = StreamBuilder()
+                            .Id(StoryTypeId())
+                            .U32(101)
+                            .U32(0)
+                            .U32(0)
+                            .U32(1)
+                            .Id(storyId)
+                            .Text("s")
+                            .U32(0)
+                            .U32(0)
+                            .Id(MakeGuid(3))
+                            .Text("book")
+                            .U32(2)
+                            .Id(storyId)
+                            .Id(storyId)
+                            .U32(0)
+                            .Take();
+    EXPECT_FALSE(ReadStream(bytes));
+    EXPECT_EQ(store.GetStoryBook()->GetStoryCount(), 1);
+    EXPECT_TRUE(store.DeleteAll()) << "the story is deleted once";
+    EXPECT_FALSE(store.StoryIndex().Contains(storyId));
+}
+
 TEST_F(StoryPersistenceTest, ProjectSaveStoresTheStoryAndProjectLoadRebuildsIt) {
     FillStore();
     const std::vector<std::string> before = Snapshot(store);

@@ -101,8 +101,9 @@ public:
 
     // Writes the project to `file` under the id `projectId`: the format version, the items (the
     // story's item among them) and the file-cached items, with PROJECT_BEFORE_SAVE and
-    // PROJECT_AFTER_SAVE on the message bus. False at the first failed write; the file is then
-    // partly written and no after-message is sent.
+    // PROJECT_AFTER_SAVE on the message bus. False when the story cannot be written, when a
+    // file-cached item cannot be read back (one whose project's saved data is gone is left out),
+    // or at the first failed write; the file is then partly written and no after-message is sent.
     virtual bool SaveProject(const GUID* projectId, Tools::CDataFile* file) = 0;
 
     // Reads a project saved by SaveProject from `file` and reloads the story from it, with

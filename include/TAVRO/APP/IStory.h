@@ -101,6 +101,8 @@ public:
     // Stops with false at the first of these steps that fails. The book itself, its id, name and
     // extension stay, and so do objects that nothing of the above lists: stories not in the book,
     // channels not in a story, windows not in a channel, points and captions in no path or stream.
+    // Loading the story from the project (which starts with DeleteAll) removes those remaining
+    // objects too, of every kind, so that a reload gives back exactly the story that was saved.
     virtual bool DeleteAll() = 0;
 };
 
