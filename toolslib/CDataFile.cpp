@@ -31,6 +31,19 @@ unsigned CDataFile::Open(const char* path, unsigned flags) {
     if (!file_.Open(path, fileAccess, create, truncate)) {
         return 0;
     }
+    return FinishOpen(access);
+}
+
+unsigned CDataFile::OpenOn(const Platform::FileHandle& handle, unsigned flags) {
+    const unsigned access = flags & (kModeWrite | kModeReadWrite);
+    if (open_ || (flags & ~(kModeWrite | kModeReadWrite)) != 0 ||
+        access == (kModeWrite | kModeReadWrite) || !file_.OpenDuplicate(handle)) {
+        return 0;
+    }
+    return FinishOpen(access);
+}
+
+unsigned CDataFile::FinishOpen(unsigned access) {
     uint64_t size = 0;
     if (!file_.Size(size) || size > kMaxLength) {
         file_.Close();

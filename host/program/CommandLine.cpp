@@ -1,7 +1,9 @@
 #include "host/program/CommandLine.h"
 
 #include "host/picture/PictureRenderer.h"
+#include "host/program/ProjectFile.h"
 
+#include <TAVRO/PLATFORM/FileReplacement.h>
 #include <TAVRO/PLATFORM/Files.h>
 
 #include <CLI/CLI.hpp>
@@ -15,6 +17,15 @@ namespace {
 const CLI::Validator kDirectory(
     [](std::string& path) {
         return Platform::IsDirectory(path) ? std::string() : "no such directory: " + path;
+    },
+    "");
+
+// The file a run saves to: checked before any plug-in works, so that work is not lost to a
+// target that cannot be written.
+const CLI::Validator kReplaceableFile(
+    [](std::string& path) {
+        const Platform::FileStatus status = Platform::CheckReplaceable(path);
+        return status.ok ? std::string() : "cannot save to \"" + path + "\": " + status.problem;
     },
     "");
 
@@ -124,7 +135,8 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
         ->check(kExistingFile);
     run->add_option("-s,--save", options.savePath,
                     "project file to save afterwards (replaced only when the save succeeds)")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(kReplaceableFile);
     run->add_flag("--multi", options.multiProject,
                   "multi-project mode: the project is one member project (needs --load)");
     std::string projectId;
@@ -193,6 +205,11 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
         if (!Platform::GuidFromString(projectId, options.projectId)) {
             std::fprintf(stderr, "--project-id: not a GUID in registry form: %s\n",
                          projectId.c_str());
+            exitCode = 2;
+            return false;
+        }
+        if (options.projectId == kReservedProjectId) {
+            std::fprintf(stderr, "--project-id: %s\n", ReservedIdProblem().c_str());
             exitCode = 2;
             return false;
         }

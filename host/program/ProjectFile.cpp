@@ -1,8 +1,24 @@
 #include "host/program/ProjectFile.h"
 
+#include <TAVRO/PLATFORM/FileReplacement.h>
 #include <TAVRO/PLATFORM/Files.h>
+#include <TAVRO/PLATFORM/SystemError.h>
 
 namespace TAVRO::Host {
+namespace {
+
+std::string WithCause(const std::string& what, int code) {
+    const std::string cause = Platform::SystemErrorText(code);
+    return cause.empty() ? what : what + " (" + cause + ")";
+}
+
+} // namespace
+
+std::string ReservedIdProblem() {
+    return "the project id " + Platform::GuidToString(kReservedProjectId) +
+           " is reserved for the file cache's temporary file; a project saved under it could "
+           "not be loaded back (choose another one with --project-id)";
+}
 
 bool WriteProjectFileHeader(Tools::CDataFile& file, const ProjectFileHeader& header) {
     return file.Write(static_cast<unsigned>(kProjectFileMagic)) &&
@@ -32,46 +48,54 @@ ProjectFileResult ReadProjectFileHeader(Tools::CDataFile& file, ProjectFileHeade
 ProjectFileResult OpenProjectFile(const std::string& path, Tools::CDataFile& file,
                                   ProjectFileHeader& header) {
     if (file.Open(path.c_str(), Tools::CDataFile::kModeRead) != 1) {
-        return {false, "cannot open " + path};
+        return {false, WithCause("cannot open " + path, file.LastSystemError())};
     }
     return ReadProjectFileHeader(file, header);
 }
 
-std::string SavingFileName(const std::string& path) {
-    return path + ".saving";
-}
-
 ProjectFileResult SaveProjectFile(const std::string& path, const GUID& projectId,
                                   APP::IToolsFromAppSys& tools) {
-    const std::string saving = SavingFileName(path);
-    // A file left by an interrupted save is stale; a link there must not redirect the write.
-    Platform::DeleteFilePath(saving);
-
+    if (projectId == kReservedProjectId) {
+        return {false, ReservedIdProblem()};
+    }
     ProjectFileResult result;
+    result.targetExisted = Platform::IsRegularFile(path);
+    Platform::FileReplacement replacement(path);
+    const Platform::FileStatus begun = replacement.Begin(kSaveLockWaitMilliseconds);
+    if (!begun.ok) {
+        result.error = begun.problem;
+        return result;
+    }
+    result.targetExisted = replacement.TargetExisted();
+    const std::string& target = replacement.FinalTarget();
     {
         Tools::CDataFile file;
-        if (file.Open(saving.c_str(),
-                      Tools::CDataFile::kModeCreate | Tools::CDataFile::kModeReadWrite) != 1) {
-            return {false, "cannot create " + saving};
-        }
         ProjectFileHeader header;
         header.projectId = projectId;
-        if (!WriteProjectFileHeader(file, header)) {
-            result.error = "cannot write the project file header";
+        if (file.OpenOn(replacement.NewFile(), Tools::CDataFile::kModeReadWrite) != 1) {
+            result.error =
+                WithCause("cannot open the new file for " + target, file.LastSystemError());
+        } else if (!WriteProjectFileHeader(file, header)) {
+            result.error = WithCause("cannot write " + target, file.LastSystemError());
         } else if (!tools.SaveProjectData(&projectId, &file)) {
-            result.error = "the project service could not save the project";
+            // A write the system refused names its cause; otherwise the library refused, for a
+            // plug-in's item, the story or a file-cached item that could not be written.
+            result.error = file.LastSystemError() != 0
+                               ? WithCause("cannot write " + target, file.LastSystemError())
+                               : "the project service could not save the project (an item, the "
+                                 "story or a file-cached item could not be written)";
         } else if (!file.Close()) {
-            result.error = "cannot write " + saving + " to the end (disk full?)";
-        } else {
-            result.ok = true;
+            result.error = WithCause("cannot write " + target, file.LastSystemError());
         }
     }
-    if (result.ok && !Platform::ReplaceFile(saving, path)) {
-        result = {false, "cannot replace " + path + " by the new file"};
+    if (!result.error.empty()) {
+        replacement.Abandon();
+        return result;
     }
-    if (!result.ok) {
-        Platform::DeleteFilePath(saving);
-    }
+    const Platform::FileStatus committed = replacement.Commit();
+    result.replaced = replacement.Replaced();
+    result.ok = committed.ok;
+    result.error = committed.problem;
     return result;
 }
 

@@ -26,16 +26,36 @@ inline constexpr uint32_t kHostFileVersion = 110;
 // The oldest version whose project stream the library still reads.
 inline constexpr uint32_t kOldestHostFileVersion = 109;
 
+// {3FE287CC-6B48-4DC5-A769-AF9E616D1F28}: the library's file cache names its own temporary file
+// with this id, so a project under it could not be loaded back; the host refuses it.
+inline constexpr GUID kReservedProjectId{
+    0x3FE287CC, 0x6B48, 0x4DC5, {0xA7, 0x69, 0xAF, 0x9E, 0x61, 0x6D, 0x1F, 0x28}};
+
+// {2D78E5CA-C392-60CE-B9AA-891EE56C8886}: the id of the item the library keeps the story under in
+// the project.
+inline constexpr GUID kStoryItemId{
+    0x2D78E5CA, 0xC392, 0x60CE, {0xB9, 0xAA, 0x89, 0x1E, 0xE5, 0x6C, 0x88, 0x86}};
+
+// How long a save waits for another save of the same file to finish before it gives up.
+inline constexpr int kSaveLockWaitMilliseconds = 10000;
+
 struct ProjectFileHeader {
     uint32_t version = kHostFileVersion;
     GUID projectId = Platform::kNullGuid;
 };
 
-// The outcome of a save or a load: on failure, `error` says what went wrong for the user.
+// The outcome of a save or a load: on failure, `error` says what went wrong, and why, for the
+// user. A save also tells whether the file it was to replace existed, and whether it was
+// replaced (a save that fails after that point could not flush the directory).
 struct ProjectFileResult {
     bool ok = false;
     std::string error;
+    bool targetExisted = false;
+    bool replaced = false;
 };
+
+// Why the host refuses kReservedProjectId, for the user.
+std::string ReservedIdProblem();
 
 // Writes the header at the file's position. False when a value could not be written.
 bool WriteProjectFileHeader(Tools::CDataFile& file, const ProjectFileHeader& header);
@@ -50,13 +70,12 @@ ProjectFileResult ReadProjectFileHeader(Tools::CDataFile& file, ProjectFileHeade
 ProjectFileResult OpenProjectFile(const std::string& path, Tools::CDataFile& file,
                                   ProjectFileHeader& header);
 
-// Saves the project `projectId` to `path` through `tools`. Everything is first written to a new
-// file beside `path` ("<path>.saving"), which replaces `path` only when the whole save succeeded;
-// after a failure `path` is exactly as it was and the new file is gone.
+// Saves the project `projectId` to `path` through `tools`, as a Platform::FileReplacement: the
+// project is written to a new file beside the file `path` names (a symbolic link is followed and
+// stays), which replaces that file, keeping its mode, only when the whole save succeeded. After a
+// failure the file is exactly as it was and the new file is gone. A second save of the same file
+// waits up to kSaveLockWaitMilliseconds for the first. The reserved project id is refused.
 ProjectFileResult SaveProjectFile(const std::string& path, const GUID& projectId,
                                   APP::IToolsFromAppSys& tools);
-
-// The name of the new file that SaveProjectFile writes before it replaces `path`.
-std::string SavingFileName(const std::string& path);
 
 } // namespace TAVRO::Host

@@ -166,8 +166,7 @@ int RunCommand(const HostOptions& options) {
         if (saved.ok) {
             HostSays("project saved");
         } else {
-            HostComplains("saving failed, " + options.savePath +
-                          " is left as it was: " + saved.error);
+            HostComplains(SaveFailureText(options.savePath, saved));
             good = false;
         }
     }

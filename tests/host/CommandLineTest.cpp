@@ -85,6 +85,14 @@ TEST(CommandLine, BadArgumentsAreRefusedWithTheReason) {
         {{"run", "-p", dir.Path(), "--multi"}, "--multi needs --load"},
         {{"run", "-p", dir.Path(), "--bogus"}, "--bogus"},
         {{"plugins", "-p", dir.Path(), "--load", dir.Path("in.tvxp")}, "--load"},
+        // The save target is checked before any plug-in works.
+        {{"run", "-p", dir.Path(), "--save", ""}, "no file name given"},
+        {{"run", "-p", dir.Path(), "--save", dir.Path()}, "is a directory"},
+        {{"run", "-p", dir.Path(), "-s", dir.Path("none/out.tvxp")}, "no such file or directory"},
+        {{"run", "-p", dir.Path(), "-s", dir.Path("in.tvxp/out.tvxp")}, "not a directory"},
+        // The file cache's own id: a project saved under it could not be loaded back.
+        {{"run", "-p", dir.Path(), "--project-id", "{3FE287CC-6B48-4DC5-A769-AF9E616D1F28}"},
+         "reserved"},
     };
     for (const auto& c : cases) {
         const Parsed p = Parse(c.args);

@@ -7,12 +7,23 @@
 #include "host/program/ProjectFile.h"
 #include "host/program/ProjectSession.h"
 
+#include "project/ProjectConstants.h"
+#include "story/StoryPersistence.h"
+
 #include <TAVRO/APP/IStory.h>
 #include <TAVRO/TOOLS/CDataFile.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -200,22 +211,236 @@ TEST(ProjectFile, FailedSaveLeavesThePreviousFileAsItWasAndNoNewFileBehind) {
     EXPECT_FALSE(failed.error.empty());
     EXPECT_EQ(host_test::ReadWholeFile(path), before);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"p.tvxp"});
-
-    // A stale file of an interrupted save is replaced, not appended to.
-    host_test::WriteWholeFile(TAVRO::Host::SavingFileName(path), Bytes(100000, 0xEE));
-    ASSERT_TRUE(Projects().RemoveItem(&refused.id));
-    ASSERT_TRUE(SaveProjectFromHost(path, bound.Host(), BoundHost::Tools()).ok);
-    EXPECT_EQ(host_test::ReadWholeFile(path).size(), before.size());
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"p.tvxp"});
+    EXPECT_TRUE(failed.targetExisted);
+    EXPECT_FALSE(failed.replaced);
 }
 
-TEST(ProjectFile, SaveIntoAMissingDirectoryFailsCleanly) {
+// Each failure names its cause, and leaves an existing file as it was.
+TEST(ProjectFile, FailedSavesNameTheirCause) {
     ScratchDir dir;
     BoundHost bound;
-    const ProjectFileResult failed =
-        SaveProjectFromHost(dir.Path("no/such/dir/p.tvxp"), bound.Host(), BoundHost::Tools());
-    EXPECT_FALSE(failed.ok);
-    EXPECT_NE(failed.error.find("cannot create"), std::string::npos) << failed.error;
+    host_test::WriteWholeFile(dir.Path("plain"), {1});
+    const std::string path = dir.Path("p.tvxp");
+    ASSERT_TRUE(SaveProjectFromHost(path, bound.Host(), BoundHost::Tools()).ok);
+    const Bytes before = host_test::ReadWholeFile(path);
+    const ExtensionItem big = Item("big", "", 100000);
+    ASSERT_TRUE(Projects().SetItem(&big));
+
+    struct Case {
+        std::string target;
+        const char* says;
+    };
+    const Case cases[] = {
+        {dir.Path("no/such/dir/p.tvxp"), "(no such file or directory)"},
+        {dir.Path("plain/p.tvxp"), "(not a directory)"},
+        {dir.Path(), "is a directory"},
+    };
+    for (const Case& c : cases) {
+        const ProjectFileResult failed =
+            SaveProjectFromHost(c.target, bound.Host(), BoundHost::Tools());
+        EXPECT_FALSE(failed.ok) << c.target;
+        EXPECT_NE(failed.error.find(c.says), std::string::npos) << c.target << ": " << failed.error;
+    }
+    {
+        // A disk that takes no more than 4 KiB more.
+        host_test::FileSizeLimit full(4096);
+        const ProjectFileResult failed =
+            SaveProjectFromHost(path, bound.Host(), BoundHost::Tools());
+        EXPECT_FALSE(failed.ok);
+        EXPECT_NE(failed.error.find("cannot write " + path + " (file too large)"),
+                  std::string::npos)
+            << failed.error;
+        EXPECT_NE(TAVRO::Host::SaveFailureText(path, failed).find("is left as it was"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(host_test::ReadWholeFile(path), before);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"p.tvxp", "plain"}));
+}
+
+TEST(ProjectFile, TheFailureTextSaysLeftAsItWasOnlyOfAFileThatExisted) {
+    ProjectFileResult failed;
+    failed.error = "why";
+    EXPECT_EQ(TAVRO::Host::SaveFailureText("/a/p.tvxp", failed),
+              "saving failed, /a/p.tvxp was not created: why");
+    failed.targetExisted = true;
+    EXPECT_EQ(TAVRO::Host::SaveFailureText("/a/p.tvxp", failed),
+              "saving failed, /a/p.tvxp is left as it was: why");
+    failed.replaced = true;
+    EXPECT_EQ(TAVRO::Host::SaveFailureText("/a/p.tvxp", failed),
+              "saving /a/p.tvxp may not have reached the disk: why");
+}
+
+TEST(ProjectFile, ASaveKeepsTheModeAndWritesThroughASymlink) {
+    ScratchDir dir;
+    BoundHost bound;
+    host_test::ScopedUmask mask(027);
+    const std::string path = dir.Path("p.tvxp");
+    ASSERT_TRUE(SaveProjectFromHost(path, bound.Host(), BoundHost::Tools()).ok);
+    EXPECT_EQ(host_test::ModeOf(path), 0640u) << "a new file gets what the umask leaves";
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    ASSERT_TRUE(SaveProjectFromHost(path, bound.Host(), BoundHost::Tools()).ok);
+    EXPECT_EQ(host_test::ModeOf(path), 0600u);
+
+    std::filesystem::create_symlink("p.tvxp", dir.Path("link.tvxp"));
+    const ExtensionItem memo = Item("memo");
+    ASSERT_TRUE(Projects().SetItem(&memo));
+    ASSERT_TRUE(SaveProjectFromHost(dir.Path("link.tvxp"), bound.Host(), BoundHost::Tools()).ok);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path("link.tvxp")));
+    EXPECT_EQ(host_test::ModeOf(path), 0600u);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"link.tvxp", "p.tvxp"}));
+
+    BoundHost again;
+    GUID loadedId{};
+    ASSERT_TRUE(LoadProjectIntoHost(path, nullptr, again.Host(), BoundHost::Tools(), loadedId).ok);
+    ExtensionItem probe;
+    probe.id = memo.id;
+    EXPECT_TRUE(Found(probe)) << "the link's target holds the save";
+}
+
+// A link that another program keeps planting at the name an earlier host wrote its new file
+// under ("<file>.saving") never redirects a save, and is left alone.
+TEST(ProjectFile, APlantedLinkIsNeverFollowed) {
+    ScratchDir dir;
+    BoundHost bound;
+    const std::string path = dir.Path("p.tvxp");
+    const std::string victim = dir.Path("victim");
+    const std::string planted = path + ".saving";
+    host_test::WriteWholeFile(victim, Bytes{'k', 'e', 'e', 'p'});
+    std::atomic<bool> stop{false};
+    std::thread planter([&] {
+        while (!stop) {
+            symlink(victim.c_str(), planted.c_str());
+        }
+    });
+    for (int round = 0; round < 200; ++round) {
+        SaveProjectFromHost(path, bound.Host(), BoundHost::Tools());
+        if (host_test::ReadWholeFile(victim) != Bytes{'k', 'e', 'e', 'p'}) {
+            break;
+        }
+    }
+    stop = true;
+    planter.join();
+    EXPECT_EQ(host_test::ReadWholeFile(victim), (Bytes{'k', 'e', 'e', 'p'}));
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_TRUE(std::filesystem::is_symlink(planted));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"p.tvxp", "p.tvxp.saving", "victim"}));
+}
+
+// Two programs saving one file at once: the second waits for the first, every save succeeds,
+// and the file holds one whole project.
+TEST(ProjectFile, TwoSavesOfOneFileAtOnceLeaveAWholeProject) {
+    ScratchDir dir;
+    const std::string path = dir.Path("p.tvxp");
+    const ExtensionItem parentItem = Item("parent", "", 300000);
+    const ExtensionItem childItem = Item("child", "", 300000);
+    BoundHost bound;
+    constexpr int kRounds = 15;
+    const pid_t child = fork();
+    if (child == 0) {
+        int failures = 0;
+        Projects().SetItem(&childItem);
+        for (int round = 0; round < kRounds; ++round) {
+            failures += SaveProjectFromHost(path, bound.Host(), BoundHost::Tools()).ok ? 0 : 1;
+        }
+        _exit(failures);
+    }
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(Projects().SetItem(&parentItem));
+    int failures = 0;
+    std::string lastError;
+    for (int round = 0; round < kRounds; ++round) {
+        const ProjectFileResult saved = SaveProjectFromHost(path, bound.Host(), BoundHost::Tools());
+        if (!saved.ok) {
+            ++failures;
+            lastError = saved.error;
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other program's failed saves";
+    EXPECT_EQ(failures, 0) << lastError;
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"p.tvxp"});
+
+    BoundHost again;
+    GUID loadedId{};
+    ASSERT_TRUE(LoadProjectIntoHost(path, nullptr, again.Host(), BoundHost::Tools(), loadedId).ok);
+    ExtensionItem fromParent;
+    fromParent.id = parentItem.id;
+    ExtensionItem fromChild;
+    fromChild.id = childItem.id;
+    EXPECT_NE(Found(fromParent), Found(fromChild)) << "one save's project, whole";
+}
+
+TEST(ProjectFile, ADamagedStoryOrBytesAfterTheProjectFailTheLoad) {
+    ScratchDir dir;
+    const std::string path = dir.Path("p.tvxp");
+    {
+        BoundHost bound;
+        TAVRO::APP::System::IStory::IDataStory* story = BoundHost::Tools().NewStory();
+        ASSERT_NE(story, nullptr);
+        Stories().GetStoryBook()->InsertStory(0, story);
+        ASSERT_TRUE(SaveProjectFromHost(path, bound.Host(), BoundHost::Tools()).ok);
+    }
+    const Bytes good = host_test::ReadWholeFile(path);
+    // The story stream starts with the story's type id, which is also the story item's id.
+    const Bytes typeId(reinterpret_cast<const unsigned char*>(&TAVRO::Host::kStoryItemId),
+                       reinterpret_cast<const unsigned char*>(&TAVRO::Host::kStoryItemId) + 16);
+    auto itemAt = std::search(good.begin(), good.end(), typeId.begin(), typeId.end());
+    ASSERT_NE(itemAt, good.end());
+    auto streamAt = std::search(itemAt + 16, good.end(), typeId.begin(), typeId.end());
+    ASSERT_NE(streamAt, good.end());
+    Bytes damagedStory = good;
+    damagedStory[static_cast<size_t>(streamAt - good.begin())] ^= 0xFF;
+    Bytes longer = good;
+    longer.push_back(0);
+
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* says;
+    } cases[] = {
+        {"story", damagedStory, "the story in"},
+        {"longer", longer, "goes on after the end of its project"},
+    };
+    for (const auto& c : cases) {
+        host_test::WriteWholeFile(path, c.bytes);
+        BoundHost bound;
+        GUID loadedId{};
+        const ProjectFileResult loaded =
+            LoadProjectIntoHost(path, nullptr, bound.Host(), BoundHost::Tools(), loadedId);
+        EXPECT_FALSE(loaded.ok) << c.name;
+        EXPECT_NE(loaded.error.find(c.says), std::string::npos) << c.name << ": " << loaded.error;
+    }
+}
+
+TEST(ProjectFile, TheFileCachesReservedIdIsRefused) {
+    ScratchDir dir;
+    BoundHost bound;
+    const std::string path = dir.Path("p.tvxp");
+    const ProjectFileResult saved =
+        TAVRO::Host::SaveProjectFile(path, TAVRO::Host::kReservedProjectId, BoundHost::Tools());
+    EXPECT_FALSE(saved.ok);
+    EXPECT_NE(saved.error.find("reserved"), std::string::npos) << saved.error;
+    EXPECT_TRUE(dir.Names().empty());
+
+    ASSERT_TRUE(SaveProjectFromHost(path, bound.Host(), BoundHost::Tools()).ok);
+    Bytes bytes = host_test::ReadWholeFile(path);
+    std::memcpy(&bytes[8], &TAVRO::Host::kReservedProjectId, 16);
+    host_test::WriteWholeFile(path, bytes);
+    GUID loadedId{};
+    const ProjectFileResult loaded =
+        LoadProjectIntoHost(path, nullptr, bound.Host(), BoundHost::Tools(), loadedId);
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_NE(loaded.error.find("reserved"), std::string::npos) << loaded.error;
+    const GUID other = TAVRO::Platform::NewGuid();
+    EXPECT_TRUE(LoadProjectIntoHost(path, &other, bound.Host(), BoundHost::Tools(), loadedId).ok)
+        << "under another id it loads";
+}
+
+TEST(ProjectFile, TheHostsIdsAreTheLibrarysOwn) {
+    EXPECT_EQ(TAVRO::Host::kReservedProjectId, TAVRO::APP::System::kTempDataFileId);
+    EXPECT_EQ(TAVRO::Host::kStoryItemId, TAVRO::APP::System::StoryTypeId());
 }
 
 TEST(ProjectFile, FilesThatAreNotProjectFilesOfThisHostAreRefused) {

@@ -61,6 +61,11 @@ public:
     bool MoveBegin() override;
     bool IsOpen() const override;
 
+    // Opens the data file on the file that `handle` has open (the new file of a
+    // Platform::FileReplacement, say), at its start; `flags` names the access as for Open, without
+    // kModeCreate or kModeNoTruncate. `handle` stays open and its owner's. 1 on success, else 0.
+    unsigned OpenOn(const Platform::FileHandle& handle, unsigned flags);
+
     // Writes what is buffered to the file. False when that failed; the bytes stay buffered.
     bool Flush();
     // Writes `length` bytes of `source`, taken from its position `offset`, at this file's
@@ -69,6 +74,10 @@ public:
     // readable or has fewer bytes there, or the copy failed; the position stays then, and bytes
     // after it may have been overwritten.
     bool CopyBytesFrom(CDataFile& source, unsigned offset, unsigned length);
+
+    // The operating system's code for why the last failed open, read, write or close of the file
+    // failed (Platform::SystemErrorText names it); 0 when the system reported none.
+    int LastSystemError() const { return file_.LastError(); }
 
     // A fresh path under the platform's temporary directory, each call another one; the file is
     // created there atomically, empty and owner-only (0600), so a caller that does not use the
@@ -170,6 +179,7 @@ private:
         return true;
     }
 
+    unsigned FinishOpen(unsigned access);
     uint64_t Position() const { return windowStart_ + cur_; }
     size_t WindowValid() const;
     void StartWindowAt(uint64_t position);
