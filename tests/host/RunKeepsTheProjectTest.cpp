@@ -1,0 +1,70 @@
+// `appsys-host run --load X --save X` as a user runs it: a project file whose story cannot be read
+// stops the run before anything is saved, so X stays byte for byte as it was; an intact one is
+// loaded and saved back.
+
+#include "HostTestSupport.h"
+
+#include "host/program/ProjectSession.h"
+#include "platform/ChildProcess.h"
+
+#include <TAVRO/APP/IStory.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using host_test::BoundHost;
+using host_test::Bytes;
+
+int RunHost(const std::string& plugins, const std::string& project) {
+    return TAVRO::Test::RunProgram({TAVRO_WITH_DISPLAY, TAVRO_HOST_PROGRAM, "run", "--plugins",
+                                    plugins, "--load", project, "--save", project});
+}
+
+TEST(RunCommand, AProjectThatLosesItsStoryOnLoadIsNotSavedOver) {
+    host_test::ScratchDir dir;
+    const std::string plugins = dir.Path("plugins");
+    std::filesystem::create_directory(plugins);
+    host_test::WriteWholeFile(plugins + "/TAVRO.APP", {});
+    const std::string project = dir.Path("p.tvxp");
+    {
+        BoundHost bound;
+        TAVRO::APP::System::IStory::IDataStory* story = BoundHost::Tools().NewStory();
+        ASSERT_NE(story, nullptr);
+        story->SetName("tour");
+        TAVRO::APP::SingleInstance<TAVRO::APP::System::CStoryImp>::Get()
+            ->GetStoryBook()
+            ->InsertStory(0, story);
+        ASSERT_TRUE(TAVRO::Host::SaveProjectFromHost(project, bound.Host(), BoundHost::Tools()).ok);
+    }
+    const Bytes intact = host_test::ReadWholeFile(project);
+    // The story stream inside the story item starts with the item's own id again.
+    const auto* id = reinterpret_cast<const unsigned char*>(&TAVRO::Host::kStoryItemId);
+    auto item = std::search(intact.begin(), intact.end(), id, id + 16);
+    ASSERT_NE(item, intact.end());
+    auto stream = std::search(item + 16, intact.end(), id, id + 16);
+    ASSERT_NE(stream, intact.end());
+    Bytes damaged = intact;
+    damaged[static_cast<size_t>(stream - intact.begin()) + 3] ^= 0x5A;
+
+    host_test::WriteWholeFile(project, damaged);
+    EXPECT_EQ(RunHost(plugins, project), 1);
+    EXPECT_EQ(host_test::ReadWholeFile(project), damaged) << "the file is left as it was";
+
+    host_test::WriteWholeFile(project, intact);
+    EXPECT_EQ(RunHost(plugins, project), 0);
+    BoundHost bound;
+    GUID loadedId{};
+    EXPECT_TRUE(TAVRO::Host::LoadProjectIntoHost(project, nullptr, bound.Host(), BoundHost::Tools(),
+                                                 loadedId)
+                    .ok);
+    EXPECT_EQ(TAVRO::APP::SingleInstance<TAVRO::APP::System::CStoryImp>::Get()
+                  ->GetStoryBook()
+                  ->GetStoryCount(),
+              1);
+}
+
+} // namespace
