@@ -2,8 +2,10 @@
 // cache's own section is FileCacheSection.cpp.
 
 #include "project/ProjectConstants.h"
+#include "project/ProjectImp.h"
 #include "project/ProjectSingleImp.h"
 #include "services/Services.h"
+#include "services/SingleInstance.h"
 
 #include <TAVRO/APP/IAppHost.h>
 #include <TAVRO/APP/IMessage.h>
@@ -18,6 +20,18 @@ void AnnounceOnAppChannel(int32_t code) {
     Services::Message()->SendCode(code, APP_CHANNEL, DELIVER_ALL, &scratch);
 }
 
+// Whether `project` is the current project of the project service, the one that keeps the
+// story's item: the single-mode project, or in multi-project mode the active member.
+bool IsCurrentProject(const CProjectSingleImp* project) {
+    CProjectImp& service = *SingleInstance<CProjectImp>::Get();
+    if (!service.IsMultiProject()) {
+        return project == &service.Single().Project();
+    }
+    GUID active{};
+    return service.Multi().GetCurrentProjectId(&active) &&
+           service.Multi().FindMember(active) == project;
+}
+
 } // namespace
 
 bool CProjectSingleImp::SaveProject(const GUID* projectId, Tools::CDataFile* file) {
@@ -29,9 +43,12 @@ bool CProjectSingleImp::SaveProject(const GUID* projectId, Tools::CDataFile* fil
     if (!file->Write(static_cast<unsigned long>(kProjectFormatVersion))) {
         return false;
     }
-    // A story that cannot be written must not be saved as the copy of the last load.
-    if (!Services::SaveStoryToProject() || !WriteItems(file) ||
-        !cache_.SaveCache(file, projectId)) {
+    // The story is stored in the current project; when that is this one and the story cannot
+    // be written, saving would keep the copy of the last load instead.
+    if (!Services::SaveStoryToProject() && IsCurrentProject(this)) {
+        return false;
+    }
+    if (!WriteItems(file) || !cache_.SaveCache(file, projectId)) {
         return false;
     }
     AnnounceOnAppChannel(PROJECT_AFTER_SAVE);

@@ -11,15 +11,11 @@ using testing::IsEmpty;
 
 class ProjectModeTest : public ProjectTest {
 protected:
-    // Makes a member under `id` by loading an empty saved project into it. The project is saved
-    // in single mode: a save stores the story in the current project, which must exist.
+    // Makes a member under `id` by loading an empty saved project into it.
     void MakeMember(const GUID& id) {
         CProjectSingleImp empty;
         const std::string name = "member-" + std::to_string(id.Data1);
-        const uint8_t modeBefore = mode;
-        mode = 0;
         SaveToFile(empty, id, name);
-        mode = modeBefore;
         CDataFile file;
         ASSERT_EQ(file.Open(SavedPath(name).c_str(), CDataFile::kModeRead), 1u);
         ASSERT_TRUE(Service().Multi().LoadMember(&id, &file, 109, false));
