@@ -26,6 +26,13 @@ bool IsUsableDirectory(const std::string& path) {
            S_ISDIR(info.st_mode) && access(path.c_str(), W_OK | X_OK) == 0;
 }
 
+// True when `path` is a directory (not a link) of this user that only the user may enter.
+bool IsOwnPrivateDirectory(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && path[0] == '/' && lstat(path.c_str(), &info) == 0 &&
+           S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 07777) == 0700;
+}
+
 // Makes `path` as an owner-only directory, or accepts it when it already is one of this user.
 // A symbolic link, a directory of another user or one that others may enter is refused.
 bool EnsurePrivateDirectory(const std::string& path) {
@@ -37,9 +44,7 @@ bool EnsurePrivateDirectory(const std::string& path) {
     } else if (errno != EEXIST) {
         return false;
     }
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
-           (info.st_mode & 07777) == 0700;
+    return IsOwnPrivateDirectory(path);
 }
 
 } // namespace
@@ -107,16 +112,14 @@ std::string CreateUniqueTempFile(const std::string& prefix) {
 }
 
 std::string RuntimeDirectory() {
-    std::string base;
-    if (GetEnvironmentValue("XDG_RUNTIME_DIR", base)) {
-        base = WithoutTrailingSlashes(base);
-    }
-    std::string dir;
-    if (IsUsableDirectory(base)) {
-        dir = JoinPath(base, "tavro");
-    } else {
-        dir = JoinPath(TempDirectory(), "tavro-" + std::to_string(geteuid()));
-    }
+    return RuntimeDirectoryWithin("/run/user/" + std::to_string(geteuid()), "/tmp");
+}
+
+std::string RuntimeDirectoryWithin(const std::string& userRuntimeDir,
+                                   const std::string& sharedTempDir) {
+    const std::string dir = IsOwnPrivateDirectory(userRuntimeDir)
+                                ? JoinPath(userRuntimeDir, "tavro")
+                                : JoinPath(sharedTempDir, "tavro-" + std::to_string(geteuid()));
     return EnsurePrivateDirectory(dir) ? dir : "";
 }
 

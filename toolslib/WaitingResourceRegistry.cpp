@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include <pthread.h>
+
 namespace TAVRO::Tools {
 namespace {
 
@@ -76,7 +78,32 @@ WaitingResourceRegistry& WaitingResourceRegistry::Instance() {
     return *registry;
 }
 
-bool WaitingResourceRegistry::Acquire(const std::string& name, double timeout) {
+WaitingResourceRegistry::WaitingResourceRegistry() : released_(new std::condition_variable()) {
+    pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild);
+}
+
+void WaitingResourceRegistry::BeforeFork() {
+    Instance().mutex_.lock();
+}
+
+void WaitingResourceRegistry::AfterForkInParent() {
+    Instance().mutex_.unlock();
+}
+
+void WaitingResourceRegistry::AfterForkInChild() {
+    WaitingResourceRegistry& registry = Instance();
+    // Closing the child's descriptors leaves the parent's locks in place.
+    registry.held_.clear();
+    registry.released_ = new std::condition_variable();
+    registry.mutex_.unlock();
+}
+
+bool WaitingResourceRegistry::TryFileLock(Holder& holder) {
+    holder.locked = holder.lock->TryLock();
+    return holder.locked;
+}
+
+std::uint64_t WaitingResourceRegistry::Acquire(const std::string& name, double timeout) {
     const std::optional<Clock::time_point> deadline = DeadlineAfter(timeout);
     const std::thread::id self = std::this_thread::get_id();
     std::unique_lock<std::mutex> lock(mutex_);
@@ -86,55 +113,69 @@ bool WaitingResourceRegistry::Acquire(const std::string& name, double timeout) {
             break;
         }
         if (it->second.thread == self) {
-            return false;
+            return 0;
         }
         if (!deadline) {
-            released_.wait(lock);
-        } else if (released_.wait_until(lock, *deadline) == std::cv_status::timeout &&
+            released_->wait(lock);
+        } else if (released_->wait_until(lock, *deadline) == std::cv_status::timeout &&
                    held_.count(name) != 0) {
-            return false;
+            return 0;
         }
     }
-    // Claimed for this process; the other processes are asked without holding the mutex.
-    held_[name] = Holder{self, nullptr};
-    lock.unlock();
-
-    std::string path = LockFilePath(name);
-    std::unique_ptr<Platform::FileLock> fileLock;
-    bool locked = false;
-    if (!path.empty()) {
-        fileLock = std::make_unique<Platform::FileLock>(path);
-        auto pause = std::chrono::milliseconds(1);
-        while (!(locked = fileLock->TryLock())) {
-            Clock::time_point now = Clock::now();
-            // A lock file that cannot be opened does not open by waiting.
-            if (!fileLock->HasFile() || (deadline && now >= *deadline)) {
-                break;
-            }
-            Clock::duration sleep = pause;
-            if (deadline && *deadline - now < sleep) {
-                sleep = *deadline - now;
-            }
-            std::this_thread::sleep_for(sleep);
-            pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    const std::string path = LockFilePath(name);
+    if (path.empty()) {
+        return 0;
+    }
+    // Claimed for this process; the other processes are polled without holding the mutex
+    // between tries.
+    auto fileLock = std::make_unique<Platform::FileLock>(path);
+    const std::uint64_t ticket = nextTicket_;
+    held_.emplace(name, Holder{self, ticket, std::move(fileLock), false});
+    ++nextTicket_;
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        auto it = held_.find(name);
+        if (it == held_.end() || it->second.ticket != ticket) {
+            return 0; // only this call gives its claim up; kept as a guard
         }
+        if (TryFileLock(it->second)) {
+            return ticket;
+        }
+        const Clock::time_point now = Clock::now();
+        // A lock file that cannot be opened does not open by waiting.
+        if (!it->second.lock->HasFile() || (deadline && now >= *deadline)) {
+            held_.erase(it);
+            released_->notify_all();
+            return 0;
+        }
+        Clock::duration sleep = pause;
+        if (deadline && *deadline - now < sleep) {
+            sleep = *deadline - now;
+        }
+        lock.unlock();
+        std::this_thread::sleep_for(sleep);
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+        lock.lock();
     }
-
-    lock.lock();
-    if (!locked) {
-        held_.erase(name);
-        released_.notify_all();
-        return false;
-    }
-    held_[name].lock = std::move(fileLock);
-    return true;
 }
 
-void WaitingResourceRegistry::Release(const std::string& name) {
+bool WaitingResourceRegistry::Holds(const std::string& name, std::uint64_t ticket) {
     std::lock_guard<std::mutex> lock(mutex_);
-    // Erasing the holder closes its lock file, which lets the other processes in.
-    held_.erase(name);
-    released_.notify_all();
+    auto it = held_.find(name);
+    return it != held_.end() && it->second.ticket == ticket && it->second.locked;
+}
+
+void WaitingResourceRegistry::Release(const std::string& name, std::uint64_t ticket) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = held_.find(name);
+    if (it == held_.end() || it->second.ticket != ticket) {
+        return;
+    }
+    // Removed while still locked, so that no lock file outlives its use; closing it lets the
+    // other processes in.
+    it->second.lock->UnlockAndRemove();
+    held_.erase(it);
+    released_->notify_all();
 }
 
 } // namespace TAVRO::Tools

@@ -73,4 +73,39 @@ TEST(FileLockTest, ABusyLockKeepsItsFileOpen) {
     EXPECT_FALSE(second.HasFile());
 }
 
+// The holder removes the file while it still holds the lock; the next one makes a new file.
+TEST(FileLockTest, UnlockAndRemoveTakesTheFileAway) {
+    TAVRO::Test::ScratchDirectory scratch;
+    const std::string path = scratch.File("gone.lock");
+    FileLock lock(path);
+    lock.UnlockAndRemove(); // holding nothing: nothing to remove
+    ASSERT_TRUE(lock.TryLock());
+    ASSERT_TRUE(TAVRO::Platform::FileExists(path));
+    lock.UnlockAndRemove();
+    EXPECT_FALSE(lock.IsLocked());
+    EXPECT_FALSE(TAVRO::Platform::FileExists(path));
+    EXPECT_EQ(TryLockInOtherProcess(path), 0);
+}
+
+// A waiter that opened the file before its holder removed it must not count a lock on the
+// removed file: a newcomer holds the file at the path by then.
+TEST(FileLockTest, AWaiterLetsGoOfAFileRemovedUnderIt) {
+    TAVRO::Test::ScratchDirectory scratch;
+    const std::string path = scratch.File("x.lock");
+    FileLock holder(path);
+    FileLock waiter(path);
+    ASSERT_TRUE(holder.TryLock());
+    ASSERT_FALSE(waiter.TryLock());
+    ASSERT_TRUE(waiter.HasFile()); // the removed file stays open here
+    holder.UnlockAndRemove();
+
+    FileLock newcomer(path);
+    ASSERT_TRUE(newcomer.TryLock());
+    EXPECT_FALSE(waiter.TryLock()) << "two holders of one path";
+    EXPECT_EQ(TryLockInOtherProcess(path), 1);
+    newcomer.UnlockAndRemove();
+    EXPECT_TRUE(waiter.TryLock());
+    EXPECT_EQ(TryLockInOtherProcess(path), 1);
+}
+
 } // namespace

@@ -93,43 +93,64 @@ class RuntimeDirectoryTest : public testing::Test {
 protected:
     ScratchDirectory scratch_;
     ScopedEnvironment env_;
+    const std::string user_ = scratch_.File("user");
+    const std::string shared_ = scratch_.File("shared");
+    const std::string own_ = scratch_.File("shared/tavro-" + std::to_string(geteuid()));
+
+    void SetUp() override {
+        ASSERT_EQ(mkdir(user_.c_str(), 0700), 0);
+        ASSERT_EQ(mkdir(shared_.c_str(), 0777), 0);
+    }
 };
 
-TEST_F(RuntimeDirectoryTest, IsMadeOwnerOnlyUnderXdgRuntimeDir) {
-    env_.Set("XDG_RUNTIME_DIR", scratch_.Path());
+TEST_F(RuntimeDirectoryTest, IsMadeOwnerOnlyInTheUsersRuntimeDirectory) {
     std::string dir;
     {
         ScopedUmask strictUmask(0277); // takes the owner's write and search rights from mkdir
-        dir = RuntimeDirectory();
+        dir = RuntimeDirectoryWithin(user_, shared_);
     }
-    EXPECT_EQ(dir, scratch_.File("tavro"));
+    EXPECT_EQ(dir, scratch_.File("user/tavro"));
     EXPECT_EQ(ModeOf(dir), 0700u);
-    EXPECT_EQ(RuntimeDirectory(), dir); // found again as it is
+    EXPECT_EQ(RuntimeDirectoryWithin(user_, shared_), dir); // found again as it is
 }
 
-TEST_F(RuntimeDirectoryTest, FallsBackToAPerUserDirectoryUnderTheTempDirectory) {
-    env_.Unset("XDG_RUNTIME_DIR");
-    env_.Set("TMPDIR", scratch_.Path());
-    std::string dir = RuntimeDirectory();
-    EXPECT_EQ(dir, scratch_.File("tavro-" + std::to_string(geteuid())));
-    EXPECT_EQ(ModeOf(dir), 0700u);
+TEST_F(RuntimeDirectoryTest, FallsBackToAPerUserDirectoryWhenTheRuntimeDirectoryIsNotTheUsers) {
+    const std::string missing = scratch_.File("missing");
+    EXPECT_EQ(RuntimeDirectoryWithin(missing, shared_), own_);
+    EXPECT_EQ(ModeOf(own_), 0700u);
 
-    env_.Set("XDG_RUNTIME_DIR", scratch_.File("missing"));
-    EXPECT_EQ(RuntimeDirectory(), dir);
+    ASSERT_EQ(chmod(user_.c_str(), 0755), 0); // others may enter
+    EXPECT_EQ(RuntimeDirectoryWithin(user_, shared_), own_);
+    const std::string link = scratch_.File("link");
+    ASSERT_EQ(chmod(user_.c_str(), 0700), 0);
+    ASSERT_EQ(symlink(user_.c_str(), link.c_str()), 0);
+    EXPECT_EQ(RuntimeDirectoryWithin(link, shared_), own_);
 }
 
 TEST_F(RuntimeDirectoryTest, RefusesADirectoryOthersMayEnterOrALink) {
-    env_.Set("XDG_RUNTIME_DIR", scratch_.Path());
-    std::string dir = scratch_.File("tavro");
+    const std::string dir = scratch_.File("user/tavro");
     ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
     ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
-    EXPECT_EQ(RuntimeDirectory(), "");
+    EXPECT_EQ(RuntimeDirectoryWithin(user_, shared_), "");
 
     ASSERT_EQ(rmdir(dir.c_str()), 0);
     std::string elsewhere = scratch_.File("elsewhere");
     ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
     ASSERT_EQ(symlink(elsewhere.c_str(), dir.c_str()), 0);
-    EXPECT_EQ(RuntimeDirectory(), "");
+    EXPECT_EQ(RuntimeDirectoryWithin(user_, shared_), "");
+    ASSERT_EQ(symlink(elsewhere.c_str(), own_.c_str()), 0);
+    EXPECT_EQ(RuntimeDirectoryWithin(scratch_.File("missing"), shared_), "");
+}
+
+// Every process of the user meets in one directory, whatever its environment says.
+TEST_F(RuntimeDirectoryTest, DoesNotDependOnTheEnvironment) {
+    const std::string dir = RuntimeDirectory();
+    ASSERT_FALSE(dir.empty());
+    env_.Set("TMPDIR", scratch_.Path());
+    env_.Set("XDG_RUNTIME_DIR", user_);
+    EXPECT_EQ(RuntimeDirectory(), dir);
+    env_.Unset("XDG_RUNTIME_DIR");
+    EXPECT_EQ(RuntimeDirectory(), dir);
 }
 
 } // namespace

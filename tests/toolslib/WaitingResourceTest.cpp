@@ -5,6 +5,8 @@
 #include <TAVRO/TOOLS/CWaitingResourceApp.h>
 
 #include "platform/ChildProcess.h"
+#include "platform/ScopedEnvironment.h"
+#include "platform/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,9 @@
 #include <set>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -206,18 +211,18 @@ TEST(WaitingResourceTest, AnUnopenableLockFileFailsAtOnce) {
     };
     const std::string name = FreshName("unopenable");
     const std::set<std::string> before = lockFiles();
+    std::vector<std::string> made;
     {
         CWaitingResource probe;
         ASSERT_TRUE(probe.WaitingUntilOwn(name, 0));
-    }
-    std::vector<std::string> made;
-    for (const std::string& file : lockFiles()) {
-        if (before.count(file) == 0) {
-            made.push_back(file);
+        for (const std::string& file : lockFiles()) {
+            if (before.count(file) == 0) {
+                made.push_back(file);
+            }
         }
     }
     ASSERT_EQ(made.size(), 1u);
-    ASSERT_TRUE(TAVRO::Platform::DeleteFilePath(made[0]));
+    ASSERT_FALSE(TAVRO::Platform::FileExists(made[0]));
     ASSERT_TRUE(std::filesystem::create_directory(made[0]));
 
     CWaitingResource resource;
@@ -229,6 +234,58 @@ TEST(WaitingResourceTest, AnUnopenableLockFileFailsAtOnce) {
     std::filesystem::remove(made[0]);
     EXPECT_TRUE(OwnFromOtherThread(name, 0)) << "the failed wait left the name claimed";
     EXPECT_TRUE(resource.WaitingUntilOwn(name, 0));
+}
+
+// The lock files of this test's names in the runtime directory.
+std::set<std::string> LockFilesOf(const std::vector<std::string>& names) {
+    std::set<std::string> spelled;
+    for (const std::string& name : names) {
+        std::string file = "wait-";
+        for (unsigned char c : name) {
+            static const char kDigits[] = "0123456789abcdef";
+            file += kDigits[c >> 4];
+            file += kDigits[c & 0xF];
+        }
+        spelled.insert(file);
+    }
+    std::set<std::string> found;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(TAVRO::Platform::RuntimeDirectory())) {
+        if (spelled.count(entry.path().filename().string()) != 0) {
+            found.insert(entry.path().filename().string());
+        }
+    }
+    return found;
+}
+
+TEST(WaitingResourceTest, LockFilesAreGoneOnceGivenUp) {
+    const std::vector<std::string> names{FreshName("gone-a"), FreshName("gone-b")};
+    {
+        CWaitingResource a;
+        CWaitingResourceApp b;
+        ASSERT_TRUE(a.WaitingUntilOwn(names[0], 0));
+        ASSERT_TRUE(b.WaitingUntilOwn(names[1], 0));
+        EXPECT_EQ(LockFilesOf(names).size(), 2u);
+        EXPECT_FALSE(OwnFromOtherThread(names[0], 0.05));
+        EXPECT_TRUE(a.Release());
+        EXPECT_EQ(LockFilesOf(names).size(), 1u);
+    } // b gives its name up as it is destroyed
+    EXPECT_TRUE(LockFilesOf(names).empty());
+
+    // Waiters in other threads, taking the name in turn.
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 25; ++i) {
+                CWaitingResource resource;
+                EXPECT_TRUE(resource.WaitingUntilOwn(names[0], -1.0));
+            }
+        });
+    }
+    for (auto& t : threads) {
+        t.join();
+    }
+    EXPECT_TRUE(LockFilesOf(names).empty());
 }
 
 class WaitingResourceProcessTest : public testing::Test {
@@ -264,6 +321,113 @@ TEST_F(WaitingResourceProcessTest, ThisProcessWaitsUntilTheOtherGivesUp) {
     EXPECT_TRUE(resource.WaitingUntilOwn(name, 10.0));
     EXPECT_EQ(holder.Wait(), 0);
     TAVRO::Platform::DeleteFilePath(marker);
+}
+
+// Lock files are removed while held and re-made by the next owner; owners in several processes
+// that wait on a removed file must not count it as theirs.
+TEST_F(WaitingResourceProcessTest, NeverTwoOwnersAcrossProcessesWhileLockFilesComeAndGo) {
+    const std::string name = FreshName("churn");
+    const std::string marker =
+        TAVRO::Platform::JoinPath(TAVRO::Platform::TempDirectory(), FreshName("inside"));
+    std::vector<std::unique_ptr<TAVRO::Test::ChildProcess>> children;
+    for (int i = 0; i < 4; ++i) {
+        children.push_back(std::make_unique<TAVRO::Test::ChildProcess>());
+        ASSERT_TRUE(children.back()->Start({helper_, "churn", name, "150", marker}));
+    }
+    for (auto& child : children) {
+        EXPECT_EQ(child->Wait(), 0) << "2: a wait failed, 4: two owners at once";
+    }
+    EXPECT_TRUE(LockFilesOf({name}).empty());
+}
+
+// The lock-file directory is the user's, not the environment's: a process with another
+// temporary or runtime directory still meets this one's names.
+TEST_F(WaitingResourceProcessTest, ProcessesWithOtherTemporaryDirectoriesStillExclude) {
+    const std::string name = FreshName("environment");
+    CWaitingResource resource;
+    ASSERT_TRUE(resource.WaitingUntilOwn(name, 0));
+    TAVRO::Test::ScratchDirectory elsewhere;
+    {
+        TAVRO::Test::ScopedEnvironment env;
+        env.Set("TMPDIR", elsewhere.Path());
+        env.Set("XDG_RUNTIME_DIR", elsewhere.Path());
+        EXPECT_EQ(TAVRO::Test::RunProgram({helper_, "try", name, "0"}), 1);
+        env.Unset("XDG_RUNTIME_DIR");
+        EXPECT_EQ(TAVRO::Test::RunProgram({helper_, "try", name, "0"}), 1);
+    }
+    ASSERT_TRUE(resource.Release());
+    TAVRO::Test::ScopedEnvironment env;
+    env.Set("TMPDIR", elsewhere.Path());
+    EXPECT_EQ(TAVRO::Test::RunProgram({helper_, "try", name, "0"}), 0);
+}
+
+// Reads one byte from `fd`; false at its end.
+bool Await(int fd) {
+    char byte = 0;
+    ssize_t r;
+    do {
+        r = read(fd, &byte, 1);
+    } while (r < 0 && errno == EINTR);
+    return r == 1;
+}
+
+void Signal(int fd) {
+    const char byte = 1;
+    ASSERT_EQ(write(fd, &byte, 1), 1);
+}
+
+// A child forked while this process holds a name holds nothing of it: neither through the
+// descriptor of the lock file nor through the objects it inherited. Once the parent gives the
+// name up, it takes it again at once, though the child lives on.
+TEST_F(WaitingResourceProcessTest, AForkedChildHoldsNothingOfItsParent) {
+    const std::string name = FreshName("fork");
+    CWaitingResource held;
+    ASSERT_TRUE(held.WaitingUntilOwn(name, 0));
+    int toChild[2];
+    int toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(toChild[1]);
+        close(toParent[0]);
+        // Exit code bits: 1 the inherited object still owns, 2 a new object got the parent's
+        // name, 4 releasing the inherited object counted as giving something up.
+        int verdict = 0;
+        if (held.Owns()) {
+            verdict |= 1;
+        }
+        CWaitingResource fresh;
+        if (fresh.WaitingUntilOwn(name, 0)) {
+            verdict |= 2;
+        }
+        Signal(toParent[1]);
+        Await(toChild[0]); // lives on until the parent has taken the name again
+        if (held.Release()) {
+            verdict |= 4;
+        }
+        _exit(verdict);
+    }
+    ASSERT_GT(pid, 0);
+    close(toChild[0]);
+    close(toParent[1]);
+    ASSERT_TRUE(Await(toParent[0]));
+    EXPECT_TRUE(held.Owns());
+    EXPECT_EQ(TAVRO::Test::RunProgram({helper_, "try", name, "0"}), 1)
+        << "the child's release let another process in";
+    ASSERT_TRUE(held.Release());
+
+    CWaitingResource again;
+    const Clock::time_point start = Clock::now();
+    EXPECT_TRUE(again.WaitingUntilOwn(name, 2.0)) << "the child kept the lock file locked";
+    EXPECT_LT(SecondsSince(start), 1.0);
+    Signal(toChild[1]);
+    close(toChild[1]);
+    close(toParent[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace

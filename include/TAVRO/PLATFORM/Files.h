@@ -36,15 +36,27 @@ TAVRO_PLATFORM_API std::string TempDirectory();
 // with `prefix`.
 TAVRO_PLATFORM_API std::string CreateUniqueTempFile(const std::string& prefix);
 
-// An owner-only (0700) directory of this user for lock files and similar runtime state:
-// $XDG_RUNTIME_DIR/tavro when that is set, else <TempDirectory()>/tavro-<uid>. Made on first use;
-// "" when it cannot be made or is not owned by this user with mode 0700.
+// An owner-only (0700) directory of this user for lock files and similar runtime state, the same
+// for every process of the user whatever its environment: "tavro" in the user's runtime
+// directory /run/user/<uid> when that exists and is the user's own (a directory, not a link,
+// owned by the user, mode 0700), else /tmp/tavro-<uid>. Made on first use; "" when it cannot be
+// made, or is a link, or is not owned by this user with mode 0700.
 TAVRO_PLATFORM_API std::string RuntimeDirectory();
+
+// The choice RuntimeDirectory makes, with the user's runtime directory and the shared temporary
+// directory given: "tavro" in `userRuntimeDir` when that is the user's own, else
+// "tavro-<uid>" in `sharedTempDir`.
+TAVRO_PLATFORM_API std::string RuntimeDirectoryWithin(const std::string& userRuntimeDir,
+                                                      const std::string& sharedTempDir);
 
 // An advisory exclusive lock on a file (created 0600 when missing; a symbolic link at `path` is
 // refused). The lock belongs to this object's open file: only one FileLock holds the lock on one
 // path at a time, whether the other holder is in another process or in this one. TryLock never
 // waits, so callers that want to wait poll it.
+//
+// Lock files may be removed by their holder (UnlockAndRemove). A lock is only taken on the file
+// that the path names at that moment: a file unlinked by its last holder while another waiter had
+// it open is given up by that waiter, which tries again on the file now at the path.
 class TAVRO_PLATFORM_API FileLock {
 public:
     explicit FileLock(std::string path);
@@ -56,13 +68,20 @@ public:
     // returns false with HasFile() false, the file itself could not be opened (a directory or a
     // link at the path, no right, no descriptor left): waiting for another holder cannot help.
     bool TryLock();
+    // Gives the lock up and closes the file; the file stays.
     void Unlock();
+    // Removes the lock file while still holding its lock, then gives the lock up: no other
+    // holder can be using the file, and waiters that had it open notice it is gone (TryLock).
+    // Without the lock, the same as Unlock.
+    void UnlockAndRemove();
     bool IsLocked() const { return fd_ >= 0 && locked_; }
     // True while the lock file is open (from a TryLock that opened it until Unlock).
     bool HasFile() const { return fd_ >= 0; }
     const std::string& Path() const { return path_; }
 
 private:
+    bool Open();
+
     std::string path_;
     int fd_ = -1;
     bool locked_ = false;

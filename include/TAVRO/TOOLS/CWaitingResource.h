@@ -2,6 +2,7 @@
 
 #include <TAVRO/TOOLS/Export.h>
 
+#include <cstdint>
 #include <string>
 
 namespace TAVRO::Tools {
@@ -12,7 +13,8 @@ namespace TAVRO::Tools {
 // destroying it gives the name up.
 //
 // An object is used by one thread at a time; the thread that acquired a name counts as its
-// holder until it is given up.
+// holder until it is given up. A process made by fork holds none of its parent's names, also
+// through the objects it inherited: they own nothing there.
 class TAVRO_TOOLS_API CWaitingResource {
 public:
     // `name` is the default name that WaitingUntilOwn uses when it is given an empty one; "" for
@@ -30,10 +32,12 @@ public:
     // or the name's lock file cannot be used. True at once when this object already owns `name`;
     // owning another name, it gives that one up first.
     bool WaitingUntilOwn(const std::string& name, double timeout);
-    // Gives the resource up. False when this object owned none.
+    // Gives the resource up and removes its lock file. False when this object owned none (in a
+    // forked child: also for a name it inherited).
     bool Release();
 
-    bool Owns() const { return owns_; }
+    // Whether this object owns a name; false in a forked child for a name the parent holds.
+    bool Owns() const;
     // The name owned, "" when none.
     const std::string& OwnedName() const { return owned_; }
     const std::string& DefaultName() const { return defaultName_; }
@@ -42,6 +46,7 @@ private:
     std::string defaultName_;
     std::string owned_;
     bool owns_ = false;
+    std::uint64_t ticket_ = 0; // the registry's record of the hold
 };
 
 } // namespace TAVRO::Tools
