@@ -5,6 +5,7 @@ namespace TAVRO::APP::System {
 namespace {
 
 struct Delivery {
+    // The mode as last read from the message.
     int32_t mode = DELIVER_ALL;
     bool handled = false;
     bool reached = false;
@@ -19,6 +20,29 @@ inline bool Rarely(bool condition) {
 // Where a mode ends the walk. Fixed per instantiation, so that the walk of DELIVER_ALL carries
 // no stop checks.
 enum class StopRule { Never, AfterFirst, WhenHandled };
+
+StopRule RuleOf(int32_t mode) {
+    switch (mode) {
+    case DELIVER_FIRST:
+        return StopRule::AfterFirst;
+    case DELIVER_UNTIL_HANDLED:
+        return StopRule::WhenHandled;
+    default:
+        return StopRule::Never;
+    }
+}
+
+// How a walk under one rule ended: all copies walked, stopped by the mode, or the mode changed
+// by a handler to one of another rule, the walk to go on under that rule.
+enum class WalkEnd { Walked, Stopped, RuleChanged };
+
+// Where a walk stands: the message's channel, that channel's copies (null before the first copy
+// of the channel is looked up) and the next copy among them.
+struct WalkPosition {
+    std::size_t channel = 0;
+    const ChannelListeners* listeners = nullptr;
+    std::size_t slot = 0;
+};
 
 // Whether the message's targets or the copy's senders pass this copy over.
 bool FilteredBySets(const ListenerSlot& slot, const MessageRecord& message) {
@@ -80,27 +104,32 @@ bool DeliverObserved(const ListenerSlot& slot, IMessageObserver* observer, Messa
 }
 
 // Walks the channels of the message in its order and each channel's copies in delivery order,
-// until the walk is done or the rule stops it. Handlers may change the message, so its fields
-// are read where they are used; the index keeps its arrays in place while a walk runs.
+// from `at`, until the walk is done or the rule stops it. Handlers may change the message, so
+// its fields are read where they are used: the mode after each delivery (which is when it may
+// have changed) for the stop and for the next copy. The index keeps its arrays in place while a
+// walk runs.
 template <StopRule rule>
-void DeliverToChannels(const ListenerIndex& index, MessageRecord* message, int32_t* result,
-                       Delivery& delivery) {
-    bool handled = false;
-    for (std::size_t c = 0; c < message->channels.size(); ++c) {
-        const ChannelListeners* channel = index.Find(message->channels[c]);
-        if (channel == nullptr) {
-            continue;
+WalkEnd DeliverToChannels(const ListenerIndex& index, MessageRecord* message, int32_t* result,
+                          Delivery& delivery, WalkPosition& at) {
+    for (; at.channel < message->channels.size(); ++at.channel, at.listeners = nullptr) {
+        if (at.listeners == nullptr) {
+            at.listeners = index.Find(message->channels[at.channel]);
+            at.slot = 0;
+            if (at.listeners == nullptr) {
+                continue;
+            }
         }
-        const ListenerSlot* slot = channel->slots.data();
-        const ListenerSlot* const end = slot + channel->slots.size();
-        for (; slot != end; ++slot) {
+        const ListenerSlot* const begin = at.listeners->slots.data();
+        const ListenerSlot* const end = begin + at.listeners->slots.size();
+        for (const ListenerSlot* slot = begin + at.slot; slot != end; ++slot) {
             IMessageHandler* handler = slot->handler;
             if (handler == nullptr || FilteredOut(*slot, *message)) {
                 continue;
             }
             if constexpr (rule == StopRule::AfterFirst) {
-                delivery.reached = true;
+                delivery.reached = true; // and the stop: this copy is the last
             }
+            bool handled = false;
             if (Rarely(message->observer != nullptr)) {
                 handled = DeliverObserved(*slot, message->observer, message, result);
             } else {
@@ -111,33 +140,48 @@ void DeliverToChannels(const ListenerIndex& index, MessageRecord* message, int32
                     message->observer->AfterDelivery(message, copy, handled);
                 }
             }
-            if constexpr (rule == StopRule::WhenHandled) {
-                if (handled) {
-                    delivery.handled = true;
-                    return;
+            delivery.handled = handled;
+            if constexpr (rule == StopRule::AfterFirst) {
+                return WalkEnd::Stopped;
+            }
+            const int32_t mode = message->mode;
+            if (Rarely(mode != delivery.mode)) {
+                delivery.mode = mode;
+                const StopRule now = RuleOf(mode);
+                if (now == StopRule::WhenHandled && handled) {
+                    return WalkEnd::Stopped;
+                }
+                if (now != rule) {
+                    at.slot = static_cast<std::size_t>(slot - begin) + 1;
+                    return WalkEnd::RuleChanged;
                 }
             }
-            if constexpr (rule == StopRule::AfterFirst) {
-                delivery.handled = handled;
-                return;
+            if constexpr (rule == StopRule::WhenHandled) {
+                if (handled) {
+                    return WalkEnd::Stopped;
+                }
             }
         }
     }
-    delivery.handled = handled;
+    return WalkEnd::Walked;
 }
 
 void DeliverByMode(const ListenerIndex& index, MessageRecord* message, int32_t* result,
                    Delivery& delivery) {
-    switch (delivery.mode) {
-    case DELIVER_FIRST:
-        DeliverToChannels<StopRule::AfterFirst>(index, message, result, delivery);
-        break;
-    case DELIVER_UNTIL_HANDLED:
-        DeliverToChannels<StopRule::WhenHandled>(index, message, result, delivery);
-        break;
-    default:
-        DeliverToChannels<StopRule::Never>(index, message, result, delivery);
-        break;
+    WalkPosition at;
+    WalkEnd end = WalkEnd::RuleChanged;
+    while (end == WalkEnd::RuleChanged) {
+        switch (RuleOf(delivery.mode)) {
+        case StopRule::AfterFirst:
+            end = DeliverToChannels<StopRule::AfterFirst>(index, message, result, delivery, at);
+            break;
+        case StopRule::WhenHandled:
+            end = DeliverToChannels<StopRule::WhenHandled>(index, message, result, delivery, at);
+            break;
+        case StopRule::Never:
+            end = DeliverToChannels<StopRule::Never>(index, message, result, delivery, at);
+            break;
+        }
     }
 }
 
@@ -165,16 +209,19 @@ void WriteResult(const Delivery& delivery, int32_t* result) {
 } // namespace
 
 bool CMessageImp::Dispatch(MessageRecord* message, int32_t* result) {
-    if (message == nullptr || result == nullptr || !IsValidMessage(*message)) {
+    BusEntry entry(guard_, "Dispatch");
+    if (!entry || message == nullptr || result == nullptr || !IsValidMessage(*message)) {
         return false;
     }
     *result = MSG_RESULT_NONE;
     Delivery delivery;
-    delivery.mode = message->mode;
+    delivery.mode = message->mode; // for the first copy; read again after each delivery
     {
         ListenerIndex::WalkScope walk(listeners_);
         DeliverByMode(listeners_, message, result, delivery);
     }
+    // The result follows the mode as the walk leaves it.
+    delivery.mode = message->mode;
     WriteResult(delivery, result);
     return true;
 }

@@ -11,6 +11,10 @@ CMessageImp::~CMessageImp() {
 }
 
 bool CMessageImp::SendCode(int32_t code, unsigned channel, int32_t mode, int32_t* result) {
+    BusEntry entry(guard_, "SendCode");
+    if (!entry) {
+        return false;
+    }
     // A record with its defaults, reused rather than allocated for every code.
     std::unique_ptr<MessageRecord> record = spareRecords_.Take();
     record->id = TAVRO::Platform::NewGuid();
@@ -37,7 +41,8 @@ bool CMessageImp::SendCode(int32_t code, unsigned channel, int32_t mode, int32_t
 }
 
 bool CMessageImp::RegisterListener(const MessageListener* listener) {
-    if (listener == nullptr) {
+    BusEntry entry(guard_, "RegisterListener");
+    if (!entry || listener == nullptr) {
         return false;
     }
     if (listeners_.Contains(listener->id)) {
@@ -56,6 +61,10 @@ bool CMessageImp::RegisterListener(const MessageListener* listener) {
 }
 
 bool CMessageImp::UnregisterListener(const GUID* id) {
+    BusEntry entry(guard_, "UnregisterListener");
+    if (!entry) {
+        return false;
+    }
     if (id == nullptr) {
         return true;
     }
@@ -79,12 +88,20 @@ bool CMessageImp::UnregisterListener(const GUID* id) {
 }
 
 bool CMessageImp::UnregisterAllListeners() {
+    BusEntry entry(guard_, "UnregisterAllListeners");
+    if (!entry) {
+        return false;
+    }
     listeners_.RemoveAll();
     return true;
 }
 
 bool CMessageImp::RemovePendingMessages(const MessageRecord* pattern, unsigned mask,
                                         int32_t context) {
+    BusEntry entry(guard_, "RemovePendingMessages");
+    if (!entry) {
+        return false;
+    }
     if (pattern != nullptr) {
         pending_.RemoveMatching(*pattern, mask, context);
     }

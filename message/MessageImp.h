@@ -2,6 +2,7 @@
 
 #include <TAVRO/APP/IMessage.h>
 
+#include "message/BusThreadGuard.h"
 #include "message/ListenerIndex.h"
 #include "message/PendingMessages.h"
 #include "message/SpareMessageRecords.h"
@@ -28,6 +29,7 @@ public:
                                int32_t context) override;
 
 private:
+    BusThreadGuard guard_;
     PendingMessages pending_;
     ListenerIndex listeners_;
     SpareMessageRecords spareRecords_;

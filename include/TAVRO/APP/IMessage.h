@@ -22,7 +22,14 @@
 //   - Every listener that was registered before a dispatch began and is not unregistered during
 //     it receives the message exactly once per matching channel, in the order above; changes
 //     never make the bus skip or repeat one.
-// The bus is not synchronised: it is used from one thread at a time (the host's UI thread).
+//
+// Threads. The bus serves one thread at a time (the host's UI thread); it takes no lock and never
+// waits. A call from a second thread while another thread is inside the bus (in any of its
+// operations, handlers and observers included) is refused: it writes a debug text naming the
+// operation, changes nothing, calls no handler, leaves `result` untouched and returns false
+// (UnregisterListener, UnregisterAllListeners, RemovePendingMessages and SendCode too, which
+// otherwise always return true). The thread inside may call the bus again from its handlers as
+// usual. Once it has left, any thread may use the bus.
 
 #include <TAVRO/APP/Forward.h>
 #include <TAVRO/PLATFORM/Guid.h>
@@ -202,13 +209,16 @@ public:
     // the delivery counts as not handled and OnHandlerException follows), then AfterDelivery.
     // A listener is passed over when it has no handler, when the message has targets that do not
     // list it, or when it has senders that do not list the message's sender.
+    // Handlers may change the message; its mode is read where each step uses it: before each
+    // delivery for the first-listener rule, after it for the stop, and at the end for the result.
     // Returns false and leaves `result` untouched when the message is invalid (level or a
-    // channel below MIN_MESSAGE_ID, no channel) or either pointer is null; true otherwise.
+    // channel below MIN_MESSAGE_ID, no channel), either pointer is null, or the call is refused
+    // to a second thread; true otherwise.
     virtual bool Dispatch(MessageRecord* message, int32_t* result) = 0;
 
     // Dispatches a message with default fields (new id, new sender), the given code and mode and
     // the one channel, writing its result code to `result` as Dispatch does. Returns true,
-    // whatever the dispatch gave.
+    // whatever the dispatch gave (false only when refused to a second thread, see Threads).
     virtual bool SendCode(int32_t code, unsigned channel, int32_t mode, int32_t* result) = 0;
 
     // Registers a copy of `listener` for each of its channels. Returns false when the id is
@@ -220,16 +230,19 @@ public:
 
     // Removes every copy of the listener with id `*id`, calling its handler's OnListenerRemoved
     // for each copy (in ascending channel order); the id may then be registered again. Returns
-    // true, also when the id was not registered or is null.
+    // true, also when the id was not registered or is null (false only when refused to a second
+    // thread).
     virtual bool UnregisterListener(const GUID* id) = 0;
 
-    // Removes every listener without telling any handler. Returns true.
+    // Removes every listener without telling any handler. Returns true (false only when refused
+    // to a second thread).
     virtual bool UnregisterAllListeners() = 0;
 
     // Removes the stored pending messages that equal `pattern` in all fields selected by `mask`
     // (MATCH_* bits), telling each removed message's observer OnPendingRemoved with `context`.
     // The library stores no pending messages, so through this bus nothing is found. Returns true,
-    // also when `pattern` is null (nothing is removed then).
+    // also when `pattern` is null (nothing is removed then); false only when refused to a second
+    // thread.
     virtual bool RemovePendingMessages(const MessageRecord* pattern, unsigned mask,
                                        int32_t context) = 0;
 };
