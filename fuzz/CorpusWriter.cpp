@@ -1,9 +1,11 @@
 // Writes the seed corpora of the fuzz targets from data saved by the library itself:
 //   write_fuzz_corpus <corpus folder>
-// makes <folder>/item_codec, <folder>/story_stream and <folder>/project_stream.
+// makes <folder>/item_codec, <folder>/story_stream, <folder>/project_stream and
+// <folder>/project_file.
 
 #include "FuzzHost.h"
 
+#include "host/program/ProjectFile.h"
 #include "project/ProjectImp.h"
 #include "services/SingleInstance.h"
 #include "story/DataCameraPathImp.h"
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
     }
     namespace fs = std::filesystem;
     const fs::path root = argv[1];
-    for (const char* name : {"item_codec", "story_stream", "project_stream"}) {
+    for (const char* name : {"item_codec", "story_stream", "project_stream", "project_file"}) {
         fs::create_directories(root / name);
     }
     fuzz::Host();
@@ -132,6 +134,9 @@ int main(int argc, char** argv) {
         project.SaveProject(&projectId, &block);
         Save(root / "project_stream" / "items-cache-story", Taken(block));
     }
+    TAVRO::APP::IToolsFromAppSys& tools = *TAVRO::APP::GetAppManager()->GetToolsFromAppSys();
+    TAVRO::Host::SaveProjectFile((root / "project_file" / "items-cache-story").string(), projectId,
+                                 tools);
     project.ClearProject();
     store.DeleteAll();
     {
@@ -139,6 +144,8 @@ int main(int argc, char** argv) {
         project.SaveProject(&projectId, &block);
         Save(root / "project_stream" / "empty-project", Taken(block));
     }
+    TAVRO::Host::SaveProjectFile((root / "project_file" / "empty-project").string(), projectId,
+                                 tools);
     {
         TAVRO::Tools::CDataBlockFile block;
         block.Write(100u);
