@@ -1,5 +1,7 @@
 #include "app/ListFileReader.h"
 
+#include <climits>
+
 namespace TAVRO::APP {
 namespace {
 
@@ -10,15 +12,24 @@ bool IsListSpace(char c) {
 } // namespace
 
 bool ListFileReader::Open(const std::string& path) {
+    lineNumber_ = 0;
     return reader_.Open(path);
 }
 
-bool ListFileReader::NextModuleName(std::string& name) {
+bool ListFileReader::Next(ListedName& listed) {
     std::string line;
-    while (reader_.ReadLine(line)) {
-        if (ModuleNameOfLine(line, name)) {
-            return true;
+    bool tooLong = false;
+    while (reader_.ReadLine(line, kMaxLineBytes, tooLong)) {
+        ++lineNumber_;
+        // A long comment is still a comment: its start is enough to tell.
+        std::string name;
+        if (!ModuleNameOfLine(line, name)) {
+            continue;
         }
+        listed.line = lineNumber_;
+        listed.tooLong = tooLong || name.size() >= PATH_MAX;
+        listed.name = listed.tooLong ? std::string() : name;
+        return true;
     }
     return false;
 }

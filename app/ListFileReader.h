@@ -2,26 +2,38 @@
 
 #include <TAVRO/PLATFORM/Files.h>
 
+#include <cstddef>
 #include <string>
 
 namespace TAVRO::APP {
 
+// One line of a list file that names a module.
+struct ListedName {
+    int line = 0;         // 1-based line number in the file
+    std::string name;     // the line, trimmed; empty when the line is too long
+    bool tooLong = false; // longer than a path can be: not read whole, names no file
+};
+
 // Reads the module names of a "TAVRO.APP" list file: one name a line, each line trimmed of
 // leading and trailing white space; empty lines and lines starting with "//" are skipped. A "//"
-// further into a line is part of the name.
+// further into a line is part of the name. A line longer than kMaxLineBytes, or a name longer
+// than a path can be, is given as too long without being kept whole.
 class ListFileReader {
 public:
+    static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+
     // False when the file cannot be opened for reading.
     bool Open(const std::string& path);
 
-    // The next module name. False at the end of the file.
-    bool NextModuleName(std::string& name);
+    // The next line that names a module. False at the end of the file.
+    bool Next(ListedName& listed);
 
     // Trims a raw line; true when it names a module (not empty, not a comment).
     static bool ModuleNameOfLine(const std::string& line, std::string& name);
 
 private:
     Platform::LineReader reader_;
+    int lineNumber_ = 0;
 };
 
 } // namespace TAVRO::APP

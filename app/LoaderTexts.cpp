@@ -44,4 +44,28 @@ std::string ModuleFile(const std::string& path) {
 
 const char* const kSearchDirectoryFailed = "ZPL:: CTVXAppManagerImp set dll dir fail";
 
+std::string LineTooLong(const std::string& listPath, int line) {
+    return "ZPL:: " + listPath + " line " + std::to_string(line) +
+           " is longer than a path can be; it names no module";
+}
+
+std::string AlreadyListed(const std::string& path, int firstLine) {
+    return "ZPL:: " + path + " is already listed (line " + std::to_string(firstLine) +
+           "); loaded once";
+}
+
+std::string ListenerLeftBehind(const std::string& path, const std::string& id,
+                               const std::string& name) {
+    return "ZPL:: " + path + " is freed with its listener " + id + " \"" + name +
+           "\" still registered; the listener is unregistered";
+}
+
+std::string AllLoadedThrew(const std::string& path, const std::string& what) {
+    return "ZPL:: " + path + " threw at APPMSG_ALLLOADED: " + what;
+}
+
+std::string PluginThrew(const std::string& path, const char* code, const std::string& what) {
+    return "ZPL:: " + path + " threw at " + code + ": " + what;
+}
+
 } // namespace TAVRO::APP::LoaderTexts

@@ -20,5 +20,11 @@ std::string UnloadRefused(const std::string& path);
 std::string FreeFailed(const std::string& path);
 std::string ModuleFile(const std::string& path);
 extern const char* const kSearchDirectoryFailed;
+std::string LineTooLong(const std::string& listPath, int line);
+std::string AlreadyListed(const std::string& path, int firstLine);
+std::string ListenerLeftBehind(const std::string& path, const std::string& id,
+                               const std::string& name);
+std::string AllLoadedThrew(const std::string& path, const std::string& what);
+std::string PluginThrew(const std::string& path, const char* code, const std::string& what);
 
 } // namespace TAVRO::APP::LoaderTexts

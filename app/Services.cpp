@@ -77,4 +77,9 @@ bool LendProjectItem(const GUID& id, const std::function<bool(System::ExtensionI
     return true;
 }
 
+std::vector<std::pair<GUID, std::string>>
+UnregisterListenersWhere(const std::function<bool(const System::IMessageHandler*)>& owned) {
+    return SingleInstance<System::CMessageImp>::Get()->UnregisterListenersWhere(owned);
+}
+
 } // namespace TAVRO::APP::Services

@@ -20,6 +20,8 @@
 #include <TAVRO/PLATFORM/Channels.h>
 #include <TAVRO/PLATFORM/Environment.h>
 
+#include <exception>
+
 namespace TAVRO::APP {
 namespace {
 
@@ -81,7 +83,29 @@ IToolsFromAppSys* CTVXAppManagerImp::GetToolsFromAppSys() {
     return tools_;
 }
 
+CTVXAppManagerImp::Operation::~Operation() {
+    // While an exception passes, its object may live in a module that waits to be freed.
+    if (std::uncaught_exceptions() == 0) {
+        loader_.FreeWaitingModules();
+    }
+}
+
+namespace {
+
+// A list file that cannot be read is reported as line 0 of that list.
+void ReportUnreadableList(Platform::PluginListKind kind, const std::string& listPath) {
+    Platform::PluginReport report;
+    report.list = kind;
+    report.listPath = listPath;
+    report.path = listPath;
+    report.state = Platform::PluginState::ListUnreadable;
+    Platform::WritePluginReport(report);
+}
+
+} // namespace
+
 bool CTVXAppManagerImp::LoadProgramPlugins() {
+    Operation operation(loader_);
     if (host_ == nullptr || !UnloadProgramPlugins()) {
         return false;
     }
@@ -91,24 +115,33 @@ bool CTVXAppManagerImp::LoadProgramPlugins() {
     if (host == nullptr || !host->GetAppDirectory(base)) {
         return false;
     }
+    PluginListSource source;
+    source.kind = Platform::PluginListKind::Program;
+    source.listPath = Platform::JoinPath(base, kListFileName);
+    source.moduleDirectory = base;
     ListFileReader reader;
-    if (!reader.Open(Platform::JoinPath(base, kListFileName))) {
+    if (!reader.Open(source.listPath)) {
+        ReportUnreadableList(source.kind, source.listPath);
         return false;
     }
     AppSystemTable table = *GetSystem();
     Platform::SetProcessErrorMode(0);
-    PluginListSource source;
-    source.moduleDirectory = base;
-    const bool result = LoadListedPlugins(reader, source, table, *this, programPlugins_);
-    AnnounceAllLoaded(programPlugins_);
+    const bool result = loader_.LoadList(reader, source, table, programPlugins_);
+    loader_.AnnounceAllLoaded(programPlugins_);
     return result;
 }
 
+bool CTVXAppManagerImp::UnloadSet(PluginSet& set) {
+    Operation operation(loader_);
+    return loader_.UnloadList(set);
+}
+
 bool CTVXAppManagerImp::UnloadProgramPlugins() {
-    return UnloadPluginList(programPlugins_);
+    return UnloadSet(programPlugins_);
 }
 
 bool CTVXAppManagerImp::LoadAppPlugins() {
+    Operation operation(loader_);
     if (host_ == nullptr || !UnloadAppPlugins()) {
         return false;
     }
@@ -118,8 +151,12 @@ bool CTVXAppManagerImp::LoadAppPlugins() {
     if (!Platform::GetEnvironmentValue(kConfigDirVariable, configDir) || configDir.empty()) {
         return true;
     }
+    PluginListSource source;
+    source.kind = Platform::PluginListKind::Application;
+    source.listPath = Platform::JoinPath(configDir, kListFileName);
     ListFileReader reader;
-    if (!reader.Open(Platform::JoinPath(configDir, kListFileName))) {
+    if (!reader.Open(source.listPath)) {
+        ReportUnreadableList(source.kind, source.listPath);
         return false;
     }
     IAppHost* host = host_;
@@ -134,16 +171,15 @@ bool CTVXAppManagerImp::LoadAppPlugins() {
     }
     AppSystemTable table = *GetSystem();
     Platform::SetProcessErrorMode(0);
-    PluginListSource source;
     source.moduleDirectory = pluginDirectory;
     source.traceToDebug = true;
-    const bool result = LoadListedPlugins(reader, source, table, *this, appPlugins_);
-    AnnounceAllLoaded(appPlugins_);
+    const bool result = loader_.LoadList(reader, source, table, appPlugins_);
+    loader_.AnnounceAllLoaded(appPlugins_);
     return result;
 }
 
 bool CTVXAppManagerImp::UnloadAppPlugins() {
-    return UnloadPluginList(appPlugins_);
+    return UnloadSet(appPlugins_);
 }
 
 bool CTVXAppManagerImp::SendPluginMessage(std::string path, AppPluginMessage* message) {
@@ -151,12 +187,13 @@ bool CTVXAppManagerImp::SendPluginMessage(std::string path, AppPluginMessage* me
     if (host == nullptr) {
         return false;
     }
+    Operation operation(loader_);
     const std::string wanted = AsciiLower(host->NormalizePath(path));
     // By index: the host's NormalizePath runs outside our control.
-    for (PluginList::size_type i = 0; i < programPlugins_.size(); ++i) {
-        const PluginRecord record = programPlugins_[i];
+    for (PluginList::size_type i = 0; i < programPlugins_.records.size(); ++i) {
+        const PluginRecord record = programPlugins_.records[i];
         if (AsciiLower(host->NormalizePath(record.path)) == wanted) {
-            return record.entry(message);
+            return loader_.Forward(record, message);
         }
     }
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PluginListLoader.h"
 #include "app/PluginRecord.h"
 
 #include <TAVRO/APP/AppSystemTable.h>
@@ -36,12 +37,28 @@ public:
     static CTVXAppManagerImp* UnderConstruction() { return underConstruction_; }
 
 private:
-    PluginList programPlugins_;
+    // Marks one operation that may call plug-ins; the outermost one frees, on its way out, the
+    // modules whose freeing waited for the plug-in calls on the stack.
+    class Operation {
+    public:
+        explicit Operation(PluginLoader& loader) : loader_(loader) {}
+        ~Operation();
+        Operation(const Operation&) = delete;
+        Operation& operator=(const Operation&) = delete;
+
+    private:
+        PluginLoader& loader_;
+    };
+
+    bool UnloadSet(PluginSet& set);
+
+    PluginSet programPlugins_;
     AppSystemTable system_{};
     IAppHost* host_ = nullptr;
     IToolsFromAppSys* tools_ = nullptr;
-    PluginList appPlugins_;
+    PluginSet appPlugins_;
     bool systemFilled_ = false;
+    PluginLoader loader_{*this, programPlugins_, appPlugins_};
 
     static inline CTVXAppManagerImp* underConstruction_ = nullptr;
 };

@@ -73,6 +73,18 @@ public:
     // Unregisters every listener; calls nothing.
     void RemoveAll();
 
+    // Calls `visit(id, name, handler)` once for every registered listener that has a handler,
+    // without changing the index.
+    template <class Visit> void VisitHandlers(Visit visit) const {
+        for (const auto& entry : registered_) {
+            const MessageListener* copy =
+                entry.second.copies.empty() ? nullptr : entry.second.copies.front().copy;
+            if (copy != nullptr && copy->handler != nullptr) {
+                visit(entry.first, copy->name, copy->handler);
+            }
+        }
+    }
+
     // The copies of `channel` in delivery order, or null when it has none. Only valid inside a
     // WalkScope. Merges the channel's waiting additions first unless a walk may be reading its
     // array, which changes nothing a caller can see.

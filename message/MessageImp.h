@@ -7,6 +7,11 @@
 #include "message/PendingMessages.h"
 #include "message/SpareMessageRecords.h"
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace TAVRO::APP::System {
 
 // The message bus (SingleInstance<CMessageImp>): the pending store, the listener index with the
@@ -27,6 +32,11 @@ public:
     bool UnregisterAllListeners() override;
     bool RemovePendingMessages(const MessageRecord* pattern, unsigned mask,
                                int32_t context) override;
+
+    // Unregisters, through UnregisterListener, every listener whose handler `owned` claims, and
+    // returns their ids and names. For the plug-in loader, before it frees a module.
+    std::vector<std::pair<GUID, std::string>>
+    UnregisterListenersWhere(const std::function<bool(const IMessageHandler*)>& owned);
 
 private:
     BusThreadGuard guard_;

@@ -9,6 +9,7 @@ namespace {
 std::mutex channelMutex;
 MessageBoxHandler boxHandler;
 DebugHandler debugHandler;
+PluginReportHandler reportHandler;
 
 MessageBoxAnswer DefaultMessageBox(const MessageBoxRequest& request) {
     std::string line = "[message box] " + request.caption + ": " + request.text + "\n";
@@ -56,10 +57,64 @@ void WriteDebugText(const std::string& text) {
     }
 }
 
+const char* PluginStateName(PluginState state) {
+    switch (state) {
+    case PluginState::Loaded:
+        return "loaded";
+    case PluginState::Missing:
+        return "missing";
+    case PluginState::InvalidLine:
+        return "invalid line";
+    case PluginState::AlreadyListed:
+        return "already listed";
+    case PluginState::LoadFailed:
+        return "load failed";
+    case PluginState::NoEntryPoint:
+        return "no entry point";
+    case PluginState::VersionRefused:
+        return "version refused";
+    case PluginState::VersionDiffers:
+        return "version differs";
+    case PluginState::InitRefused:
+        return "init refused";
+    case PluginState::SystemRefused:
+        return "system table refused";
+    case PluginState::Threw:
+        return "threw";
+    case PluginState::ListUnreadable:
+        return "list unreadable";
+    case PluginState::Unloaded:
+        return "unloaded";
+    case PluginState::UnloadRefused:
+        return "unload refused";
+    case PluginState::StayedLoaded:
+        return "stayed loaded";
+    }
+    return "unknown";
+}
+
+void SetPluginReportHandler(PluginReportHandler handler) {
+    std::lock_guard<std::mutex> guard(channelMutex);
+    reportHandler = std::move(handler);
+}
+
+void WritePluginReport(const PluginReport& report) {
+    PluginReportHandler handler;
+    {
+        std::lock_guard<std::mutex> guard(channelMutex);
+        handler = reportHandler;
+    }
+    if (handler) {
+        handler(report);
+    }
+}
+
 ChannelCapture::ChannelCapture() {
     std::lock_guard<std::mutex> guard(channelMutex);
     previousBox_ = std::move(boxHandler);
     previousDebug_ = std::move(debugHandler);
+    previousReport_ = std::move(reportHandler);
+    reportHandler = [this](const PluginReport& report) { pluginReports_.push_back(report); };
     boxHandler = [this](const MessageBoxRequest& request) {
         boxes_.push_back(request);
         return MessageBoxAnswer::Ok;
@@ -71,11 +126,13 @@ ChannelCapture::~ChannelCapture() {
     std::lock_guard<std::mutex> guard(channelMutex);
     boxHandler = std::move(previousBox_);
     debugHandler = std::move(previousDebug_);
+    reportHandler = std::move(previousReport_);
 }
 
 void ChannelCapture::Clear() {
     boxes_.clear();
     debugLines_.clear();
+    pluginReports_.clear();
 }
 
 } // namespace TAVRO::Platform

@@ -58,6 +58,30 @@ bool LineReader::ReadLine(std::string& line) {
     return true;
 }
 
+bool LineReader::ReadLine(std::string& line, std::size_t maxLength, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    if (file_ == nullptr) {
+        return false;
+    }
+    // Byte by byte, so that a NUL inside a line stays part of it.
+    int c = getc_unlocked(file_);
+    if (c == EOF) {
+        return false;
+    }
+    for (; c != EOF && c != '\n'; c = getc_unlocked(file_)) {
+        if (line.size() < maxLength) {
+            line.push_back(static_cast<char>(c));
+        } else {
+            tooLong = true;
+        }
+    }
+    if (!tooLong && !line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return true;
+}
+
 void LineReader::Close() {
     if (file_ != nullptr) {
         std::fclose(file_);

@@ -7,8 +7,12 @@
 
 #include <TAVRO/APP/AppSystemTable.h>
 #include <TAVRO/APP/StoryRecords.h>
+#include <TAVRO/PLATFORM/Guid.h>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace TAVRO::APP {
 
@@ -45,6 +49,11 @@ bool LoadStoryFromProject();
 // `answer`.
 bool LendProjectItem(const GUID& id, const std::function<bool(System::ExtensionItem&)>& use,
                      bool& answer);
+
+// Unregisters from the message bus, through its own unregister operation, every listener whose
+// handler `owned` claims; returns their ids and names.
+std::vector<std::pair<GUID, std::string>>
+UnregisterListenersWhere(const std::function<bool(const System::IMessageHandler*)>& owned);
 
 } // namespace Services
 } // namespace TAVRO::APP

@@ -111,8 +111,6 @@ private:
 
 class CFlythroughPlugin final : public TAVRO::APP::CAppPluginLogic {
 public:
-    const char* PluginName() const override { return "flythrough"; }
-
     bool OnSystemReady() override {
         if (System().pStory == nullptr || System().pCamera == nullptr ||
             System().pMessage == nullptr) {
@@ -124,12 +122,7 @@ public:
         listener.name = "flythrough";
         listener.channels.push_back(App::APP_CHANNEL);
         listener.handler = &listener_;
-        return System().pMessage->RegisterListener(&listener);
-    }
-
-    bool OnUnload() override {
-        System().pMessage->UnregisterListener(&kListenerId);
-        return true;
+        return registration_.Register(System().pMessage, listener);
     }
 
     void OnHostRun(const TAVRO::APP::AppHostRunInfo& info) override {
@@ -319,10 +312,12 @@ private:
 
     void Problem(const std::string& text) {
         Say("PROBLEM: %s", text.c_str());
-        ReportProblem("flythrough: " + text);
+        ReportProblem(text);
     }
 
     ProjectListener listener_{*this};
+    // After the handler: the listener leaves the bus before the handler goes.
+    TAVRO::APP::ListenerRegistration registration_;
 };
 
 bool ProjectListener::OnMessage(App::MessageRecord* message, const App::MessageListener*) {
@@ -334,4 +329,6 @@ bool ProjectListener::OnMessage(App::MessageRecord* message, const App::MessageL
 
 } // namespace
 
-TAVRO_APP_DEFINE_PLUGIN(CFlythroughPlugin)
+TAVRO_APP_DEFINE_PLUGIN(CFlythroughPlugin, "flythrough", "1.0",
+                        "Builds a story with camera paths and flies the view camera through it",
+                        "IStory ICamera IMessage")

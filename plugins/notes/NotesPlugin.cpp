@@ -109,8 +109,6 @@ private:
 
 class CNotesPlugin final : public TAVRO::APP::CAppPluginLogic {
 public:
-    const char* PluginName() const override { return "notes"; }
-
     bool OnSystemReady() override {
         if (System().pProject == nullptr || System().pMessage == nullptr) {
             Say("this library has no project service or no message bus; not loading");
@@ -121,12 +119,7 @@ public:
         listener.name = "notes";
         listener.channels.push_back(TAVRO::APP::System::APP_CHANNEL);
         listener.handler = &listener_;
-        return System().pMessage->RegisterListener(&listener);
-    }
-
-    bool OnUnload() override {
-        System().pMessage->UnregisterListener(&kListenerId);
-        return true;
+        return registration_.Register(System().pMessage, listener);
     }
 
     // Before a save: every note the project lacks is added.
@@ -188,10 +181,12 @@ private:
 
     void Problem(const std::string& text) {
         Say("PROBLEM: %s", text.c_str());
-        ReportProblem("notes: " + text);
+        ReportProblem(text);
     }
 
     ProjectListener listener_{*this};
+    // After the handler: the listener leaves the bus before the handler goes.
+    TAVRO::APP::ListenerRegistration registration_;
 };
 
 bool ProjectListener::OnMessage(TAVRO::APP::System::MessageRecord* message,
@@ -207,4 +202,6 @@ bool ProjectListener::OnMessage(TAVRO::APP::System::MessageRecord* message,
 
 } // namespace
 
-TAVRO_APP_DEFINE_PLUGIN(CNotesPlugin)
+TAVRO_APP_DEFINE_PLUGIN(CNotesPlugin, "notes", "1.0",
+                        "Keeps three notes in the project and reads them back after a load",
+                        "IProject IMessage")

@@ -54,8 +54,6 @@ double TwiceArea(const App::Triangle& t) {
 
 class CSunPlugin final : public TAVRO::APP::CAppPluginLogic {
 public:
-    const char* PluginName() const override { return "sun"; }
-
     bool OnSystemReady() override {
         if (System().pTools == nullptr) {
             Say("this library has no tools service; not loading");
@@ -147,10 +145,11 @@ private:
 
     void Problem(const std::string& text) {
         Say("PROBLEM: %s", text.c_str());
-        ReportProblem("sun: " + text);
+        ReportProblem(text);
     }
 };
 
 } // namespace
 
-TAVRO_APP_DEFINE_PLUGIN(CSunPlugin)
+TAVRO_APP_DEFINE_PLUGIN(CSunPlugin, "sun", "1.0",
+                        "Prints the sun's path over a day and triangulates a floor plan", "ITools")

@@ -1,5 +1,6 @@
 // A plug-in template: the protocol is PluginHelper.h's, what remains is the plug-in's own logic.
-// Rename the class, keep TAVRO_APP_DEFINE_PLUGIN, and fill in the moments you need.
+// Rename the class, keep TAVRO_APP_DEFINE_PLUGIN (with your plug-in's name, version, description
+// and the services it needs), and fill in the moments you need.
 
 #include <TAVRO/APP/ITools.h>
 #include <TAVRO/APP/PluginHelper.h>
@@ -10,8 +11,6 @@ namespace {
 
 class CMyPlugin final : public TAVRO::APP::CAppPluginLogic {
 public:
-    const char* PluginName() const override { return "my_plugin"; }
-
     // The service table is here: check the services the plug-in cannot do without.
     bool OnSystemReady() override { return System().pTools != nullptr; }
 
@@ -36,4 +35,4 @@ public:
 
 } // namespace
 
-TAVRO_APP_DEFINE_PLUGIN(CMyPlugin)
+TAVRO_APP_DEFINE_PLUGIN(CMyPlugin, "my_plugin", "0.1", "Prints the size of the view", "ITools")

@@ -52,7 +52,7 @@ public:
         }
         TheJournal().events.push_back(info.projectLoaded ? "run loaded" : "run new");
     }
-    bool OnMessage(AppPluginMessage& message) override {
+    bool OnPluginMessage(AppPluginMessage& message) override {
         TheJournal().events.push_back("message " + std::to_string(message.code));
         return message.code == 77;
     }
@@ -74,7 +74,11 @@ protected:
     void SetUp() override { TheJournal() = Journal{}; }
     void TearDown() override {
         TheJournal().refuseUnload = false;
-        Send(TAVRO::APP::APPMSG_UNLOAD);
+        for (int listing = 0; listing < 3; ++listing) {
+            Send(TAVRO::APP::APPMSG_UNLOAD);
+        }
+        // What the module's static destruction does.
+        Runner::DeleteRetired();
         EXPECT_EQ(TheJournal().alive, 0) << "every logic object is deleted in the end";
     }
 
@@ -118,28 +122,55 @@ TEST_F(PluginHelper, SpeaksTheWholeProtocolInOrder) {
     EXPECT_TRUE(Send(77));
     EXPECT_FALSE(Send(78));
     EXPECT_TRUE(Send(TAVRO::APP::APPMSG_UNLOAD));
-    EXPECT_EQ(TheJournal().alive, 0);
+    EXPECT_FALSE(Send(77)) << "an unloaded object hears nothing more";
     EXPECT_EQ(TheJournal().events,
               (std::vector<std::string>{"init", "system", "all loaded", "run loaded", "message 77",
                                         "message 78", "unload"}));
 }
 
-TEST_F(PluginHelper, RefusedLoadingDeletesTheObjectBeforeTheManagerFreesTheModule) {
+// A refused object is retired: it hears nothing more, and its memory (with any handler a
+// listener left on the bus points to) stays valid until the module goes.
+TEST_F(PluginHelper, RefusedLoadingRetiresTheObjectUntilTheModuleGoes) {
     TheJournal().refuseInit = true;
     EXPECT_FALSE(Send(TAVRO::APP::APPMSG_INIT));
-    EXPECT_EQ(TheJournal().alive, 0);
+    EXPECT_EQ(TheJournal().alive, 1);
 
     TheJournal().refuseInit = false;
     TheJournal().refuseSystem = true;
-    ASSERT_TRUE(Send(TAVRO::APP::APPMSG_INIT));
+    ASSERT_TRUE(Send(TAVRO::APP::APPMSG_INIT)) << "a fresh object after a refused one";
     AppSystemTable handedOver = table_;
     EXPECT_FALSE(Send(TAVRO::APP::APPMSG_SETSYSTEM, &handedOver));
-    EXPECT_EQ(TheJournal().alive, 0);
+    EXPECT_EQ(TheJournal().alive, 2);
 
     TheJournal().refuseSystem = false;
     ASSERT_TRUE(Send(TAVRO::APP::APPMSG_INIT));
     EXPECT_FALSE(Send(TAVRO::APP::APPMSG_SETSYSTEM)) << "no table, no plug-in";
+    EXPECT_FALSE(Send(TAVRO::APP::APPMSG_ALLLOADED + 100)) << "retired objects hear nothing";
+    EXPECT_EQ(TheJournal().alive, 3);
+    EXPECT_EQ(TheJournal().events, (std::vector<std::string>{"init", "init", "system", "init"}));
+
+    Runner::DeleteRetired();
     EXPECT_EQ(TheJournal().alive, 0);
+}
+
+// A host that lists the module twice sends a second INIT and SETSYSTEM: the live object is kept
+// (never deleted without its unload, so a listener it registered stays valid), and it hears
+// OnUnload once, at the unload of its last listing.
+TEST_F(PluginHelper, SecondListingKeepsTheLiveObjectUntilItsLastUnload) {
+    AppSystemTable handedOver = table_;
+    ASSERT_TRUE(Send(TAVRO::APP::APPMSG_INIT));
+    ASSERT_TRUE(Send(TAVRO::APP::APPMSG_SETSYSTEM, &handedOver));
+    EXPECT_TRUE(Send(TAVRO::APP::APPMSG_INIT));
+    EXPECT_TRUE(Send(TAVRO::APP::APPMSG_SETSYSTEM, &handedOver));
+    EXPECT_EQ(TheJournal().alive, 1);
+
+    EXPECT_TRUE(Send(TAVRO::APP::APPMSG_UNLOAD));
+    EXPECT_TRUE(Send(77)) << "still served after the first listing's unload";
+    EXPECT_TRUE(Send(TAVRO::APP::APPMSG_UNLOAD));
+    EXPECT_FALSE(Send(77)) << "retired after the last";
+    EXPECT_EQ(TheJournal().events,
+              (std::vector<std::string>{"init", "system", "message 77", "unload"}));
+    EXPECT_EQ(TheJournal().alive, 1) << "deleted when the module goes";
 }
 
 TEST_F(PluginHelper, RefusedUnloadKeepsTheObjectAlive) {
@@ -170,3 +201,99 @@ TEST_F(PluginHelper, MessagesBeforeInitAreAnsweredWithoutAnObject) {
 }
 
 } // namespace
+
+namespace more {
+
+namespace App = TAVRO::APP::System;
+
+// A bus that only keeps the registered ids.
+class IdBus final : public App::IMessage {
+public:
+    bool Dispatch(App::MessageRecord*, int32_t*) override { return true; }
+    bool SendCode(int32_t, unsigned, int32_t, int32_t*) override { return true; }
+    bool RegisterListener(const App::MessageListener* listener) override {
+        return ids.insert(listener->id).second;
+    }
+    bool UnregisterListener(const GUID* id) override {
+        ids.erase(*id);
+        return true;
+    }
+    bool UnregisterAllListeners() override { return true; }
+    bool RemovePendingMessages(const App::MessageRecord*, unsigned, int32_t) override {
+        return true;
+    }
+    App::GuidSet ids;
+};
+
+TEST(ListenerRegistration, UnregistersWhenItGoesAndRefusesWithoutABus) {
+    IdBus bus;
+    App::MessageListener listener;
+    listener.channels.push_back(App::APP_CHANNEL);
+    {
+        TAVRO::APP::ListenerRegistration registration;
+        EXPECT_FALSE(registration.Register(nullptr, listener));
+        ASSERT_TRUE(registration.Register(&bus, listener));
+        EXPECT_TRUE(registration.Registered());
+        EXPECT_EQ(bus.ids.count(listener.id), 1u);
+
+        TAVRO::APP::ListenerRegistration clash;
+        EXPECT_FALSE(clash.Register(&bus, listener)) << "the bus refuses a registered id";
+        EXPECT_FALSE(clash.Registered());
+    }
+    EXPECT_TRUE(bus.ids.empty()) << "the clash's handle must not unregister the other's id";
+}
+
+// An error object that keeps its text.
+class TextError final : public App::IError {
+public:
+    bool GetNote(std::string& note) const override {
+        note.clear();
+        return true;
+    }
+    bool GetError(std::string& out, void** data) const override {
+        out = text;
+        if (data != nullptr) {
+            *data = nullptr;
+        }
+        return text.empty();
+    }
+    void SetError(const std::string& t, void*, bool) override { text = t; }
+    std::string text;
+};
+
+class NamedLogic : public TAVRO::APP::CAppPluginLogic {
+public:
+    bool OnSystemReady() override {
+        ReportProblem("first");
+        ReportProblem("second");
+        return true;
+    }
+};
+
+} // namespace more
+
+template <> struct TAVRO::APP::AppPluginInfo<more::NamedLogic> {
+    static constexpr const char* kName = "named";
+};
+
+namespace more {
+
+// Reports carry the name given to the definition and are all kept, after what other plug-ins
+// reported before.
+TEST(PluginHelperProblems, EveryReportIsKeptWithThePluginsName) {
+    TextError error;
+    error.text = "other: earlier";
+    AppSystemTable table{};
+    table.pError = &error;
+    using NamedRunner = TAVRO::APP::AppPluginRunner<NamedLogic>;
+    AppPluginMessage init{TAVRO::APP::APPMSG_INIT, nullptr};
+    AppPluginMessage system{TAVRO::APP::APPMSG_SETSYSTEM, &table};
+    AppPluginMessage unload{TAVRO::APP::APPMSG_UNLOAD, nullptr};
+    ASSERT_TRUE(NamedRunner::Handle(&init));
+    ASSERT_TRUE(NamedRunner::Handle(&system));
+    EXPECT_EQ(error.text, "other: earlier\nnamed: first\nnamed: second");
+    ASSERT_TRUE(NamedRunner::Handle(&unload));
+    NamedRunner::DeleteRetired();
+}
+
+} // namespace more

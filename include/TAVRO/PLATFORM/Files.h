@@ -100,6 +100,10 @@ public:
     bool Open(const std::string& path);
     // The next line without its end-of-line characters ("\n" or "\r\n"). False at the end.
     bool ReadLine(std::string& line);
+    // The same, but a line longer than `maxLength` bytes is not kept whole: `line` then holds its
+    // first `maxLength` bytes, `tooLong` is true, and the rest of the line is skipped in small
+    // pieces, so that no line costs more memory than `maxLength` and a small buffer.
+    bool ReadLine(std::string& line, std::size_t maxLength, bool& tooLong);
     void Close();
 
 private:

@@ -2,7 +2,9 @@
 
 #include <TAVRO/PLATFORM/Export.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace TAVRO::Platform {
 
@@ -10,8 +12,27 @@ namespace TAVRO::Platform {
 using ModuleHandle = void*;
 
 // Loads the shared library at `path` with every symbol resolved at once and kept local to it.
-// Returns null on failure; LastModuleError() then tells why.
+// When a module search directory is set (SetModuleSearchDirectory), the libraries the module
+// needs that lie in that directory are loaded from there first, and so are theirs, so that a
+// module finds the libraries placed beside it there. Returns null on failure; LastModuleError()
+// then tells why, naming `path` and with C++ symbol names demangled.
 TAVRO_PLATFORM_API ModuleHandle LoadModule(const std::string& path);
+
+// True when the file at `path` is loaded in this process at the moment (loading it again would
+// hand out the same module). Loads nothing.
+TAVRO_PLATFORM_API bool IsModuleFileLoaded(const std::string& path);
+
+// The address ranges the loaded `module` occupies in memory (its loaded segments: code, constant
+// data such as virtual tables, and data). Empty for null or an unknown module.
+struct AddressRange {
+    std::uintptr_t begin = 0;
+    std::uintptr_t end = 0; // one past the last byte
+    bool Contains(const void* address) const {
+        const auto at = reinterpret_cast<std::uintptr_t>(address);
+        return at >= begin && at < end;
+    }
+};
+TAVRO_PLATFORM_API std::vector<AddressRange> ModuleAddressRanges(ModuleHandle module);
 
 // The address of the exported symbol `name` of `module`, or null when it has none.
 TAVRO_PLATFORM_API void* FindModuleSymbol(ModuleHandle module, const char* name);
@@ -21,7 +42,8 @@ TAVRO_PLATFORM_API void* FindModuleSymbol(ModuleHandle module, const char* name)
 TAVRO_PLATFORM_API bool FreeModule(ModuleHandle module);
 
 // The text of the last failure of LoadModule, FindModuleSymbol or FreeModule on this thread, or
-// the empty string when there was none since the previous call. Reading it clears it.
+// the empty string when there was none since the previous call. Reading it clears it. Mangled
+// C++ symbol names in the system's text are shown demangled.
 TAVRO_PLATFORM_API std::string LastModuleError();
 
 // Full path of the loaded file (library or program) that contains `address`, or "" if unknown.

@@ -6,17 +6,32 @@
 //   INIT, ALLLOADED, UNLOAD the codes of those names
 //   SETSYSTEM <record> <p0> ... <p10>  address of the record received, then its eleven pointers
 //   MESSAGE <code>          any other code (answered true for even codes, false for odd ones)
+//   RUN                     the reference host's run code (answered true)
+//   HEARD <code>            its bus listener received a message
 //
 // Behaviour switches (compile definitions): TEST_PLUGIN_VERSION=<n> (the number written back),
 // TEST_PLUGIN_REFUSE_VERSION, TEST_PLUGIN_REFUSE_INIT, TEST_PLUGIN_REFUSE_TABLE,
 // TEST_PLUGIN_THROW_INIT, TEST_PLUGIN_THROW_ALLLOADED, TEST_PLUGIN_REFUSE_UNLOAD,
-// TEST_PLUGIN_NO_ENTRY_POINT.
+// TEST_PLUGIN_THROW_UNLOAD, TEST_PLUGIN_NO_ENTRY_POINT, TEST_PLUGIN_REFUSE_RUN,
+// TEST_PLUGIN_THROW_RUN;
+// TEST_PLUGIN_LISTENER=static|heap: registers a bus listener on TEST_PLUGIN_CHANNEL when it gets
+//   the table (before it answers), whose handler is a static object of the module or one made
+//   with new, and never unregisters it;
+// TEST_PLUGIN_NEEDS_DEPENDENCY: calls into libtavro_test_plugin_dependency.so at APPMSG_INIT;
+// TEST_PLUGIN_UNLOAD_AT_ALLLOADED, TEST_PLUGIN_RELOAD_AT_ALLLOADED: from its APPMSG_ALLLOADED
+//   answer, unloads or (once per process) reloads the program plug-ins of the manager whose
+//   address the environment variable TAVRO_TEST_MANAGER holds.
 
 #include <TAVRO/APP/AppPlugin.h>
+#include <TAVRO/APP/IMessage.h>
+#include <TAVRO/APP/ITVXAppManager.h>
+#include <TAVRO/APP/PluginHelper.h>
 #include <TAVRO/PLATFORM/Module.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -70,6 +85,48 @@ struct LoadWitness {
     return text.str();
 }
 
+// Listens on this channel; the tests dispatch on it.
+[[maybe_unused]] const unsigned kTestChannel = 0x6A000001u;
+
+class HeardHandler final : public TAVRO::APP::System::IMessageHandler {
+public:
+    bool OnMessage(TAVRO::APP::System::MessageRecord* message,
+                   const TAVRO::APP::System::MessageListener*) override {
+        Record("HEARD " + Number(message->code));
+        return true;
+    }
+};
+
+[[maybe_unused]] HeardHandler gStaticHandler;
+// The heap handler goes with the module, after the loader has taken its listener off the bus.
+[[maybe_unused]] std::unique_ptr<HeardHandler> gHeapHandler;
+
+[[maybe_unused]] void RegisterListener(const AppSystemTable& table) {
+    TAVRO::APP::System::MessageListener listener;
+    listener.name = "test plug-in listener";
+    listener.channels.push_back(kTestChannel);
+#if defined(TEST_PLUGIN_LISTENER_HEAP)
+    gHeapHandler = std::make_unique<HeardHandler>();
+    listener.handler = gHeapHandler.get();
+#else
+    listener.handler = &gStaticHandler;
+#endif
+    table.pMessage->RegisterListener(&listener);
+}
+
+#ifdef TEST_PLUGIN_NEEDS_DEPENDENCY
+extern "C" int tavro_test_dependency_answer();
+#endif
+
+[[maybe_unused]] ITVXAppManager* TestManager() {
+    const char* text = std::getenv("TAVRO_TEST_MANAGER");
+    void* address = nullptr;
+    if (text == nullptr || std::sscanf(text, "%p", &address) != 1) {
+        return nullptr;
+    }
+    return static_cast<ITVXAppManager*>(address);
+}
+
 [[maybe_unused]] bool Answer(const AppPluginMessage* message) {
     switch (message->code) {
     case APPMSG_VERSION: {
@@ -84,6 +141,11 @@ struct LoadWitness {
     }
     case APPMSG_INIT:
         Record("INIT");
+#ifdef TEST_PLUGIN_NEEDS_DEPENDENCY
+        if (tavro_test_dependency_answer() != 42) {
+            return false;
+        }
+#endif
 #ifdef TEST_PLUGIN_THROW_INIT
         throw std::runtime_error("test plug-in: init failed");
 #endif
@@ -94,6 +156,9 @@ struct LoadWitness {
 #endif
     case APPMSG_SETSYSTEM:
         Record(DescribeTable(message));
+#if defined(TEST_PLUGIN_LISTENER_STATIC) || defined(TEST_PLUGIN_LISTENER_HEAP)
+        RegisterListener(*static_cast<const AppSystemTable*>(message->data));
+#endif
 #ifdef TEST_PLUGIN_REFUSE_TABLE
         return false;
 #else
@@ -104,10 +169,32 @@ struct LoadWitness {
 #ifdef TEST_PLUGIN_THROW_ALLLOADED
         throw std::runtime_error("test plug-in: all-loaded failed");
 #endif
+#ifdef TEST_PLUGIN_UNLOAD_AT_ALLLOADED
+        Record(TestManager()->UnloadProgramPlugins() ? "UNLOADED ALL" : "UNLOADED ALL false");
+#endif
+#ifdef TEST_PLUGIN_RELOAD_AT_ALLLOADED
+        if (std::getenv("TAVRO_TEST_RELOADED") == nullptr) {
+            setenv("TAVRO_TEST_RELOADED", "1", 1);
+            Record(TestManager()->LoadProgramPlugins() ? "RELOADED" : "RELOADED false");
+        }
+#endif
         return true;
     case APPMSG_UNLOAD:
         Record("UNLOAD");
+#ifdef TEST_PLUGIN_THROW_UNLOAD
+        throw std::runtime_error("test plug-in: unload failed");
+#endif
 #ifdef TEST_PLUGIN_REFUSE_UNLOAD
+        return false;
+#else
+        return true;
+#endif
+    case APPHOST_RUN:
+        Record("RUN");
+#ifdef TEST_PLUGIN_THROW_RUN
+        throw std::runtime_error("test plug-in: run failed");
+#endif
+#ifdef TEST_PLUGIN_REFUSE_RUN
         return false;
 #else
         return true;

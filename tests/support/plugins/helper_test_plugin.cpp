@@ -1,0 +1,116 @@
+// The test plug-in built on the SDK's helper (PluginHelper.h), once per behaviour (see
+// CMakeLists.txt). It appends its events to "calls.log" in its own directory, as test_plugin.cpp
+// does: "<file stem> <EVENT>", with the events INIT, SYSTEM, ALLLOADED, UNLOAD, DESTROY (the logic
+// object is deleted) and HEARD <code> (its bus listener received a message on TEST_CHANNEL).
+//
+// Behaviour switches (compile definitions):
+// HELPER_PLUGIN_PLAIN_LISTENER: registers its listener with IMessage::RegisterListener when it
+//   gets the table and unregisters it in OnUnload, as plug-ins without the registration handle do;
+// HELPER_PLUGIN_HANDLE_LISTENER: registers it through a ListenerRegistration member instead;
+// HELPER_PLUGIN_REFUSE_SYSTEM: answers false once the listener is registered;
+// HELPER_PLUGIN_FORGET_UNREGISTER: OnUnload leaves the plain listener registered.
+
+#include <TAVRO/APP/IMessage.h>
+#include <TAVRO/APP/PluginHelper.h>
+#include <TAVRO/PLATFORM/Module.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace App = TAVRO::APP::System;
+
+const unsigned kTestChannel = 0x6A000001u;
+// One id per module file, so that two differently named copies do not clash on the bus.
+const GUID kBaseListenerId{
+    0x7E57AB1E, 0x0001, 0x4000, {0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}};
+
+std::string OwnPath() {
+    static const int anchor = 0;
+    return TAVRO::Platform::ModulePathContaining(&anchor);
+}
+
+void Record(const std::string& event) {
+    const std::string path = OwnPath();
+    const std::string::size_type slash = path.rfind('/');
+    const std::string log =
+        (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/calls.log";
+    std::ofstream out(log, std::ios::app);
+    out << TAVRO::Platform::FileStem(path) << ' ' << event << '\n';
+}
+
+GUID OwnListenerId() {
+    GUID id = kBaseListenerId;
+    const std::string stem = TAVRO::Platform::FileStem(OwnPath());
+    for (std::string::size_type i = 0; i < stem.size() && i < 8; ++i) {
+        id.Data4[i] = static_cast<unsigned char>(stem[i]);
+    }
+    return id;
+}
+
+class HeardHandler final : public App::IMessageHandler {
+public:
+    bool OnMessage(App::MessageRecord* message, const App::MessageListener*) override {
+        std::ostringstream text;
+        text << "HEARD " << message->code;
+        Record(text.str());
+        return true;
+    }
+};
+
+class CHelperTestPlugin final : public TAVRO::APP::CAppPluginLogic {
+public:
+    ~CHelperTestPlugin() override { Record("DESTROY"); }
+
+    bool OnInit() override {
+        Record("INIT");
+        return true;
+    }
+
+    bool OnSystemReady() override {
+        Record("SYSTEM");
+        App::MessageListener listener;
+        listener.id = OwnListenerId();
+        listener.name = "helper test listener";
+        listener.channels.push_back(kTestChannel);
+        listener.handler = &handler_;
+#if defined(HELPER_PLUGIN_HANDLE_LISTENER)
+        if (!registration_.Register(System().pMessage, listener)) {
+            return false;
+        }
+#elif defined(HELPER_PLUGIN_PLAIN_LISTENER)
+        if (!System().pMessage->RegisterListener(&listener)) {
+            return false;
+        }
+#endif
+#ifdef HELPER_PLUGIN_REFUSE_SYSTEM
+        return false;
+#else
+        return true;
+#endif
+    }
+
+    void OnAllLoaded() override {
+        Record("ALLLOADED");
+    }
+
+    bool OnUnload() override {
+        Record("UNLOAD");
+#if defined(HELPER_PLUGIN_PLAIN_LISTENER) && !defined(HELPER_PLUGIN_FORGET_UNREGISTER)
+        const GUID id = OwnListenerId();
+        System().pMessage->UnregisterListener(&id);
+#endif
+        return true;
+    }
+
+private:
+    HeardHandler handler_;
+    TAVRO::APP::ListenerRegistration registration_;
+};
+
+} // namespace
+
+TAVRO_APP_DEFINE_PLUGIN(CHelperTestPlugin, "helper test plug-in", "2.5",
+                        "A plug-in for the loader's tests", "IMessage")
