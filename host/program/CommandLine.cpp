@@ -35,19 +35,20 @@ const CLI::Validator kExistingFile(
     },
     "");
 
-void AddPluginOptions(CLI::App& command, HostOptions& options) {
-    command
-        .add_option("-p,--plugins", options.pluginDirectory,
-                    "program plug-in directory: holds TAVRO.APP and the modules it names")
-        ->required()
-        ->type_name("DIR")
-        ->check(kDirectory);
+CLI::Option* AddPluginOptions(CLI::App& command, HostOptions& options) {
+    CLI::Option* plugins =
+        command
+            .add_option("-p,--plugins", options.pluginDirectory,
+                        "program plug-in directory: holds TAVRO.APP and the modules it names")
+            ->type_name("DIR")
+            ->check(kDirectory);
     command
         .add_option("-c,--config", options.configDirectory,
                     "configuration directory, set as \"ConfigDir\" for the run: application "
                     "plug-ins are listed in its TAVRO.APP and live in its plugin/ folder")
         ->type_name("DIR")
         ->check(kDirectory);
+    return plugins;
 }
 
 // What run and view show of the scene once the plug-ins worked.
@@ -129,7 +130,7 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
     CLI::App* run = app.add_subcommand(
         "run", "load the plug-ins, optionally load a project file, let the plug-ins work, "
                "optionally save the project");
-    AddPluginOptions(*run, options);
+    AddPluginOptions(*run, options)->required();
     run->add_option("-l,--load", options.loadPath, "project file to load before the plug-ins work")
         ->type_name("FILE")
         ->check(kExistingFile);
@@ -175,7 +176,16 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
 
     CLI::App* plugins = app.add_subcommand(
         "plugins", "list every listed plug-in and whether it loaded, or why not");
-    AddPluginOptions(*plugins, options);
+    CLI::Option* pluginDirectory = AddPluginOptions(*plugins, options);
+    plugins->add_flag("--json", options.json, "print JSON instead of a table");
+    CLI::Option* inspect =
+        plugins
+            ->add_option("--inspect", options.inspectDirectory,
+                         "read the plug-in files (*.so) in DIR and list what they say about "
+                         "themselves, without loading them")
+            ->type_name("DIR")
+            ->check(kDirectory);
+    inspect->excludes(pluginDirectory);
 
     try {
         app.parse(argc, argv);
@@ -200,6 +210,11 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
     }
     if (view->parsed() && !viewTexts.flythrough.empty()) {
         options.hasFlythroughStory = true;
+    }
+    if (plugins->parsed() && options.inspectDirectory.empty() && options.pluginDirectory.empty()) {
+        std::fprintf(stderr, "plugins: --plugins DIR (or --inspect DIR) is required\n");
+        exitCode = 2;
+        return false;
     }
     if (!projectId.empty()) {
         if (!Platform::GuidFromString(projectId, options.projectId)) {

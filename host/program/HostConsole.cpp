@@ -49,11 +49,14 @@ HostConsole::HostConsole() {
             std::fflush(stdout);
         }
     });
+    Platform::SetPluginReportHandler(
+        [this](const Platform::PluginReport& report) { pluginReports_.push_back(report); });
 }
 
 HostConsole::~HostConsole() {
     Platform::SetMessageBoxHandler(nullptr);
     Platform::SetDebugHandler(nullptr);
+    Platform::SetPluginReportHandler(nullptr);
 }
 
 } // namespace TAVRO::Host

@@ -16,6 +16,8 @@ struct HostOptions {
     std::string loadPath;        // project file to load; empty: start a new project
     std::string savePath;        // project file to save; empty: save nothing
     bool multiProject = false;
+    bool json = false;            // plugins: print JSON instead of a table
+    std::string inspectDirectory; // plugins --inspect: read the plug-in files there, load nothing
     bool hasProjectId = false;
     GUID projectId = Platform::kNullGuid;
 

@@ -2,38 +2,106 @@
 
 #include "host/program/HostConsole.h"
 #include "host/program/HostSetup.h"
+#include "host/program/JsonText.h"
+#include "host/program/PluginInspection.h"
 #include "host/program/PluginLoading.h"
-
-#include <TAVRO/APP/ITVXAppManager.h>
 
 #include <cstdio>
 
 namespace TAVRO::Host {
 namespace {
 
-bool PrintList(const char* title, const LoadedList& list) {
+using Platform::PluginReport;
+
+void PrintTable(const char* title, const LoadedList& list) {
     if (list.listPath.empty()) {
         std::printf("%s: none (no ConfigDir)\n", title);
-        return true;
+        return;
     }
     std::printf("%s (%s):\n", title, list.listPath.c_str());
-    if (!list.listRead) {
-        std::printf("  the list file cannot be read\n");
-        return false;
-    }
-    if (list.plugins.empty()) {
+    if (list.lines.empty()) {
         std::printf("  (the list names no plug-in)\n");
     }
-    for (const ListedPlugin& plugin : list.plugins) {
-        std::printf("  %-24s %s\n", plugin.name.c_str(),
-                    plugin.loaded ? "loaded" : ("NOT loaded: " + plugin.problem).c_str());
+    for (const PluginReport& line : list.lines) {
+        std::string detail = line.detail;
+        if (line.state == Platform::PluginState::Missing) {
+            detail = "no file " + line.path;
+        } else if (line.state == Platform::PluginState::VersionDiffers ||
+                   line.state == Platform::PluginState::VersionRefused) {
+            detail = "version " + std::to_string(line.version);
+        }
+        std::printf("  %4d  %-24s %-20s %s\n", line.line, line.name.c_str(),
+                    Platform::PluginStateName(line.state), OneLine(detail).c_str());
     }
-    return list.AllLoaded();
+    if (!list.thrown.empty()) {
+        std::printf("  %s\n", list.thrown.c_str());
+    }
+}
+
+std::string JsonReport(const PluginReport& r) {
+    return "{\"line\": " + std::to_string(r.line) + ", \"name\": " + JsonString(r.name) +
+           ", \"path\": " + JsonString(r.path) +
+           ", \"state\": " + JsonString(Platform::PluginStateName(r.state)) +
+           ", \"version\": " + std::to_string(r.version) + ", \"text\": " + JsonString(r.text) +
+           ", \"detail\": " + JsonString(r.detail) + "}";
+}
+
+std::string JsonReports(const std::vector<PluginReport>& reports, const char* indent) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        out += (i == 0 ? "\n" : ",\n") + std::string(indent) + "  " + JsonReport(reports[i]);
+    }
+    return out + (reports.empty() ? "]" : "\n" + std::string(indent) + "]");
+}
+
+std::string JsonList(const LoadedList& list) {
+    return "{\"list\": " + JsonString(list.listPath) +
+           ", \"managerResult\": " + (list.managerResult ? "true" : "false") +
+           ", \"thrown\": " + JsonString(list.thrown) +
+           ", \"lines\": " + JsonReports(list.lines, "    ") + "}";
+}
+
+int InspectCommand(const HostOptions& options) {
+    std::vector<InspectedPlugin> plugins;
+    if (!InspectPluginDirectory(options.inspectDirectory, plugins)) {
+        HostComplains("cannot read the directory " + options.inspectDirectory);
+        return 1;
+    }
+    if (options.json) {
+        std::string out = "[";
+        for (std::size_t i = 0; i < plugins.size(); ++i) {
+            const InspectedPlugin& p = plugins[i];
+            out += std::string(i == 0 ? "\n" : ",\n") + "  {\"file\": " + JsonString(p.file) +
+                   ", \"info\": " + (p.hasInfo ? "true" : "false") +
+                   ", \"name\": " + JsonString(p.name) + ", \"version\": " + JsonString(p.version) +
+                   ", \"description\": " + JsonString(p.description) +
+                   ", \"services\": " + JsonString(p.services) + "}";
+        }
+        std::printf("%s%s\n", out.c_str(), plugins.empty() ? "]" : "\n]");
+        return 0;
+    }
+    std::printf("plug-in files in %s (read, not loaded):\n", options.inspectDirectory.c_str());
+    if (plugins.empty()) {
+        std::printf("  (no *.so file)\n");
+    }
+    for (const InspectedPlugin& p : plugins) {
+        if (!p.hasInfo) {
+            std::printf("  %-24s (no plug-in information)\n", p.file.c_str());
+            continue;
+        }
+        std::printf("  %-24s %s %s: %s (needs: %s)\n", p.file.c_str(), p.name.c_str(),
+                    p.version.c_str(), p.description.c_str(),
+                    p.services.empty() ? "nothing" : p.services.c_str());
+    }
+    return 0;
 }
 
 } // namespace
 
 int PluginsCommand(const HostOptions& options) {
+    if (!options.inspectDirectory.empty()) {
+        return InspectCommand(options);
+    }
     HostConsole console;
     // The listing states what the loader reported, so its texts are not printed twice.
     console.SetQuiet(true);
@@ -46,14 +114,22 @@ int PluginsCommand(const HostOptions& options) {
     LoadedList program;
     LoadedList application;
     LoadPluginLists(session, console, program, application);
-    bool good = PrintList("program plug-ins", program);
-    good = PrintList("application plug-ins", application) && good;
-    std::fflush(stdout);
-    if (!APP::GetAppManager()->UnloadAppPlugins() ||
-        !APP::GetAppManager()->UnloadProgramPlugins()) {
-        HostComplains("a plug-in refused to unload");
-        good = false;
+    std::vector<PluginReport> unloaded;
+    const std::vector<std::string> problems = UnloadPluginLists(console, unloaded);
+    if (options.json) {
+        std::printf("{\n  \"program\": %s,\n  \"application\": %s,\n  \"unload\": %s\n}\n",
+                    JsonList(program).c_str(), JsonList(application).c_str(),
+                    JsonReports(unloaded, "  ").c_str());
+    } else {
+        PrintTable("program plug-ins", program);
+        PrintTable("application plug-ins", application);
     }
+    std::fflush(stdout);
+    for (const std::string& problem : problems) {
+        HostComplains(problem);
+    }
+    const bool good = program.AllLoaded() &&
+                      (application.listPath.empty() || application.AllLoaded()) && problems.empty();
     return good ? 0 : 1;
 }
 

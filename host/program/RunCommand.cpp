@@ -14,42 +14,47 @@
 #include <TAVRO/APP/PluginHelper.h>
 #include <TAVRO/PLATFORM/Environment.h>
 
+#include <exception>
+#include <string>
+#include <vector>
+
 namespace TAVRO::Host {
 namespace {
 
-// Says what became of a list, and complains about each module that did not load.
+// Says what became of a list, and complains about each listed line that did not load.
 bool ReportList(const char* what, const LoadedList& list) {
     if (list.listPath.empty()) {
         HostSays(std::string("no ConfigDir, so no ") + what + " plug-ins");
         return list.managerResult;
     }
-    if (!list.listRead) {
-        HostComplains(std::string("cannot read the ") + what + " list " + list.listPath);
-        return false;
-    }
-    bool good = list.managerResult;
     HostSays(std::string(what) + " plug-ins loaded: " + LoadedNames(list));
-    for (const ListedPlugin& plugin : list.plugins) {
-        if (!plugin.loaded) {
-            HostComplains(plugin.name + ": " + plugin.problem);
-            good = false;
-        }
+    for (const Platform::PluginReport& failure : list.Failures()) {
+        HostComplains(failure.state == Platform::PluginState::ListUnreadable
+                          ? std::string("cannot read the ") + what + " list " + list.listPath
+                          : DescribeReport(failure));
     }
-    if (!good && list.plugins.empty()) {
+    if (!list.thrown.empty()) {
+        HostComplains(list.thrown);
+    }
+    if (!list.managerResult && list.Failures().empty() && list.thrown.empty()) {
         HostComplains(std::string("the manager could not load the ") + what + " plug-ins");
     }
-    return good;
+    return list.AllLoaded();
 }
 
-// The run cue for every loaded program plug-in, in list order.
-void SendRunCue(const LoadedList& program, bool projectLoaded) {
-    APP::AppHostRunInfo info;
-    info.projectLoaded = projectLoaded;
-    for (const ListedPlugin& plugin : program.plugins) {
-        if (plugin.loaded) {
-            APP::AppPluginMessage message{APP::APPHOST_RUN, &info};
-            APP::GetAppManager()->SendPluginMessage(plugin.path, &message);
-        }
+// The project step's result; an exception that leaves it (from the library or a plug-in it
+// called) is its failure.
+template <class Step> ProjectFileResult Guarded(Step step) {
+    try {
+        return step();
+    } catch (const std::exception& e) {
+        ProjectFileResult failed;
+        failed.error = std::string("an exception left the step: ") + e.what();
+        return failed;
+    } catch (...) {
+        ProjectFileResult failed;
+        failed.error = "an exception that is not a std::exception left the step";
+        return failed;
     }
 }
 
@@ -129,16 +134,20 @@ int RunCommand(const HostOptions& options) {
     LoadPluginLists(session, console, program, application);
     good = ReportList("program", program) && good;
     good = ReportList("application", application) && good;
+    // After a plug-in threw, its state is unknown: nothing is run or saved, only unloaded.
+    const bool pluginThrew = !program.thrown.empty() || !application.thrown.empty();
 
     // After a failed load nothing more happens: a save would overwrite the file with less.
-    bool projectGood = true;
+    bool projectGood = !pluginThrew;
     bool projectLoaded = false;
-    if (!options.loadPath.empty()) {
+    if (projectGood && !options.loadPath.empty()) {
         HostSays("loading the project file " + options.loadPath);
         GUID loadedId{};
-        const ProjectFileResult loaded = LoadProjectIntoHost(
-            options.loadPath, options.hasProjectId ? &options.projectId : nullptr, host, tools,
-            loadedId);
+        const ProjectFileResult loaded = Guarded([&] {
+            return LoadProjectIntoHost(options.loadPath,
+                                       options.hasProjectId ? &options.projectId : nullptr, host,
+                                       tools, loadedId);
+        });
         if (loaded.ok) {
             projectLoaded = true;
             HostSays("project " + Platform::GuidToString(loadedId) + " loaded" +
@@ -152,7 +161,13 @@ int RunCommand(const HostOptions& options) {
 
     if (projectGood) {
         HostSays("telling the program plug-ins to do their work");
-        SendRunCue(program, projectLoaded);
+        const std::vector<std::string> failures = SendRunCue(program, projectLoaded);
+        for (const std::string& failure : failures) {
+            HostComplains(failure);
+        }
+        // A failed run keeps the old project file.
+        projectGood = failures.empty();
+        good = projectGood && good;
         good = WriteSceneOutputs(options, host) && good;
         if (viewing) {
             good = RunSceneViewer(options, host) && good;
@@ -162,7 +177,8 @@ int RunCommand(const HostOptions& options) {
     if (projectGood && !options.savePath.empty()) {
         HostSays("saving project " + Platform::GuidToString(host.Settings().activeProjectId) +
                  " to " + options.savePath);
-        const ProjectFileResult saved = SaveProjectFromHost(options.savePath, host, tools);
+        const ProjectFileResult saved =
+            Guarded([&] { return SaveProjectFromHost(options.savePath, host, tools); });
         if (saved.ok) {
             HostSays("project saved");
         } else {
@@ -172,9 +188,9 @@ int RunCommand(const HostOptions& options) {
     }
 
     HostSays("unloading the plug-ins");
-    if (!APP::GetAppManager()->UnloadAppPlugins() ||
-        !APP::GetAppManager()->UnloadProgramPlugins()) {
-        HostComplains("a plug-in refused to unload");
+    std::vector<Platform::PluginReport> unloaded;
+    for (const std::string& problem : UnloadPluginLists(console, unloaded)) {
+        HostComplains(problem);
         good = false;
     }
     good = ClearEverything(tools, options.reportClear) && good;

@@ -1,4 +1,5 @@
 #include <TAVRO/PLATFORM/Module.h>
+#include <TAVRO/PLATFORM/ModuleFile.h>
 
 #include "platform/ScratchDirectory.h"
 
@@ -7,6 +8,9 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -78,6 +82,53 @@ TEST(ModuleTest, FileStemDropsDirectoryAndLastExtension) {
     for (const auto& [path, stem] : cases) {
         EXPECT_EQ(FileStem(path), stem) << path;
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace TAVRO::Platform;
+
+// The system's text names a missing C++ symbol by its mangled name; the text shows the
+// declaration it stands for.
+TEST(ModuleTest, MissingSymbolTextsShowDemangledNames) {
+    ModuleHandle module = LoadModule(TAVRO_MODULE_FIXTURE_PATH);
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(FindModuleSymbol(module, "_ZN5tavro7missing6answerEv"), nullptr);
+    const std::string error = LastModuleError();
+    EXPECT_NE(error.find("tavro::missing::answer()"), std::string::npos) << error;
+    EXPECT_TRUE(FreeModule(module));
+}
+
+// Damaged files give false, never a read outside the file.
+TEST(ModuleTest, ModuleFileReadsRefuseDamagedFiles) {
+    TAVRO::Test::ScratchDirectory scratch;
+    std::string real;
+    {
+        std::ifstream in(TAVRO_MODULE_FIXTURE_PATH, std::ios::binary);
+        real.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(real.size(), 4096u);
+    std::vector<std::string> needed;
+    std::string section;
+    EXPECT_TRUE(ReadNeededLibraries(TAVRO_MODULE_FIXTURE_PATH, needed));
+    EXPECT_TRUE(ReadModuleSection(TAVRO_MODULE_FIXTURE_PATH, ".dynstr", 1 << 20, section));
+    EXPECT_FALSE(ReadModuleSection(TAVRO_MODULE_FIXTURE_PATH, ".dynstr", 1, section))
+        << "larger than allowed";
+
+    const std::vector<std::string> damaged = {"",
+                                              "\x7f"
+                                              "ELF",
+                                              real.substr(0, 64), real.substr(0, real.size() / 2),
+                                              std::string(4096, '\xff')};
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        const std::string path = scratch.File("damaged" + std::to_string(i) + ".so");
+        std::ofstream(path, std::ios::binary) << damaged[i];
+        EXPECT_FALSE(ReadModuleSection(path, "tavro_plugin_info", 1 << 20, section)) << i;
+        ReadNeededLibraries(path, needed); // a prefix may still hold the dynamic section
+    }
+    EXPECT_FALSE(ReadNeededLibraries(scratch.File("absent.so"), needed));
 }
 
 } // namespace

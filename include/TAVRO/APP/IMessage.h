@@ -48,7 +48,10 @@ inline constexpr unsigned DEFAULT_MESSAGE_LEVEL = 0xAFFFFFFFu;
 // The channel on which the library's own services publish.
 inline constexpr unsigned APP_CHANNEL = 0x60000001u;
 
-// Message codes the library sends on APP_CHANNEL (mode DELIVER_ALL).
+// Message codes the library sends on APP_CHANNEL (mode DELIVER_ALL). The project's four
+// announcements carry their code alone: the record has its defaults otherwise (a fresh id and
+// sender, no observer, no targets, tag 0, empty text, extra 0, null payload), so a listener reads
+// the project itself through IProject; the answers are not read.
 // Sent by LoadProject at its start, and at its end when it succeeded.
 inline constexpr int32_t PROJECT_BEFORE_LOAD = 0x60000024;
 inline constexpr int32_t PROJECT_AFTER_LOAD = 0x60000025;

@@ -288,14 +288,21 @@ public:
     virtual bool Reset() = 0;
     // Sets `*out` to the camera state that the host interpolates from the keys at `time`. When
     // there is no host or the host refuses, the result is false and `*out` holds the default
-    // CameraState. False, nothing written, when `out` is null.
+    // CameraState. False, nothing written, when `out` is null. How the state between keys is
+    // made, and what a time outside the keys gives, is the host's rule (IAppHost slot 77). The
+    // reference host (appsys-host) sorts the keys by time, runs one Catmull-Rom spline through
+    // the positions and one through the targets, changes the field of view and the up direction
+    // linearly from key to key, and clamps: before the first key and after the last the camera is
+    // exactly that key's; without keys it refuses.
     virtual bool Sample(double time, CameraState* out) = 0;
     // Sets `point`'s camera to the state the host interpolates at `time` (starting from the
     // point's own camera, so what the host leaves alone keeps the point's values) and its time to
     // exactly `time`. False, the point unchanged, for a null point, without a host or when the
     // host refuses.
     virtual bool SampleToPoint(double time, IDataCameraPathPoint*& point) = 0;
-    // The time of the last key of the last Build; 0 after Reset and for a new sample.
+    // The time of the last key of the last Build, in collection order (keys are not sorted, so
+    // this is not always the largest time); 0 after Reset, for a new sample and after a Build
+    // that failed part-way.
     virtual double GetDuration() const = 0;
 };
 

@@ -76,7 +76,10 @@ public:
     // the result is false. Where that arc is undefined (polar day and polar night) every hour
     // counts as daylight: the result is true and, in a polar night, the altitude is negative.
     // Pi and the angle conversions come from the host. False, with both outputs 0, without a
-    // host or for a month out of range; false when either out-pointer is null.
+    // host or for a month out of range; false when either out-pointer is null. Known limits: the
+    // hour is solar time at the place (no time zone, no equation of time), the year has no leap
+    // day and no year is asked for, the altitude is geometric (no refraction at the horizon), and
+    // the azimuth's reference is due south, not north as in most tables.
     virtual bool ComputeSunPosition(double latitude, int32_t unused, int32_t month, int32_t day,
                                     double hour, double* azimuth, double* altitude) = 0;
 
