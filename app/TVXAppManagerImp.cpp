@@ -5,6 +5,7 @@
 #include "app/PluginListLoader.h"
 #include "app/ToolsFromAppSysImp.h"
 #include "draw/2DDrawToolsImp.h"
+#include "draw/3DDrawToolsImp.h"
 #include "message/ErrorImp.h"
 #include "message/MessageImp.h"
 #include "project/CameraImp.h"
@@ -63,7 +64,7 @@ AppSystemTable* CTVXAppManagerImp::GetSystem() {
     system_.pStory = SingleInstance<System::CStoryImp>::Get();
     system_.pProject = SingleInstance<System::CProjectImp>::Get();
     system_.p2DDrawTools = SingleInstance<System::C2DDrawToolsImp>::Get();
-    // [missing service] C3DDrawToolsImp -> system_.p3DDrawTools (index 5)
+    system_.p3DDrawTools = SingleInstance<System::C3DDrawToolsImp>::Get();
     system_.pTools = SingleInstance<System::CToolsImp>::Get();
     system_.pWaitingResourceManager = SingleInstance<System::CWaitingResourceManager>::Get();
     system_.pPath = SingleInstance<System::CPathImp>::Get();

@@ -1,6 +1,7 @@
 #include "app/ToolsFromAppSysImp.h"
 
 #include "draw/2DDrawToolsImp.h"
+#include "draw/3DDrawToolsImp.h"
 #include "project/ProjectImp.h"
 #include "project/SceneImp.h"
 #include "services/SingleInstance.h"
@@ -78,10 +79,8 @@ bool CToolsFromAppSysImp::DestroyAll2DLayers() {
     return SingleInstance<System::C2DDrawToolsImp>::Get()->DestroyAllLayers();
 }
 
-// The 3D drawing service (C3DDrawToolsImp) is not part of this build yet: nothing to clear
-// through it, so the operation fails. It becomes its ClearAll once the service lands.
 bool CToolsFromAppSysImp::ClearAll3DDrawings() {
-    return false;
+    return SingleInstance<System::C3DDrawToolsImp>::Get()->ClearAll();
 }
 
 } // namespace TAVRO::APP

@@ -9,8 +9,8 @@ namespace TAVRO::APP {
 // its construction. Each operation reaches its service through the service's single-instance
 // accessor (making the service if need be) and returns that service's answer; see
 // IToolsFromAppSys.h. The project operations ask the host's project mode at each call (single
-// mode without a host). DestroyAll2DLayers and ClearAll3DDrawings answer false and touch nothing
-// until the 2D and 3D drawing services are part of the build.
+// mode without a host). DestroyAll2DLayers answers false and touches nothing until the 2D drawing
+// service is part of the build.
 class CToolsFromAppSysImp final : public IToolsFromAppSys {
 public:
     bool SaveStoryData() override;

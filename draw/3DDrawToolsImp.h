@@ -10,14 +10,16 @@
 //   3DTransforms.cpp        the three transforms
 //   3DClearAll.cpp          ClearAll
 //   3DModelDrawing.cpp      LoadModelDrawing
+//   OgreResourceCollector   what the host made for a model drawing, and its release
 //   3DTextures.cpp          textures
 //   3DMaterials.cpp         materials (standard and bump path) and the render-queue rule
 //   3DBuiltDrawings.cpp     line, surface and mesh drawings
 //   3DMeshes.cpp            meshes
 
+#include "draw/OgreResourceCollector.h"
+
 #include <TAVRO/APP/DrawRecords3D.h>
 #include <TAVRO/APP/I3DDrawTools.h>
-#include <TAVRO/APP/IOgreResourceCollector.h>
 #include <TAVRO/PLATFORM/Guid.h>
 
 #include <cstdint>
@@ -45,7 +47,7 @@ public:
         GUID id{};
         Ogre::SceneNode* node = nullptr;
         // Set only for model drawings: what the host made while loading the model.
-        std::unique_ptr<IOgreResourceCollector> collector;
+        std::unique_ptr<COgreResourceCollector_I3DDrawTools_DrawingsNode> collector;
     };
     struct LayerRecord {
         GUID id{};
@@ -105,6 +107,9 @@ public:
     bool SetLocalTransform(const GUID* id, const double* matrix) override;
 
 private:
+    // The host's scene manager at this moment; null without a host or without a scene.
+    static Ogre::SceneManager* HostSceneManager();
+
     // A drawing under construction: its id and node, made by BeginDrawing. Until
     // RegisterDrawing takes it, AbandonDrawing removes the node and every object attached to it.
     struct DrawingStart {
@@ -121,12 +126,17 @@ private:
     // the drawing node. False leaves nothing behind.
     bool BeginDrawing(GUID* id, bool needMaterial, DrawingStart& start);
     // Inserts the finished drawing into the current layer.
-    void RegisterDrawing(const DrawingStart& start,
-                         std::unique_ptr<IOgreResourceCollector> collector = nullptr);
+    void RegisterDrawing(
+        const DrawingStart& start,
+        std::unique_ptr<COgreResourceCollector_I3DDrawTools_DrawingsNode> collector = nullptr);
     // Undoes BeginDrawing after a later step failed.
     void AbandonDrawing(const DrawingStart& start);
     // The drawing `id` in any layer, walking the layers in key order; null when absent.
     DrawingRecord* FindDrawing(const GUID& id);
+    // The node of layer `*id` (needs the drawing root), or of drawing `*id` in any layer; null
+    // for a null id, an unknown id or a record without a node.
+    Ogre::SceneNode* LayerNode(const GUID* id);
+    Ogre::SceneNode* DrawingNode(const GUID* id);
     // The node of layer or drawing `id` (layers first), for the transforms; null when none.
     Ogre::SceneNode* FindTransformNode(const GUID* id);
     // Destroys the OGRE side of a drawing whose record was already taken out of its layer.

@@ -94,8 +94,6 @@ public:
     int32_t HostSceneOpB(int32_t value) override;
     bool RayQuery(int32_t a, const Ogre::Ray& ray, Ogre::Vector3& hit, int32_t b,
                   int32_t mode) override;
-    bool ApplyNodeFactor(const std::string& nodeName, double value) override;
-    bool GetNodeBounds(Ogre::SceneNode* node, Ogre::AxisAlignedBox& bounds) override;
     bool GetNamedBounds(const std::string& name, Ogre::AxisAlignedBox& bounds) override;
     bool FindSceneNode(const std::string& name, Ogre::SceneNode*& node) override;
     bool HasSceneOrigin() override;
@@ -151,16 +149,22 @@ public:
     bool RenderViewToTexture(std::string& textureName, bool flag, GUID elementId) override;
     bool RenderViewIntoTexture(const std::string& textureName) override;
 
-    // Drawing support (ReferenceHostDrawing.cpp).
+    // 3D drawings: colouring named items (ReferenceHost3DColour.cpp), node factor, bounds and
+    // matrix split (ReferenceHost3DNodes.cpp), model files and the resource collector
+    // (ReferenceHost3DModels.cpp).
     bool ColourNamedItemTranslucent(std::string name, int32_t a, int32_t b,
                                     const System::ColourBytes* colour, int32_t c) override;
     bool ColourNamedItemOpaque(std::string name, int32_t a, int32_t b,
                                const System::ColourBytes* colour, int32_t c) override;
+    // The factor of a node is a uniform scale: the node's scale becomes the value in every
+    // direction.
+    bool ApplyNodeFactor(const std::string& nodeName, double value) override;
+    bool GetNodeBounds(Ogre::SceneNode* node, Ogre::AxisAlignedBox& bounds) override;
+    bool DecomposeMatrix(const Ogre::Matrix4& matrix, Ogre::Vector3& translation,
+                         Ogre::Vector3& scale, Ogre::Matrix4& rotation) override;
     bool ResolveModelPath(const std::string& path, std::string& resolved) override;
     bool LoadModelIntoNode(const std::string& path, const std::string& resolved,
                            Ogre::SceneNode* node, int32_t flags) override;
-    bool DecomposeMatrix(const Ogre::Matrix4& matrix, Ogre::Vector3& translation,
-                         Ogre::Vector3& scale, Ogre::Matrix4& rotation) override;
     void SetResourceCollector(System::IOgreResourceCollector* collector) override;
     System::IOgreResourceCollector* GetResourceCollector() override;
 

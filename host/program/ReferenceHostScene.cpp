@@ -101,37 +101,6 @@ bool CReferenceHost::RayQuery(int32_t a, const Ogre::Ray& ray, Ogre::Vector3& hi
     return true;
 }
 
-// Slot 18. Scales the node called nodeName to `value` in every direction; false for an unknown
-// node or a scale that is not a positive number.
-bool CReferenceHost::ApplyNodeFactor(const std::string& nodeName, double value) {
-    Ogre::SceneNode* node = FindNode(scene_.sceneManager, nodeName);
-    if (node == nullptr && scene_.sceneManager != nullptr &&
-        scene_.sceneManager->getRootSceneNode()->getName() == nodeName) {
-        node = scene_.sceneManager->getRootSceneNode();
-    }
-    if (node == nullptr || !(value > 0.0) || !std::isfinite(value)) {
-        return false;
-    }
-    const Ogre::Real scale = static_cast<Ogre::Real>(value);
-    node->setScale(scale, scale, scale);
-    return true;
-}
-
-// Slot 19. The world bounding box of the node with everything below it; false for null or a
-// node with nothing to bound.
-bool CReferenceHost::GetNodeBounds(Ogre::SceneNode* node, Ogre::AxisAlignedBox& bounds) {
-    if (node == nullptr) {
-        return false;
-    }
-    node->_update(true, false);
-    const Ogre::AxisAlignedBox& box = node->_getWorldAABB();
-    if (box.isNull()) {
-        return false;
-    }
-    bounds = box;
-    return true;
-}
-
 // Slot 20. The world bounding box of the scene node, or else the entity or manual object, called
 // `name`.
 bool CReferenceHost::GetNamedBounds(const std::string& name, Ogre::AxisAlignedBox& bounds) {

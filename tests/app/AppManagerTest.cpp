@@ -1,6 +1,7 @@
 #include "app/TVXAppManagerImp.h"
 #include "app/ToolsFromAppSysImp.h"
 #include "draw/2DDrawToolsImp.h"
+#include "draw/3DDrawToolsImp.h"
 #include "message/ErrorImp.h"
 #include "message/MessageImp.h"
 #include "project/CameraImp.h"
@@ -54,8 +55,7 @@ TEST(AppManager, EveryCallReturnsTheSameManagerTableAndToolsObject) {
 }
 
 // The table holds the very objects that the services' own accessors hand out, each at its
-// index; the error object is the last entry. (The 3D drawing service, not built yet, leaves its
-// entry null.)
+// index; the error object is the last entry.
 TEST(AppManager, TableEntriesAreTheServicesSingleInstances) {
     using namespace APP::System;
     const auto* entries = reinterpret_cast<void* const*>(GetAppManager()->GetSystem());
@@ -68,6 +68,7 @@ TEST(AppManager, TableEntriesAreTheServicesSingleInstances) {
         {2, static_cast<ICamera*>(APP::SingleInstance<CCameraImp>::Get())},
         {3, static_cast<IStory*>(APP::SingleInstance<CStoryImp>::Get())},
         {4, static_cast<I2DDrawTools*>(APP::SingleInstance<C2DDrawToolsImp>::Get())},
+        {5, static_cast<I3DDrawTools*>(APP::SingleInstance<C3DDrawToolsImp>::Get())},
         {6, static_cast<IMessage*>(APP::SingleInstance<CMessageImp>::Get())},
         {7, static_cast<ITools*>(APP::SingleInstance<CToolsImp>::Get())},
         {8, static_cast<IWaitingResourceManager*>(

@@ -262,8 +262,9 @@ TEST(ToolsFromAppSys, WithoutAHostOnlyWhatTheServicesDoWithoutOneWorks) {
     TAVRO::APP::SingleInstance<TAVRO::APP::System::CStoryImp>::Get()->DeleteAll();
 }
 
-TEST(ToolsFromAppSys, DrawingSlotsFailUntilTheDrawingServicesArrive) {
-    EXPECT_FALSE(Tools().ClearAll3DDrawings());
+// Without a drawing root the 3D drawing service has nothing to clear: the clear succeeds at once.
+TEST(ToolsFromAppSys, ClearAll3DDrawingsWithNoDrawingsSucceeds) {
+    EXPECT_TRUE(Tools().ClearAll3DDrawings());
 }
 
 // Without OGRE the 2D drawing service has no layers: destroying all of them succeeds at once.

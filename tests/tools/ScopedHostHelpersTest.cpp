@@ -3,7 +3,7 @@
 
 #include "tools/HostFixture.h"
 
-#include "app/ScopedHostHelpers.h"
+#include "services/ScopedHostHelpers.h"
 
 namespace TAVRO::APP {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/ScopedHostHelpers.h"
+#include "services/ScopedHostHelpers.h"
 
 #include "services/Services.h"
 

@@ -1,0 +1,113 @@
+#include "draw/3DDrawToolsImp.h"
+
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+#include <vector>
+
+namespace TAVRO::APP::System {
+
+bool C3DDrawToolsImp::HasLayer(const GUID* id) {
+    return id != nullptr && layers_.count(*id) != 0;
+}
+
+bool C3DDrawToolsImp::CreateLayer(GUID* id, bool makeCurrent) {
+    if (id == nullptr) {
+        return false;
+    }
+    Ogre::SceneNode* root = DrawingRoot();
+    if (root == nullptr) {
+        return false;
+    }
+    if (Platform::IsNullGuid(*id)) {
+        *id = Platform::NewGuid();
+        if (Platform::IsNullGuid(*id)) {
+            return false;
+        }
+    } else if (layers_.count(*id) != 0) {
+        return false;
+    }
+    // Named by its id, so that it can be removed, and measured or scaled by the host, by name.
+    Ogre::SceneNode* node = nullptr;
+    try {
+        node = root->createChildSceneNode(Platform::GuidToString(*id), Ogre::Vector3::ZERO,
+                                          Ogre::Quaternion::IDENTITY);
+    } catch (const Ogre::Exception&) {
+        return false;
+    }
+    if (node == nullptr) {
+        return false;
+    }
+    LayerRecord& layer = layers_[*id];
+    layer.id = *id;
+    layer.node = node;
+    if (makeCurrent) {
+        currentLayer_ = *id;
+    }
+    return true;
+}
+
+bool C3DDrawToolsImp::GetCurrentLayer(GUID* id) {
+    if (id == nullptr || !HasLayer(&currentLayer_)) {
+        return false;
+    }
+    *id = currentLayer_;
+    return true;
+}
+
+bool C3DDrawToolsImp::SetCurrentLayer(const GUID* id) {
+    if (!HasLayer(id)) {
+        return false;
+    }
+    currentLayer_ = *id;
+    return true;
+}
+
+bool C3DDrawToolsImp::DestroyLayer(const GUID* id) {
+    if (id == nullptr || HostSceneManager() == nullptr || DrawingRoot() == nullptr) {
+        return false;
+    }
+    auto found = layers_.find(*id);
+    if (found == layers_.end()) {
+        return false;
+    }
+    LayerRecord layer = std::move(found->second);
+    layers_.erase(found);
+    return DestroyLayerContents(layer);
+}
+
+bool C3DDrawToolsImp::DestroyLayerContents(LayerRecord& layer) {
+    if (layer.node == nullptr) {
+        return true;
+    }
+    bool result = true;
+    std::vector<GUID> ids;
+    ids.reserve(layer.drawings.size());
+    for (const auto& entry : layer.drawings) {
+        ids.push_back(entry.first);
+    }
+    for (const GUID& drawingId : ids) {
+        auto found = layer.drawings.find(drawingId);
+        if (found == layer.drawings.end()) {
+            result = false;
+            continue;
+        }
+        DrawingRecord drawing = std::move(found->second);
+        layer.drawings.erase(found);
+        if (!DestroyDrawingObjects(drawing)) {
+            result = false;
+        }
+    }
+    if (Ogre::SceneNode* parent = layer.node->getParentSceneNode()) {
+        try {
+            parent->removeAndDestroyChild(layer.node->getName());
+        } catch (const Ogre::Exception&) {
+            result = false;
+        }
+    }
+    layer.node = nullptr;
+    layer.drawings.clear();
+    return result;
+}
+
+} // namespace TAVRO::APP::System

@@ -1,0 +1,70 @@
+#include "draw/3DDrawToolsImp.h"
+
+#include "services/ScopedHostHelpers.h"
+#include "services/Services.h"
+
+#include <TAVRO/APP/IAppHost.h>
+
+#include <new>
+
+namespace TAVRO::APP::System {
+namespace {
+
+// Makes `collector` the host's current resource collector for the scope's lifetime, then puts
+// back the one that was current before.
+class CollectorScope {
+public:
+    CollectorScope(IAppHost& host, IOgreResourceCollector* collector)
+        : host_(host), saved_(host.GetResourceCollector()) {
+        host_.SetResourceCollector(collector);
+    }
+    ~CollectorScope() { host_.SetResourceCollector(saved_); }
+    CollectorScope(const CollectorScope&) = delete;
+    CollectorScope& operator=(const CollectorScope&) = delete;
+
+private:
+    IAppHost& host_;
+    IOgreResourceCollector* saved_;
+};
+
+} // namespace
+
+bool C3DDrawToolsImp::LoadModelDrawing(std::string path, GUID* id) {
+    DrawingStart start;
+    if (!BeginDrawing(id, false, start)) {
+        return false;
+    }
+    IAppHost* host = Services::CurrentHost();
+    std::string resolved;
+    if (host == nullptr || !host->ResolveModelPath(path, resolved)) {
+        AbandonDrawing(start);
+        return false;
+    }
+    bool loaded = false;
+    std::unique_ptr<COgreResourceCollector_I3DDrawTools_DrawingsNode> collector;
+    {
+        CStackRenderStyleUser renderStyle;
+        CStackTexMapUser texMap;
+        CWaiting_SkipHelper skipWaiting;
+        CProgressTrace_ShieldOff shieldOff;
+        collector.reset(new (std::nothrow) COgreResourceCollector_I3DDrawTools_DrawingsNode);
+        if (collector) {
+            CollectorScope scope(*host, collector.get());
+            try {
+                loaded = host->LoadModelIntoNode(path, resolved, start.node, 0);
+            } catch (...) {
+                // A host's exception ends the load like a refusal; it does not reach the caller.
+                loaded = false;
+            }
+        }
+    }
+    if (!loaded) {
+        collector.reset();
+        AbandonDrawing(start);
+        return false;
+    }
+    RegisterDrawing(start, std::move(collector));
+    return true;
+}
+
+} // namespace TAVRO::APP::System

@@ -1,0 +1,102 @@
+#include "draw/3DDrawToolsImp.h"
+
+#include "services/Services.h"
+
+#include <TAVRO/APP/IAppHost.h>
+#include <TAVRO/APP/IScene.h>
+
+#include <OgreMatrix4.h>
+#include <OgreSceneNode.h>
+
+namespace TAVRO::APP::System {
+namespace {
+
+// The 16 doubles, row by row, in single precision.
+Ogre::Matrix4 ToOgreMatrix(const double* m) {
+    return Ogre::Matrix4(static_cast<Ogre::Real>(m[0]), static_cast<Ogre::Real>(m[1]),
+                         static_cast<Ogre::Real>(m[2]), static_cast<Ogre::Real>(m[3]),
+                         static_cast<Ogre::Real>(m[4]), static_cast<Ogre::Real>(m[5]),
+                         static_cast<Ogre::Real>(m[6]), static_cast<Ogre::Real>(m[7]),
+                         static_cast<Ogre::Real>(m[8]), static_cast<Ogre::Real>(m[9]),
+                         static_cast<Ogre::Real>(m[10]), static_cast<Ogre::Real>(m[11]),
+                         static_cast<Ogre::Real>(m[12]), static_cast<Ogre::Real>(m[13]),
+                         static_cast<Ogre::Real>(m[14]), static_cast<Ogre::Real>(m[15]));
+}
+
+Ogre::Vector3 SceneOrigin() {
+    const Point3 origin = Services::Scene()->GetSceneOrigin();
+    return Ogre::Vector3(static_cast<Ogre::Real>(origin.x), static_cast<Ogre::Real>(origin.y),
+                         static_cast<Ogre::Real>(origin.z));
+}
+
+Ogre::Matrix4 Translation(const Ogre::Vector3& v) {
+    Ogre::Matrix4 m = Ogre::Matrix4::IDENTITY;
+    m.setTrans(v);
+    return m;
+}
+
+} // namespace
+
+Ogre::SceneNode* C3DDrawToolsImp::FindTransformNode(const GUID* id) {
+    if (id == nullptr || Platform::IsNullGuid(*id)) {
+        return nullptr;
+    }
+    auto layer = layers_.find(*id);
+    if (layer != layers_.end() && layer->second.node != nullptr) {
+        return layer->second.node;
+    }
+    return DrawingNode(id);
+}
+
+bool C3DDrawToolsImp::ApplyTransform(Ogre::SceneNode* node, const Ogre::Matrix4& matrix,
+                                     bool addOrigin) {
+    IAppHost* host = Services::CurrentHost();
+    if (host == nullptr) {
+        return false;
+    }
+    Ogre::Vector3 translation = Ogre::Vector3::ZERO;
+    Ogre::Vector3 scale = Ogre::Vector3::UNIT_SCALE;
+    Ogre::Matrix4 rotation = Ogre::Matrix4::IDENTITY;
+    // A matrix the host cannot split leaves the node as it was.
+    if (!host->DecomposeMatrix(matrix, translation, scale, rotation)) {
+        return false;
+    }
+    if (addOrigin) {
+        translation += SceneOrigin();
+    }
+    node->resetOrientation();
+    node->setPosition(0, 0, 0);
+    node->setScale(scale);
+    node->rotate(rotation.extractQuaternion(), Ogre::Node::TS_WORLD);
+    node->translate(translation, Ogre::Node::TS_WORLD);
+    return true;
+}
+
+bool C3DDrawToolsImp::SetTransform(const GUID* id, const double* matrix, bool addOrigin) {
+    Ogre::SceneNode* node = FindTransformNode(id);
+    if (node == nullptr || matrix == nullptr) {
+        return false;
+    }
+    return ApplyTransform(node, ToOgreMatrix(matrix), addOrigin);
+}
+
+bool C3DDrawToolsImp::SetLocalTransform(const GUID* id, const double* matrix) {
+    Ogre::SceneNode* node = FindTransformNode(id);
+    if (node == nullptr || matrix == nullptr) {
+        return false;
+    }
+    return ApplyTransform(node, ToOgreMatrix(matrix), false);
+}
+
+bool C3DDrawToolsImp::SetWorldTransform(const GUID* id, const double* matrix) {
+    Ogre::SceneNode* node = FindTransformNode(id);
+    if (node == nullptr || matrix == nullptr) {
+        return false;
+    }
+    const Ogre::Vector3 origin = SceneOrigin();
+    const Ogre::Matrix4 world =
+        Translation(origin).concatenate(ToOgreMatrix(matrix)).concatenate(Translation(-origin));
+    return ApplyTransform(node, world, false);
+}
+
+} // namespace TAVRO::APP::System

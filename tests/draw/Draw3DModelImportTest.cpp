@@ -1,0 +1,279 @@
+// The reference host's model files in drawings on the real scene: each shipped format loads as
+// one entity with its submeshes, materials and textures, destroying the drawing gives OGRE's
+// managers back as they were, and files that cannot be read leave nothing behind.
+
+#include "Draw3DFixture.h"
+
+#include "host/models/ModelImport.h"
+#include "host/models/ModelImportSteps.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace draw3d_test {
+namespace {
+
+using TAVRO::APP::System::Point3;
+
+struct ModelCase {
+    const char* file;
+    unsigned submeshes;
+    bool textured;
+    Ogre::Vector3 min;
+    Ogre::Vector3 max;
+};
+
+const ModelCase kShippedModels[] = {
+    {"cube.obj", 1, true, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+    {"cube.gltf", 1, true, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+    {"cube.glb", 1, true, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+    {"cube.dae", 1, false, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+    {"triangle.ply", 1, false, {0, 0, 0}, {2, 1, 0}},
+    {"triangle.stl", 1, false, {0, 0, 0}, {2, 1, 0}},
+};
+
+class Draw3DModels : public Draw3DTest {
+protected:
+    void SetUp() override {
+        Draw3DTest::SetUp();
+        scratch_ = std::filesystem::temp_directory_path() /
+                   ("tavro-draw3d-" + TAVRO::Platform::GuidToString(TAVRO::Platform::NewGuid()));
+        std::filesystem::create_directory(scratch_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch_, ignored);
+        Draw3DTest::TearDown();
+    }
+    std::string Scratch(const std::string& name) const { return (scratch_ / name).string(); }
+    void WriteFile(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Scratch(name), std::ios::binary) << bytes;
+    }
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    Ogre::Entity* EntityOf(const GUID& drawing) {
+        Ogre::SceneNode* node = Named(drawing);
+        if (node == nullptr || node->numAttachedObjects() != 1) {
+            return nullptr;
+        }
+        return dynamic_cast<Ogre::Entity*>(node->getAttachedObject(0));
+    }
+
+    std::filesystem::path scratch_;
+};
+
+void ExpectNear(const Point3& p, const Ogre::Vector3& v) {
+    // OGRE pads mesh bounds by a hundredth of their size.
+    EXPECT_NEAR(p.x, v.x, 0.03);
+    EXPECT_NEAR(p.y, v.y, 0.03);
+    EXPECT_NEAR(p.z, v.z, 0.03);
+}
+
+TEST_F(Draw3DModels, EveryShippedFormatLoadsIntoADrawingAndGoesWithoutATrace) {
+    NewLayer();
+    for (const ModelCase& model : kShippedModels) {
+        SCOPED_TRACE(model.file);
+        const OgreCensus before = TakeCensus(*sceneManager());
+        GUID drawing{};
+        ASSERT_TRUE(draw_->LoadModelDrawing(ModelPath(model.file), &drawing));
+        Ogre::Entity* entity = EntityOf(drawing);
+        ASSERT_NE(entity, nullptr);
+        EXPECT_EQ(entity->getMesh()->getNumSubMeshes(), model.submeshes);
+        ASSERT_GE(entity->getNumSubEntities(), 1u);
+        const Ogre::SubMesh* sub = entity->getMesh()->getSubMesh(0);
+        EXPECT_NE(sub->vertexData->vertexDeclaration->findElementBySemantic(Ogre::VES_NORMAL),
+                  nullptr);
+        Ogre::Pass* pass = entity->getSubEntity(0)->getMaterial()->getTechnique(0)->getPass(0);
+        EXPECT_EQ(pass->getNumTextureUnitStates(), model.textured ? 1u : 0u);
+        if (model.textured) {
+            EXPECT_NE(sub->vertexData->vertexDeclaration->findElementBySemantic(
+                          Ogre::VES_TEXTURE_COORDINATES),
+                      nullptr);
+            const Ogre::String& texture = pass->getTextureUnitState(0)->getTextureName();
+            ASSERT_TRUE(Ogre::TextureManager::getSingleton().resourceExists(texture));
+            EXPECT_EQ(Ogre::TextureManager::getSingleton().getByName(texture)->getWidth(), 4u);
+        }
+        Point3 min, max;
+        ASSERT_TRUE(draw_->GetDrawingBounds(&drawing, &min, &max));
+        ExpectNear(min, model.min);
+        ExpectNear(max, model.max);
+
+        ASSERT_TRUE(draw_->DestroyDrawing(&drawing));
+        EXPECT_EQ(TakeCensus(*sceneManager()), before);
+    }
+}
+
+TEST_F(Draw3DModels, ObjTextureColoursTheRenderedCube) {
+    NewLayer();
+    GUID drawing{};
+    ASSERT_TRUE(draw_->LoadModelDrawing(ModelPath("cube.obj"), &drawing));
+    Ogre::Pass* pass =
+        EntityOf(drawing)->getSubEntity(0)->getMaterial()->getTechnique(0)->getPass(0);
+    // Kd of the MTL file.
+    EXPECT_NEAR(pass->getDiffuse().r, 0.8f, 1e-5f);
+    EXPECT_NEAR(pass->getDiffuse().g, 0.7f, 1e-5f);
+    EXPECT_NEAR(pass->getDiffuse().b, 0.6f, 1e-5f);
+}
+
+// OGRE's own mesh format, written here by OGRE from a mesh made in the test.
+TEST_F(Draw3DModels, OgreMeshFileLoadsThroughOgre) {
+    Ogre::MeshPtr prefab =
+        Ogre::MeshManager::getSingleton().createManual("written", ogre().resourceGroup());
+    {
+        Ogre::ManualObject* builder = sceneManager()->createManualObject("builder");
+        builder->begin("BaseWhite");
+        builder->position(0, 0, 0);
+        builder->normal(0, 0, 1);
+        builder->position(3, 0, 0);
+        builder->normal(0, 0, 1);
+        builder->position(0, 2, 0);
+        builder->normal(0, 0, 1);
+        builder->triangle(0, 1, 2);
+        builder->end();
+        Ogre::MeshManager::getSingleton().remove("written");
+        prefab = builder->convertToMesh("written", ogre().resourceGroup());
+        sceneManager()->destroyManualObject(builder);
+    }
+    Ogre::MeshSerializer().exportMesh(prefab.get(), Scratch("triangle.mesh"));
+    prefab.reset();
+    Ogre::MeshManager::getSingleton().remove("written");
+
+    NewLayer();
+    const OgreCensus before = TakeCensus(*sceneManager());
+    GUID drawing{};
+    ASSERT_TRUE(draw_->LoadModelDrawing(Scratch("triangle.mesh"), &drawing));
+    ASSERT_NE(EntityOf(drawing), nullptr);
+    Point3 min, max;
+    ASSERT_TRUE(draw_->GetDrawingBounds(&drawing, &min, &max));
+    ExpectNear(max, Ogre::Vector3(3, 2, 0));
+    ASSERT_TRUE(draw_->DestroyDrawing(&drawing));
+    EXPECT_EQ(TakeCensus(*sceneManager()), before);
+}
+
+// Files that cannot be read (empty, truncated, garbage, without triangles, of another format,
+// missing) fail the drawing and leave nothing in OGRE.
+TEST_F(Draw3DModels, UnreadableFilesFailAndLeaveNothingBehind) {
+    const std::string glb = ReadFile(ModelPath("cube.glb"));
+    WriteFile("truncated.glb", glb.substr(0, glb.size() / 2));
+    WriteFile("garbage.stl", std::string("\x01\x02solid\xff\xfe", 9) + std::string(200, '\x7f'));
+    WriteFile("garbage.mesh", "[MeshSerializer_v1.100]" + std::string(64, '\x11'));
+    WriteFile("empty.gltf", "");
+    WriteFile("points.obj", "v 0 0 0\nv 1 0 0\np 1\np 2\n");
+    WriteFile("broken.dae", "<COLLADA><library_geometries><geometry>");
+    WriteFile("cube.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n");
+    std::filesystem::create_directory(Scratch("folder.obj"));
+    const std::string files[] = {
+        Scratch("truncated.glb"),
+        Scratch("garbage.stl"),
+        Scratch("garbage.mesh"),
+        Scratch("empty.gltf"),
+        Scratch("points.obj"),
+        Scratch("broken.dae"),
+        Scratch("cube.off"),
+        Scratch("folder.obj"),
+        Scratch("missing.obj"),
+        "/usr/share/assimp/models/invalid/empty.obj",
+        "/usr/share/assimp/models/invalid/empty.ply",
+    };
+    const GUID layer = NewLayer();
+    const OgreCensus before = TakeCensus(*sceneManager());
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        GUID drawing{};
+        EXPECT_FALSE(draw_->LoadModelDrawing(file, &drawing));
+        EXPECT_EQ(TakeCensus(*sceneManager()), before);
+        EXPECT_EQ(Named(layer)->numChildren(), 0u);
+    }
+}
+
+// A model that names a texture it does not have keeps its colours and loses only the texture.
+TEST_F(Draw3DModels, MissingTextureLeavesTheMaterialUntextured) {
+    WriteFile("lost.obj", "mtllib lost.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+                          "usemtl lost\nf 1/1 2/2 3/3\n");
+    WriteFile("lost.mtl", "newmtl lost\nKd 0 1 0\nmap_Kd ../../nowhere/lost.png\n");
+    NewLayer();
+    GUID drawing{};
+    ASSERT_TRUE(draw_->LoadModelDrawing(Scratch("lost.obj"), &drawing));
+    Ogre::Pass* pass =
+        EntityOf(drawing)->getSubEntity(0)->getMaterial()->getTechnique(0)->getPass(0);
+    EXPECT_EQ(pass->getNumTextureUnitStates(), 0u);
+    EXPECT_EQ(pass->getDiffuse(), Ogre::ColourValue(0, 1, 0, 1));
+}
+
+TEST(ModelTexturePaths, StayInsideTheModelsFolder) {
+    using TAVRO::Host::Models::TexturePathInFolder;
+    const struct {
+        const char* reference;
+        const char* path;
+    } cases[] = {
+        {"tex.png", "/m/tex.png"},
+        {"maps/tex.png", "/m/maps/tex.png"},
+        {"maps\\tex.png", "/m/maps/tex.png"},
+        {"./maps/../tex.png", "/m/tex.png"},
+        {"../secret.png", "/m/secret.png"},
+        {"maps/../../secret.png", "/m/secret.png"},
+        {"/etc/secret.png", "/m/secret.png"},
+        {"C:\\textures\\tex.png", "/m/tex.png"},
+        {"", ""},
+        {"..", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TexturePathInFolder("/m", c.reference), c.path) << c.reference;
+    }
+}
+
+TEST_F(Draw3DModels, ModelPathsResolveAgainstTheProjectFolderThenThePluginDirectory) {
+    std::filesystem::create_directories(Scratch("project"));
+    std::filesystem::create_directories(Scratch("plugins"));
+    WriteFile("project/both.obj", "v 0 0 0\n");
+    WriteFile("plugins/both.obj", "v 0 0 0\n");
+    WriteFile("plugins/only.obj", "v 0 0 0\n");
+    TAVRO::Host::HostSettings settings;
+    settings.appDirectory = Scratch("plugins");
+    TAVRO::Host::CReferenceHost host(settings, TAVRO::Host::HostScene{});
+    host.SetProjectFilePath(Scratch("project/scene.tavro"));
+
+    std::string resolved;
+    ASSERT_TRUE(host.ResolveModelPath("both.obj", resolved));
+    EXPECT_EQ(resolved, Scratch("project/both.obj"));
+    ASSERT_TRUE(host.ResolveModelPath("only.obj", resolved));
+    EXPECT_EQ(resolved, Scratch("plugins/only.obj"));
+    ASSERT_TRUE(host.ResolveModelPath(ModelPath("cube.obj"), resolved));
+    EXPECT_EQ(resolved, std::filesystem::path(ModelPath("cube.obj")).lexically_normal().string());
+    resolved = "kept";
+    EXPECT_FALSE(host.ResolveModelPath("missing.obj", resolved));
+    EXPECT_FALSE(host.ResolveModelPath(Scratch("missing.obj"), resolved));
+    EXPECT_FALSE(host.ResolveModelPath("", resolved));
+    EXPECT_FALSE(host.ResolveModelPath("project", resolved)) << "a folder is no model";
+    EXPECT_EQ(resolved, "kept");
+}
+
+TEST_F(Draw3DModels, ColourNamedObjectColoursAModelByItsDrawingsNodeName) {
+    NewLayer();
+    const GUID drawing = NewCube();
+    const std::string name = TAVRO::Platform::GuidToString(drawing);
+    const TAVRO::APP::System::ColourBytes translucent{255, 0, 0, 128};
+    ASSERT_TRUE(draw_->ColourNamedObject(name, -1, 1, &translucent, 0));
+    Ogre::Pass* pass =
+        EntityOf(drawing)->getSubEntity(0)->getMaterial()->getTechnique(0)->getPass(0);
+    EXPECT_NEAR(pass->getDiffuse().r, 1.0f, 1e-5f);
+    EXPECT_NEAR(pass->getDiffuse().a, 128 / 255.0f, 1e-5f);
+    EXPECT_TRUE(pass->isTransparent());
+    EXPECT_TRUE(pass->getLightingEnabled());
+
+    const TAVRO::APP::System::ColourBytes opaque{0, 0, 255, 255};
+    ASSERT_TRUE(draw_->ColourNamedObject(name, 0, 0, &opaque, 0));
+    pass = EntityOf(drawing)->getSubEntity(0)->getMaterial()->getTechnique(0)->getPass(0);
+    EXPECT_NEAR(pass->getDiffuse().b, 1.0f, 1e-5f);
+    EXPECT_FALSE(pass->isTransparent());
+    EXPECT_FALSE(pass->getLightingEnabled());
+
+    EXPECT_FALSE(draw_->ColourNamedObject(name, 5, 0, &opaque, 0)) << "no sixth part";
+    EXPECT_FALSE(draw_->ColourNamedObject("nothing of that name", -1, 0, &opaque, 0));
+    EXPECT_FALSE(draw_->ColourNamedObject(name, -1, 0, nullptr, 0));
+}
+
+} // namespace
+} // namespace draw3d_test
