@@ -24,6 +24,7 @@ bool C3DDrawToolsImp::ClearAll() {
     }
     GuidMap<LayerRecord> layers;
     layers.swap(layers_);
+    drawingIndex_.clear();
     if (HostSceneManager() == nullptr) {
         return false;
     }

@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace Ogre {
 class Matrix4;
@@ -147,6 +148,19 @@ private:
     // scene frame), adding the scene origin to the decomposed translation when `addOrigin`.
     bool ApplyTransform(Ogre::SceneNode* node, const Ogre::Matrix4& matrix, bool addOrigin);
 
+    // Where each registered drawing is: its layer and its record (map nodes do not move). Drawing
+    // ids are unique across layers, so this finds what a walk through the layers in key order
+    // would find, without the walk.
+    struct DrawingPlace {
+        GUID layer{};
+        DrawingRecord* record = nullptr;
+    };
+    struct GuidHash {
+        size_t operator()(const GUID& id) const {
+            return static_cast<size_t>(Platform::GuidData4Value(id) ^ id.Data1);
+        }
+    };
+
     Ogre::SceneNode* drawingRoot_ = nullptr;
     GuidMap<LayerRecord> layers_;
     GUID currentLayer_{};
@@ -154,6 +168,7 @@ private:
     GuidMap<TextureRecord> textures_;
     GuidMap<MaterialRecord> materials_;
     GuidMap<MeshRecord> meshes_;
+    std::unordered_map<GUID, DrawingPlace, GuidHash> drawingIndex_;
 };
 
 } // namespace TAVRO::APP::System

@@ -40,13 +40,8 @@ bool RemoveFromParent(Ogre::SceneNode& node) {
 } // namespace
 
 C3DDrawToolsImp::DrawingRecord* C3DDrawToolsImp::FindDrawing(const GUID& id) {
-    for (auto& layer : layers_) {
-        auto found = layer.second.drawings.find(id);
-        if (found != layer.second.drawings.end()) {
-            return &found->second;
-        }
-    }
-    return nullptr;
+    auto found = drawingIndex_.find(id);
+    return found != drawingIndex_.end() ? found->second.record : nullptr;
 }
 
 bool C3DDrawToolsImp::BeginDrawing(GUID* id, bool needMaterial, DrawingStart& start) {
@@ -94,6 +89,7 @@ void C3DDrawToolsImp::RegisterDrawing(
     drawing.id = start.id;
     drawing.node = start.node;
     drawing.collector = std::move(collector);
+    drawingIndex_[start.id] = DrawingPlace{currentLayer_, &drawing};
 }
 
 void C3DDrawToolsImp::AbandonDrawing(const DrawingStart& start) {
@@ -152,15 +148,22 @@ bool C3DDrawToolsImp::DestroyDrawing(const GUID* id) {
     if (id == nullptr) {
         return false;
     }
-    for (auto& layer : layers_) {
-        auto found = layer.second.drawings.find(*id);
-        if (found != layer.second.drawings.end()) {
-            DrawingRecord drawing = std::move(found->second);
-            layer.second.drawings.erase(found);
-            return DestroyDrawingObjects(drawing);
-        }
+    auto place = drawingIndex_.find(*id);
+    if (place == drawingIndex_.end()) {
+        return false;
     }
-    return false;
+    auto layer = layers_.find(place->second.layer);
+    drawingIndex_.erase(place);
+    if (layer == layers_.end()) {
+        return false;
+    }
+    auto found = layer->second.drawings.find(*id);
+    if (found == layer->second.drawings.end()) {
+        return false;
+    }
+    DrawingRecord drawing = std::move(found->second);
+    layer->second.drawings.erase(found);
+    return DestroyDrawingObjects(drawing);
 }
 
 } // namespace TAVRO::APP::System

@@ -87,6 +87,7 @@ bool C3DDrawToolsImp::DestroyLayerContents(LayerRecord& layer) {
         ids.push_back(entry.first);
     }
     for (const GUID& drawingId : ids) {
+        drawingIndex_.erase(drawingId);
         auto found = layer.drawings.find(drawingId);
         if (found == layer.drawings.end()) {
             result = false;
