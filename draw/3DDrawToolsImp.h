@@ -16,10 +16,12 @@
 //   3DBuiltDrawings.cpp     line, surface and mesh drawings
 //   3DMeshes.cpp            meshes
 
+#include "draw/ManualObjectFilling.h"
 #include "draw/OgreResourceCollector.h"
 
 #include <TAVRO/APP/DrawRecords3D.h>
 #include <TAVRO/APP/I3DDrawTools.h>
+#include <TAVRO/APP/IBumpMaterialProvider.h>
 #include <TAVRO/PLATFORM/Guid.h>
 
 #include <cstdint>
@@ -29,6 +31,7 @@
 #include <unordered_map>
 
 namespace Ogre {
+class ManualObject;
 class Matrix4;
 class SceneManager;
 class SceneNode;
@@ -160,6 +163,31 @@ private:
             return static_cast<size_t>(Platform::GuidData4Value(id) ^ id.Data1);
         }
     };
+
+    // --- Materials, textures, meshes and built drawings (3DMaterials.cpp, 3DBuiltDrawings.cpp,
+    // 3DMeshes.cpp) ---
+    // The two ways of making a material: OGRE settings from the description, or the provider.
+    bool CreateStandardMaterial(const MaterialDesc& desc, bool makeCurrent, GUID* id);
+    bool CreateBumpMaterial(IBumpMaterialProvider& provider, const MaterialDesc& desc,
+                            bool makeCurrent, GUID* id);
+    // The current material when it is registered and OGRE knows its name; null otherwise.
+    const MaterialRecord* UsableCurrentMaterial() const;
+    // The render queue of objects using `material`: translucent for an opacity other than
+    // exactly 1 or an alpha texture, else opaque.
+    static uint8_t RenderQueueFor(const MaterialRecord& material, IAppHost& host);
+    // Appends the batched parts of `geometry` to `object` with the current material and sets
+    // the object's render queue from it; false, with the object untouched, without a usable
+    // current material or host.
+    bool FillSurfaces(Ogre::ManualObject& object, const SurfaceGeometry& geometry,
+                      PointFrame frame);
+    // The shared work of the world (`world` true) and scene variants.
+    bool BuildLineDrawing(const LinePath* path, GUID* id, bool world);
+    bool BuildSurfaceDrawing(const SurfaceGeometry* geometry, GUID* id, bool world);
+    bool BuildMeshDrawing(const GUID* meshId, const double* matrix, GUID* id, bool world);
+    // A mesh from one geometry per material (`materialIds` null: all with the current one).
+    bool BuildMesh(const std::vector<const SurfaceGeometry*>& geometries,
+                   const std::vector<GUID>* materialIds, GUID* meshId);
+    // --- end of materials, textures, meshes and built drawings ---
 
     Ogre::SceneNode* drawingRoot_ = nullptr;
     GuidMap<LayerRecord> layers_;

@@ -1,7 +1,7 @@
 // The event-tools service of the real module "libTAVROMultiSys.so", reached as the library
 // reaches it, through CPointer_EventTools.
 
-#include "app/EventToolsPointer.h"
+#include "services/EventToolsPointer.h"
 #include "services/OutsideModule.h"
 
 #include <TAVRO/APP/IBumpMaterialProvider.h>

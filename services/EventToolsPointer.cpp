@@ -1,4 +1,4 @@
-#include "app/EventToolsPointer.h"
+#include "services/EventToolsPointer.h"
 
 #include "services/OutsideModule.h"
 

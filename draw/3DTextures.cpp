@@ -1,0 +1,50 @@
+#include "draw/3DDrawToolsImp.h"
+
+#include "draw/RegistryIds.h"
+#include "services/Services.h"
+
+#include <TAVRO/APP/IAppHost.h>
+
+#include <OgreTextureManager.h>
+
+namespace TAVRO::APP::System {
+
+bool C3DDrawToolsImp::CreateTexture(const TextureImage* image, GUID* id) {
+    if (image == nullptr || id == nullptr || image->pixels.empty() || image->width <= 0 ||
+        image->height <= 0 ||
+        static_cast<uint64_t>(image->width) * static_cast<uint64_t>(image->height) !=
+            image->pixels.size()) {
+        return false;
+    }
+    if (!ClaimRegistryId(textures_, id)) {
+        return false;
+    }
+    IAppHost* host = Services::CurrentHost();
+    std::string ogreName;
+    if (host == nullptr || !host->CreateTextureFromPixels(image->pixels, image->width,
+                                                          image->height, ogreName, true, *id)) {
+        return false;
+    }
+    textures_[*id] = TextureRecord{*id, ogreName};
+    return true;
+}
+
+bool C3DDrawToolsImp::DestroyTexture(const GUID* id) {
+    if (id == nullptr) {
+        return false;
+    }
+    const auto found = textures_.find(*id);
+    if (found == textures_.end()) {
+        return false;
+    }
+    const std::string name = found->second.ogreName;
+    textures_.erase(found);
+    Ogre::TextureManager* textures = Ogre::TextureManager::getSingletonPtr();
+    if (textures == nullptr || !textures->resourceExists(name)) {
+        return false;
+    }
+    textures->remove(name);
+    return true;
+}
+
+} // namespace TAVRO::APP::System

@@ -1,0 +1,171 @@
+// Meshes registered from surface geometry, mesh drawings placing them, and ClearAll over every
+// kind of resource, read back from OGRE's managers and scene.
+
+#include "Draw3DMaterialSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace draw3d_test {
+namespace {
+
+class Draw3DMesh : public Draw3DMaterialTest {
+protected:
+    void SetUp() override {
+        Draw3DMaterialTest::SetUp();
+        NewLayer();
+        red_ = NewMaterial(Glowing(1, 0, 0));
+        green_ = NewMaterial(Glowing(0, 1, 0), false);
+    }
+
+    GUID red_{};
+    GUID green_{};
+};
+
+// Mend: the manual object that a mesh is converted from does not stay in the scene.
+TEST_F(Draw3DMesh, AMeshLeavesNoManualObjectBehind) {
+    const OgreCensus before = TakeCensus(*sceneManager());
+    SurfaceGeometry geometry = Surface({Square(0, 0, 1, 1), Square(2, 0, 3, 1)});
+    geometry.parts[1].key = {9, 9, 9, 9};
+    GUID id{};
+    ASSERT_TRUE(draw_->CreateMesh(&geometry, &id));
+    EXPECT_EQ(TakeCensus(*sceneManager()).manualObjects, before.manualObjects);
+    EXPECT_FALSE(sceneManager()->hasManualObject(Name(id)));
+    const Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().getByName(Name(id));
+    ASSERT_TRUE(mesh);
+    ASSERT_EQ(mesh->getNumSubMeshes(), 2u);
+    EXPECT_EQ(mesh->getSubMesh(0)->getMaterialName(), Name(red_));
+
+    GUID again = id;
+    EXPECT_FALSE(draw_->CreateMesh(&geometry, &again)) << "the id is taken";
+    EXPECT_TRUE(draw_->DestroyMesh(&id));
+    EXPECT_FALSE(Ogre::MeshManager::getSingleton().resourceExists(Name(id)));
+    EXPECT_FALSE(draw_->DestroyMesh(&id));
+}
+
+TEST_F(Draw3DMesh, AMultiMaterialMeshGivesEachGeometryItsMaterial) {
+    const std::vector<SurfaceGeometry> geometries = {Surface({Square(0, 0, 1, 1)}),
+                                                     Surface({Square(2, 0, 3, 1)})};
+    GUID id{};
+    ASSERT_TRUE(draw_->CreateMultiMaterialMesh({green_, red_}, geometries, &id));
+    const Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().getByName(Name(id));
+    ASSERT_TRUE(mesh);
+    ASSERT_EQ(mesh->getNumSubMeshes(), 2u);
+    EXPECT_EQ(mesh->getSubMesh(0)->getMaterialName(), Name(green_));
+    EXPECT_EQ(mesh->getSubMesh(1)->getMaterialName(), Name(red_));
+    EXPECT_FALSE(sceneManager()->hasManualObject(Name(id)));
+
+    // The current material is red again: a line drawn now uses it.
+    LinePath line;
+    line.points = {MeshVertex{}, MeshVertex{1, 0, 0}};
+    GUID drawing{};
+    ASSERT_TRUE(draw_->CreateLineDrawingScene(&line, &drawing));
+    EXPECT_EQ(sceneManager()->getManualObject(Name(drawing))->getSection(0)->getMaterialName(),
+              Name(red_));
+}
+
+TEST_F(Draw3DMesh, AMultiMaterialMeshThatFailsKeepsTheCurrentMaterial) {
+    const std::vector<SurfaceGeometry> three = {Surface({Square(0, 0, 1, 1)}),
+                                                Surface({Square(0, 0, 1, 1)}),
+                                                Surface({Square(0, 0, 1, 1)})};
+    const OgreCensus before = TakeCensus(*sceneManager());
+    GUID id{};
+    EXPECT_FALSE(draw_->CreateMultiMaterialMesh({green_, red_}, three, &id));
+    EXPECT_FALSE(draw_->CreateMultiMaterialMesh({}, {}, &id));
+    // The second material is not registered: fails half way, after green was made current.
+    const std::vector<SurfaceGeometry> two(three.begin(), three.begin() + 2);
+    EXPECT_FALSE(draw_->CreateMultiMaterialMesh({green_, TAVRO::Platform::NewGuid()}, two, &id));
+    EXPECT_EQ(TakeCensus(*sceneManager()), before);
+
+    LinePath line;
+    line.points = {MeshVertex{}, MeshVertex{1, 0, 0}};
+    GUID drawing{};
+    ASSERT_TRUE(draw_->CreateLineDrawingScene(&line, &drawing));
+    EXPECT_EQ(sceneManager()->getManualObject(Name(drawing))->getSection(0)->getMaterialName(),
+              Name(red_));
+}
+
+TEST_F(Draw3DMesh, AMeshNameClashLeavesNoObjectAndTheOtherMeshAlone) {
+    GUID id = TAVRO::Platform::NewGuid();
+    Ogre::MeshManager::getSingleton().createManual(
+        Name(id), Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    const OgreCensus before = TakeCensus(*sceneManager());
+    SurfaceGeometry geometry = Surface({Square(0, 0, 1, 1)});
+    EXPECT_THROW(draw_->CreateMesh(&geometry, &id), Ogre::Exception);
+    EXPECT_EQ(TakeCensus(*sceneManager()), before);
+    EXPECT_FALSE(draw_->DestroyMesh(&id)) << "not registered";
+    EXPECT_TRUE(Ogre::MeshManager::getSingleton().resourceExists(Name(id)));
+}
+
+TEST_F(Draw3DMesh, MeshDrawingsPlaceAnEntityOfTheRegisteredMesh) {
+    SurfaceGeometry geometry = Surface({Square(0, 0, 1, 1)});
+    GUID mesh{};
+    ASSERT_TRUE(draw_->CreateMesh(&geometry, &mesh));
+    const double matrix[16] = {1, 0, 0, 5, 0, 1, 0, 6, 0, 0, 1, 7, 0, 0, 0, 1};
+    GUID id{};
+    ASSERT_TRUE(draw_->CreateMeshDrawingScene(&mesh, matrix, &id));
+    Ogre::Entity* entity = sceneManager()->getEntity(Name(id));
+    EXPECT_EQ(entity->getMesh()->getName(), Name(mesh));
+    EXPECT_TRUE(entity->getCastShadows());
+    EXPECT_EQ(entity->getParentSceneNode(), Named(id));
+    EXPECT_EQ(Named(id)->getPosition(), Ogre::Vector3(5, 6, 7));
+    EXPECT_FALSE(host_->HasSceneOrigin());
+
+    // The world variant fits the origin to where the matrix puts (0, 0, 0).
+    GUID world{};
+    ASSERT_TRUE(draw_->CreateMeshDrawing(&mesh, matrix, &world));
+    ASSERT_TRUE(host_->HasSceneOrigin());
+    EXPECT_EQ(host_->ConvertWorldPoint(5, 6, 7), Ogre::Vector3::ZERO);
+}
+
+TEST_F(Draw3DMesh, AnUnregisteredMeshFailsEvenWhenOgreKnowsItsName) {
+    GUID stranger = TAVRO::Platform::NewGuid();
+    Ogre::MeshManager::getSingleton().createPlane(
+        Name(stranger), Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME,
+        Ogre::Plane(Ogre::Vector3::UNIT_Z, 0), 1, 1);
+    const OgreCensus before = TakeCensus(*sceneManager());
+    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    GUID id{};
+    EXPECT_FALSE(draw_->CreateMeshDrawingScene(&stranger, identity, &id));
+    EXPECT_FALSE(draw_->CreateMeshDrawing(&stranger, identity, &id));
+    EXPECT_TRUE(TAVRO::Platform::IsNullGuid(id));
+    EXPECT_EQ(TakeCensus(*sceneManager()), before);
+}
+
+TEST_F(Draw3DMesh, ClearAllLeavesOgreAsItWasBefore) {
+    const OgreCensus before = TakeCensus(*sceneManager());
+    const GUID texture = NewTexture(0xFF336699u);
+    MaterialDesc textured;
+    textured.kind = 0;
+    textured.textureId = texture;
+    textured.textureBlend = 0.5f;
+    NewMaterial(textured);
+    NewLayer();
+    SurfaceGeometry geometry = Surface({Square(0, 0, 1, 1)});
+    GUID mesh{};
+    ASSERT_TRUE(draw_->CreateMesh(&geometry, &mesh));
+    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    GUID meshDrawing{};
+    GUID surface{};
+    GUID line{};
+    LinePath path;
+    path.points = {MeshVertex{}, MeshVertex{1, 1, 1}};
+    ASSERT_TRUE(draw_->CreateMeshDrawing(&mesh, identity, &meshDrawing));
+    ASSERT_TRUE(draw_->CreateSurfaceDrawing(&geometry, &surface));
+    ASSERT_TRUE(draw_->CreateLineDrawingScene(&path, &line));
+    ASSERT_FALSE(TakeCensus(*sceneManager()) == before);
+
+    ASSERT_TRUE(draw_->ClearAll());
+    // The fixture's red and green materials were made before `before` was taken.
+    OgreCensus expected = before;
+    expected.materials.erase(Name(red_));
+    expected.materials.erase(Name(green_));
+    // What the drawing root held is gone, the root itself too.
+    expected.nodes -= 2; // the layer made in SetUp and the drawing root
+    EXPECT_EQ(TakeCensus(*sceneManager()), expected);
+    EXPECT_FALSE(sceneManager()->hasSceneNode("AppDrawingsRoot"));
+}
+
+} // namespace
+} // namespace draw3d_test
