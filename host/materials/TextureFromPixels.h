@@ -19,8 +19,8 @@ inline constexpr int32_t kMaxTextureSide = 16384;
 // channel.
 //
 // Null, with nothing made and the reason in `error`, when a size is not positive or above
-// kMaxTextureSide, the pixel count is not width x height, a texture of that name exists already, or OGRE refuses the texture
-// (or makes it in another size). Needs a running render system.
+// kMaxTextureSide, the pixel count is not width x height, a texture of that name exists already, or
+// OGRE refuses the texture (or makes it in another size). Needs a running render system.
 Ogre::TexturePtr MakeTextureFromPixels(const std::string& name, const std::string& group,
                                        const std::vector<uint32_t>& pixels, int32_t width,
                                        int32_t height, std::string& error);

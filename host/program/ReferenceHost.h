@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/materials/BumpMaterialProvider.h"
 #include "host/program/HostScene.h"
 #include "host/program/HostSettings.h"
 
@@ -35,6 +36,13 @@ public:
     // The settings and the scene the host was made with.
     const HostSettings& Settings() const { return settings_; }
     const HostScene& Scene() const { return scene_; }
+
+    // The host's bump-material provider (made on first use, living as long as the host), to be
+    // registered under System::kQueryBumpMaterialInterface with the event-tools service.
+    System::IBumpMaterialProvider* BumpMaterials();
+
+    // The OGRE name of the texture CreateTextureFromPixels made for `textureId`; empty for none.
+    std::string TextureNameOf(const GUID& textureId) const;
 
     // Makes `id` the active project (GetActiveProjectId).
     void SetActiveProjectId(const GUID& id) { settings_.activeProjectId = id; }
@@ -225,8 +233,11 @@ private:
 
     System::IOgreResourceCollector* collector_ = nullptr;
 
-    // How many textures CreateTextureFromPixels has named: each gets the next number.
+    // How many textures CreateTextureFromPixels has named: each gets the next number. The
+    // names it gave, by the library's texture id.
     uint64_t texturesNamed_ = 0;
+    std::map<GUID, std::string, Platform::GuidOrder> texturesById_;
+    std::unique_ptr<BumpMaterialProvider> bumpMaterials_;
 
     // Made on the first text; shared only so that this header needs no complete type.
     std::shared_ptr<Text::TextRasterizer> textRasterizer_;

@@ -12,9 +12,11 @@ namespace TAVRO::Host {
 
 // Slot 55. A texture in the default resource group named "AppHostTexture_<n>", n counting this
 // host's textures (skipping names OGRE already knows); pixels are 0xAARRGGBB (see
-// MakeTextureFromPixels). False without a scene or when the pixels do not make a texture.
+// MakeTextureFromPixels). The name is kept under `id` for the bump materials. False without a
+// scene or when the pixels do not make a texture.
 bool CReferenceHost::CreateTextureFromPixels(const std::vector<uint32_t>& pixels, int32_t width,
-                                             int32_t height, std::string& textureName, bool, GUID) {
+                                             int32_t height, std::string& textureName, bool,
+                                             GUID id) {
     Ogre::TextureManager* textures = Ogre::TextureManager::getSingletonPtr();
     if (scene_.sceneManager == nullptr || textures == nullptr) {
         return false;
@@ -29,7 +31,21 @@ bool CReferenceHost::CreateTextureFromPixels(const std::vector<uint32_t>& pixels
         return false;
     }
     textureName = name;
+    texturesById_[id] = name;
     return true;
+}
+
+System::IBumpMaterialProvider* CReferenceHost::BumpMaterials() {
+    if (!bumpMaterials_) {
+        bumpMaterials_ = std::make_unique<BumpMaterialProvider>(
+            [this](const GUID& textureId) { return TextureNameOf(textureId); });
+    }
+    return bumpMaterials_.get();
+}
+
+std::string CReferenceHost::TextureNameOf(const GUID& textureId) const {
+    const auto found = texturesById_.find(textureId);
+    return found == texturesById_.end() ? std::string() : found->second;
 }
 
 // Slot 61. Back faces (clockwise as seen from the camera) are culled: surfaces are seen from the

@@ -1,0 +1,136 @@
+// Built drawings as a camera sees them: rendered into a texture from a known camera and read
+// back pixel by pixel.
+
+#include "Draw3DMaterialSupport.h"
+
+#include "support/RenderedPixels.h"
+
+#include <gtest/gtest.h>
+
+namespace draw3d_test {
+namespace {
+
+using TAVRO::Test::NearColour;
+using TAVRO::Test::RenderedPixels;
+using TAVRO::Test::Rgba;
+
+constexpr unsigned kSize = 64;
+
+// A camera at (0, 0, 10) looking down -z with +y up: at z = 0 the picture spans about
+// +-4.1 units, (0, 0) in its middle.
+class Draw3DRendered : public Draw3DMaterialTest {
+protected:
+    void SetUp() override {
+        Draw3DMaterialTest::SetUp();
+        camera_ = ogre().createCamera();
+        camera_->setNearClipDistance(0.1f);
+        camera_->setFarClipDistance(100.0f);
+        camera_->setFOVy(Ogre::Degree(45));
+        camera_->setAspectRatio(1.0f);
+        camera_->getParentSceneNode()->setPosition(0, 0, 10);
+        NewLayer();
+    }
+
+    RenderedPixels Render() {
+        return RenderedPixels::Render(camera_, kSize, kSize, Ogre::ColourValue::Black);
+    }
+
+    // The pixel column or row of a coordinate at z = 0.
+    static unsigned Column(double x) { return unsigned(kSize / 2 + x / 4.142 * kSize / 2); }
+    static unsigned Row(double y) { return unsigned(kSize / 2 - y / 4.142 * kSize / 2); }
+
+    GUID Surface(const MaterialDesc& desc, std::vector<MeshPart> parts) {
+        NewMaterial(desc);
+        SurfaceGeometry geometry = draw3d_test::Surface(std::move(parts));
+        GUID id{};
+        EXPECT_TRUE(draw_->CreateSurfaceDrawingScene(&geometry, &id));
+        return id;
+    }
+
+    Ogre::Camera* camera_ = nullptr;
+};
+
+TEST_F(Draw3DRendered, ASurfaceAndALineShowWhereTheyAre) {
+    Surface(Glowing(1, 0, 0), {Square(-1, -1, 1, 1)});
+    NewMaterial(Glowing(0, 1, 0));
+    LinePath line;
+    line.points = {MeshVertex{-4, 2, 0}, MeshVertex{4, 2, 0}};
+    GUID id{};
+    ASSERT_TRUE(draw_->CreateLineDrawingScene(&line, &id));
+
+    const RenderedPixels pixels = Render();
+    EXPECT_TRUE(NearColour({255, 0, 0, 255}, pixels.at(Column(0), Row(0))));
+    EXPECT_TRUE(NearColour({255, 0, 0, 255}, pixels.at(Column(0.8), Row(-0.8))));
+    EXPECT_TRUE(NearColour({0, 0, 0, 255}, pixels.at(Column(2), Row(0))));
+    // The line is one pixel high: it is on one of the rows around y = 2, left and right of
+    // the square.
+    for (double x : {-3.0, 3.0}) {
+        bool found = false;
+        for (int dy = -2; dy <= 2 && !found; ++dy) {
+            found = NearColour({0, 255, 0, 255}, pixels.at(Column(x), Row(2) + dy));
+        }
+        EXPECT_TRUE(found) << "no line at x = " << x;
+    }
+    EXPECT_TRUE(NearColour({0, 0, 0, 255}, pixels.at(Column(3), Row(-2))));
+}
+
+TEST_F(Draw3DRendered, ATranslucentMaterialBlendsWithWhatIsBehind) {
+    Surface(Glowing(1, 0, 0), {Square(-2, -2, 2, 2)});
+    // In front, half opaque blue over the left half only.
+    Surface(Glowing(0, 0, 1, 0.5f), {Square(-3, -1, 0, 1, 1)});
+    const RenderedPixels pixels = Render();
+    EXPECT_TRUE(NearColour({128, 0, 128, 255}, pixels.at(Column(-1), Row(0)), 4));
+    EXPECT_TRUE(NearColour({255, 0, 0, 255}, pixels.at(Column(1), Row(0))));
+    EXPECT_TRUE(NearColour({0, 0, 128, 255}, pixels.at(Column(-2.6), Row(0)), 4));
+}
+
+// A normal map whose left texel leans towards -x and right texel towards +x, on a square lit
+// from the left: with the bump material the left half is brighter; the texture alone shows the
+// map's own colours instead.
+TEST_F(Draw3DRendered, TheBumpMaterialShowsReliefUnderALight) {
+    Ogre::Light* light = sceneManager()->createLight();
+    light->setType(Ogre::Light::LT_POINT);
+    light->setDiffuseColour(Ogre::ColourValue::White);
+    Ogre::SceneNode* lightNode = sceneManager()->getRootSceneNode()->createChildSceneNode();
+    lightNode->setPosition(-6, 0, 2);
+    lightNode->attachObject(light);
+
+    // (n + 1) / 2 of (-0.6, 0, 0.8) and (0.6, 0, 0.8).
+    TextureImage image;
+    image.width = 2;
+    image.height = 1;
+    image.pixels = {0xFF3380E5u, 0xFFCC80E5u};
+    GUID texture{};
+    ASSERT_TRUE(draw_->CreateTexture(&image, &texture));
+    MaterialDesc desc;
+    desc.kind = 3;
+    desc.textureId = texture;
+    desc.ambient = {0, 0, 0, 1};
+    desc.diffuse = {1, 1, 1, 1};
+
+    // Without a provider kind 3 is kind 2: the texture's colours.
+    const GUID plain = Surface(desc, {Square(-2, -1, 2, 1)});
+    const RenderedPixels flat = Render();
+    ASSERT_TRUE(draw_->DestroyDrawing(&plain));
+    EXPECT_TRUE(NearColour({0x33, 0x80, 0xE5, 255}, flat.at(Column(-1), Row(0)), 6));
+    EXPECT_TRUE(NearColour({0xCC, 0x80, 0xE5, 255}, flat.at(Column(1), Row(0)), 6));
+
+    RegisterProvider(host_->BumpMaterials());
+    const GUID bumped = Surface(desc, {Square(-2, -1, 2, 1)});
+    const std::string materialName =
+        sceneManager()->getManualObject(Name(bumped))->getSection(0)->getMaterialName();
+    const Ogre::Pass* pass =
+        Ogre::MaterialManager::getSingleton().getByName(materialName)->getTechnique(0)->getPass(0);
+    ASSERT_TRUE(pass->hasFragmentProgram()) << "the provider's material";
+    const RenderedPixels relief = Render();
+    const Rgba left = relief.at(Column(-1), Row(0));
+    const Rgba right = relief.at(Column(1), Row(0));
+    // Grey shades: the light is white and the surface white.
+    EXPECT_GT(int(left[0]), int(right[0]) + 60)
+        << "left " << int(left[0]) << ", right " << int(right[0]);
+    EXPECT_NEAR(int(left[0]), int(left[2]), 3);
+    EXPECT_FALSE(NearColour(flat.at(Column(-1), Row(0)), left, 20));
+}
+
+} // namespace
+} // namespace draw3d_test
