@@ -1,16 +1,31 @@
 #include "host/program/HostSetup.h"
 
+#include "host/materials/BumpMaterialRegistration.h"
+
 #include "host/program/PathNormalisation.h"
 
 #include <TAVRO/APP/ITVXAppManager.h>
 #include <TAVRO/PLATFORM/Environment.h>
 #include <TAVRO/PLATFORM/Files.h>
+#include <TAVRO/PLATFORM/Module.h>
 
 namespace TAVRO::Host {
+
+namespace {
+
+// The file holding the library's code, beside which its outside modules lie.
+std::string LibraryFile() {
+    return Platform::ModulePathContaining(reinterpret_cast<const void*>(&APP::GetAppManager));
+}
+
+} // namespace
 
 HostSession::~HostSession() {
     if (host != nullptr && APP::GetAppManager()->GetHost() == host.get()) {
         APP::GetAppManager()->SetHost(nullptr);
+    }
+    if (host != nullptr) {
+        RegisterBumpMaterialProvider(nullptr, LibraryFile());
     }
     host.reset();
     ogre.reset();
@@ -48,6 +63,8 @@ bool StartHostSession(const HostOptions& options, HostSession& session, std::str
     }
     session.host = std::make_unique<CReferenceHost>(settings, session.ogre->Scene());
     APP::GetAppManager()->SetHost(session.host.get());
+    // Without the event-tools module kind-3 materials are made as kind 2: not a reason to stop.
+    RegisterBumpMaterialProvider(session.host->BumpMaterials(), LibraryFile());
     return true;
 }
 

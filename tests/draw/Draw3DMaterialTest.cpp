@@ -3,6 +3,10 @@
 
 #include "Draw3DMaterialSupport.h"
 
+#include "host/materials/BumpMaterialRegistration.h"
+
+#include <TAVRO/PLATFORM/Module.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -337,6 +341,27 @@ TEST_F(Draw3DMaterialTest, TheProviderIsAskedUntilFoundThenKept) {
     events_.Get()->ClearNamedAnswers();
     NewMaterial(desc);
     EXPECT_EQ(provider.calls, 2);
+}
+
+// The host registers its provider as appsys-host does, through the module beside the library's
+// code, and withdraws it again.
+TEST_F(Draw3DMaterialTest, TheHostRegistersItsProviderWithTheEventTools) {
+    const std::string library = TAVRO::Platform::ModulePathContaining(
+        reinterpret_cast<const void*>(&TAVRO::APP::GetAppManager));
+    RecordingBumpProvider provider;
+    ASSERT_TRUE(TAVRO::Host::RegisterBumpMaterialProvider(&provider, library));
+    MaterialDesc desc;
+    desc.kind = 3;
+    desc.textureId = NewTexture();
+    NewMaterial(desc);
+    EXPECT_EQ(provider.calls, 1);
+
+    ASSERT_TRUE(TAVRO::Host::RegisterBumpMaterialProvider(nullptr, library));
+    TAVRO::APP::System::ForgetBumpMaterialProvider();
+    const GUID standard = NewMaterial(desc);
+    EXPECT_EQ(provider.calls, 1);
+    EXPECT_TRUE(OgreMaterial(standard)) << "made as kind 2";
+    EXPECT_FALSE(TAVRO::Host::RegisterBumpMaterialProvider(&provider, "/nowhere/libx.so"));
 }
 
 } // namespace
