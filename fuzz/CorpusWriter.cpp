@@ -77,7 +77,7 @@ void FillStore(CStoryImp& store) {
     stream->InsertCaptions(0, captions);
     IStory::IDataStory* story = store.CreateStory();
     IStory::IDataChannel* channel = store.CreateChannel();
-    channel->SetKind(1);
+    channel->SetKind(kCameraChannelKind);
     IStory::IDataTimeWindow* window = store.CreateTimeWindow();
     window->SetTargetID(store.PathIndex().InOrder().front()->GetID());
     channel->InsertTimeWindow(0, window);

@@ -17,7 +17,7 @@ CProjectImp_Multi::~CProjectImp_Multi() {
 
 CProjectSingleImp* CProjectImp_Multi::FindMember(const GUID& projectId) const {
     auto found = members_.find(projectId);
-    return found != members_.end() ? found->second : nullptr;
+    return found != members_.end() ? found->second.get() : nullptr;
 }
 
 bool CProjectImp_Multi::GetItemOf(const GUID* projectId, ExtensionItem* item) {
@@ -100,11 +100,13 @@ bool CProjectImp_Multi::LoadMember(const GUID* projectId, Tools::CDataFile* file
     }
     CProjectSingleImp* member = FindMember(*projectId);
     if (member == nullptr) {
-        member = new (std::nothrow) CProjectSingleImp();
-        if (member == nullptr) {
+        try {
+            auto made = std::make_unique<CProjectSingleImp>();
+            member = made.get();
+            members_.emplace(*projectId, std::move(made));
+        } catch (const std::bad_alloc&) {
             return false;
         }
-        members_.emplace(*projectId, member);
     }
     return member->LoadProject(projectId, file, hostFileVersion, clearFirst);
 }
@@ -113,7 +115,7 @@ bool CProjectImp_Multi::DeleteAllMembers() {
     MemberMap doomed;
     doomed.swap(members_);
     for (auto& [id, member] : doomed) {
-        delete member;
+        member.reset();
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include <TAVRO/PLATFORM/Guid.h>
 
 #include <map>
+#include <memory>
 
 namespace TAVRO::APP::System {
 
@@ -14,7 +15,8 @@ namespace TAVRO::APP::System {
 // destruction of the service. An operation on a project id without a member fails and adds none.
 class CProjectImp_Multi : public IProject {
 public:
-    using MemberMap = std::map<GUID, CProjectSingleImp*, TAVRO::Platform::GuidOrder>;
+    using MemberMap =
+        std::map<GUID, std::unique_ptr<CProjectSingleImp>, TAVRO::Platform::GuidOrder>;
 
     CProjectImp_Multi() = default;
     ~CProjectImp_Multi() override;
@@ -36,7 +38,7 @@ public:
 
     // Loads project data into the member `projectId`, making an empty member first when there is
     // none. With `clearFirst`, every member is deleted before. The result is the member's
-    // LoadProject.
+    // LoadProject. False, nothing added, when the member cannot be made.
     bool LoadMember(const GUID* projectId, Tools::CDataFile* file, uint32_t hostFileVersion,
                     bool clearFirst);
     // Deletes every member, in GUID order. Always true.

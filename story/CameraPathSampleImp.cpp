@@ -9,10 +9,6 @@
 #include <utility>
 
 namespace TAVRO::APP::System {
-namespace {
-// The one channel kind whose time windows place camera paths.
-constexpr int kCameraChannelKind = 1;
-} // namespace
 
 bool CStoryImp::CCameraPathSampleImp::Build(IDataChannel* channel) {
     if (channel == nullptr || channel->GetKind() != kCameraChannelKind) {

@@ -211,7 +211,7 @@ private:
         }
         story->SetName(kStoryName);
         channel->SetName("camera");
-        channel->SetKind(1); // a camera channel
+        channel->SetKind(App::kCameraChannelKind);
         std::vector<Story::IDataCameraPath*> paths;
         for (const PathPlan& plan : TourPlan()) {
             Story::IDataCameraPath* path = BuildPath(plan);

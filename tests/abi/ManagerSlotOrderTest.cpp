@@ -1,8 +1,10 @@
-// The slot order of the application manager, which has no destructor.
+// The slot order of the application manager, which has no virtual destructor.
 
 #include "abi/SlotTableCheck.h"
 
 #include <TAVRO/APP/ITVXAppManager.h>
+
+#include <type_traits>
 
 namespace {
 
@@ -23,6 +25,11 @@ TEST(ManagerSlotOrder, ITVXAppManagerHasNineSlotsAndNoDestructor) {
             TAVRO_SLOT(8, ITVXAppManager, UnloadAppPlugins),
         },
         /*hasVirtualDestructor=*/false);
+}
+
+// The destructor is protected: a caller cannot delete the manager through its interface.
+TEST(ManagerSlotOrder, CallersCannotDestroyTheManager) {
+    EXPECT_FALSE(std::is_destructible_v<ITVXAppManager>);
 }
 
 } // namespace

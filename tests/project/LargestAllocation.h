@@ -3,12 +3,18 @@
 #include <cstddef>
 
 // This test program replaces the global allocation functions to remember the largest single
-// request. Every block still comes from malloc, so the sanitizers see it.
+// request and to make a chosen one fail. Every block still comes from malloc, so the sanitizers
+// see it.
 namespace project_test {
 
 // Forgets the largest request seen so far.
 void ResetLargestAllocation();
 // The largest size passed to any form of the global operator new since the last reset.
 std::size_t LargestAllocation();
+
+// Makes the allocation `n` places from now fail once (0: the next one); -1 makes none fail.
+void RefuseAllocation(long n);
+// Whether the allocation chosen by the last RefuseAllocation has been refused.
+bool AllocationRefused();
 
 } // namespace project_test

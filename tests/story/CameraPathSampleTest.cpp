@@ -15,6 +15,7 @@ namespace {
 using TAVRO::APP::GetAppManager;
 using TAVRO::APP::System::CameraKey;
 using TAVRO::APP::System::CameraState;
+using TAVRO::APP::System::kCameraChannelKind;
 using testing::_;
 using testing::DoAll;
 using testing::Return;
@@ -26,7 +27,7 @@ protected:
         sample = store->CreateCameraPathSample("");
         ASSERT_NE(sample, nullptr);
         channel = store->CreateChannel();
-        channel->SetKind(1);
+        channel->SetKind(kCameraChannelKind);
         GetAppManager()->SetHost(&host);
     }
     void TearDown() override {

@@ -12,6 +12,9 @@ void* AllocateNoThrow(std::size_t size) noexcept {
     if (gHooks.onAllocate != nullptr) {
         gHooks.onAllocate(size);
     }
+    if (gHooks.refuse != nullptr && gHooks.refuse(size)) {
+        return nullptr;
+    }
     return std::malloc(size == 0 ? 1 : size);
 }
 

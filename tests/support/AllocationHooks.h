@@ -10,6 +10,9 @@ namespace TAVRO::Test {
 struct AllocationHooks {
     void (*onAllocate)(std::size_t size) = nullptr; // every operator new, before the block is made
     void (*onDeallocate)(void* block) = nullptr;    // every operator delete, before the block goes
+    // Asked after onAllocate: true makes this allocation fail (std::bad_alloc, or null from the
+    // nothrow forms).
+    bool (*refuse)(std::size_t size) = nullptr;
 };
 
 // Installs the hooks of this program; call it once, from a static initialiser.

@@ -10,6 +10,10 @@
 
 namespace TAVRO::APP::System {
 
+// The channel kind (IStory::IDataChannel::SetKind) that marks a camera channel, whose time windows
+// place camera paths.
+inline constexpr int kCameraChannelKind = 1;
+
 // The story service, entry 3 of the service table: the storyboard of animated presentations.
 //
 // A story book (one per process) lists stories; a story lists channels; a channel lists time
@@ -147,8 +151,8 @@ public:
     virtual bool CopyFrom(IDataStory* other) = 0;
 };
 
-// A channel: a time line of time windows. Kind 1 marks a camera channel, whose windows place
-// camera paths (the only kind a camera path sample accepts). Type name "IDataChannel".
+// A channel: a time line of time windows. kCameraChannelKind marks a camera channel, whose windows
+// place camera paths (the only kind a camera path sample accepts). Type name "IDataChannel".
 class IStory::IDataChannel : public IObject {
 public:
     // The kind, 0 at first. SetKind always succeeds.
@@ -276,9 +280,9 @@ public:
 // Type name "ICameraPathSample".
 class IStory::ICameraPathSample : public IObject {
 public:
-    // Collects the keys of a camera channel (kind 1): for every time window in order, the points
-    // of the camera path it targets, in point order, each at the window's start time plus the
-    // point's time. The keys are not sorted; the duration becomes the time of the last key
+    // Collects the keys of a camera channel (kCameraChannelKind): for every time window in order,
+    // the points of the camera path it targets, in point order, each at the window's start time
+    // plus the point's time. The keys are not sorted; the duration becomes the time of the last key
     // collected (0 without keys). False, the sample unchanged, for null or a channel of another
     // kind. False too when a window's target is not a camera path (a missing object, a captions
     // stream, a story): the keys of the earlier windows are kept and the duration stays 0.

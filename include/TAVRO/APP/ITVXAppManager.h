@@ -11,8 +11,9 @@ namespace TAVRO::APP {
 // service table that every plug-in receives.
 //
 // The order of the virtual operations is part of the binary interface with hosts and plug-ins.
-// The class has no virtual destructor on purpose: the manager belongs to the library and is never
-// deleted by its callers. All calls must come from one thread at a time (the host's UI thread).
+// The manager belongs to the library and is never deleted by its callers: its destructor is
+// protected and not virtual, so it takes no slot. All calls must come from one thread at a time
+// (the host's UI thread).
 class ITVXAppManager {
 public:
     // Loads the program plug-ins: the modules named in "<app directory>/TAVRO.APP", where the app
@@ -66,6 +67,9 @@ public:
 
     // As UnloadProgramPlugins, for the application plug-ins.
     virtual bool UnloadAppPlugins() = 0;
+
+protected:
+    ~ITVXAppManager() = default;
 };
 
 // The library's only export. The first call constructs the manager and, with it, every service
