@@ -67,7 +67,8 @@ bool C3DDrawToolsImp::ApplyTransform(Ogre::SceneNode* node, const Ogre::Matrix4&
     node->resetOrientation();
     node->setPosition(0, 0, 0);
     node->setScale(scale);
-    node->rotate(rotation.extractQuaternion(), Ogre::Node::TS_WORLD);
+    // The quaternion of the rotation part (what OGRE's deprecated extractQuaternion gives).
+    node->rotate(Ogre::Quaternion(rotation.linear()), Ogre::Node::TS_WORLD);
     node->translate(translation, Ogre::Node::TS_WORLD);
     return true;
 }
@@ -94,8 +95,8 @@ bool C3DDrawToolsImp::SetWorldTransform(const GUID* id, const double* matrix) {
         return false;
     }
     const Ogre::Vector3 origin = SceneOrigin();
-    const Ogre::Matrix4 world =
-        Translation(origin).concatenate(ToOgreMatrix(matrix)).concatenate(Translation(-origin));
+    // T(o) . M . T(-o); the product is what OGRE's deprecated concatenate computes.
+    const Ogre::Matrix4 world = Translation(origin) * ToOgreMatrix(matrix) * Translation(-origin);
     return ApplyTransform(node, world, false);
 }
 

@@ -71,7 +71,7 @@ void AnchorTransform(Ogre::SceneNode* node, const double* m) {
     node->resetOrientation();
     node->setPosition(0, 0, 0);
     node->setScale(scale);
-    node->rotate(rotation.extractQuaternion(), Ogre::Node::TS_WORLD);
+    node->rotate(Ogre::Quaternion(rotation.linear()), Ogre::Node::TS_WORLD);
     node->translate(translation, Ogre::Node::TS_WORLD);
 }
 
