@@ -66,6 +66,17 @@ void OgreRuntime::Create() {
     scene_.cameraNode->setOrientation(
         Ogre::Quaternion(-Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Z, -Ogre::Vector3::UNIT_X));
 
+    // Daylight: a soft ambient light and a sun from the south-west, high in the sky, so that lit
+    // materials show their shape.
+    scene_.sceneManager->setAmbientLight(Ogre::ColourValue(0.45f, 0.45f, 0.45f));
+    Ogre::Light* sun = scene_.sceneManager->createLight("AppHostSun");
+    sun->setType(Ogre::Light::LT_DIRECTIONAL);
+    sun->setDiffuseColour(Ogre::ColourValue(0.75f, 0.73f, 0.68f));
+    sun->setSpecularColour(Ogre::ColourValue(0.3f, 0.3f, 0.3f));
+    Ogre::SceneNode* sunNode = scene_.sceneManager->getRootSceneNode()->createChildSceneNode();
+    sunNode->attachObject(sun);
+    sunNode->setDirection(Ogre::Vector3(0.45f, 0.6f, -0.66f), Ogre::Node::TS_WORLD);
+
     scene_.viewport = scene_.window->addViewport(scene_.camera);
     scene_.viewport->setBackgroundColour(Ogre::ColourValue(0.2f, 0.25f, 0.3f));
 
