@@ -2,3 +2,4 @@
 // folder. Lines starting with // are comments.
 flythrough.so
 sun.so
+site.so

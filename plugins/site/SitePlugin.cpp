@@ -3,7 +3,9 @@
 // mesh and placed twice, a glass pane, a tower loaded from a model file, the camera path of the
 // flythrough sample's tour as a line, labels in English and Chinese on a 2D layer, and a
 // snapshot of the site seen from above in a corner of the view. Last it points the view camera
-// at the floor from a fixed place, so that the host's picture of the scene is predictable.
+// at the floor from a fixed place, so that the host's picture of the scene is predictable. The
+// site is given in scene coordinates (the drawing operations ending in Scene), so the host moves
+// no scene origin for it.
 //
 // What it shows: I3DDrawTools (layers, textures, materials of several kinds, surface, line and
 // mesh drawings, multi-material meshes, model drawings, transforms), I2DDrawTools (layers, text
@@ -180,7 +182,7 @@ private:
             Vertex(r, r, -0.02, 0, 0, 1, tiles, tiles), Vertex(-r, r, -0.02, 0, 0, 1, 0, tiles));
         App::SurfaceGeometry ground = Geometry("ground", std::move(part));
         GUID id{};
-        return Drawn(draw_->CreateSurfaceDrawing(&ground, &id), "ground");
+        return Drawn(draw_->CreateSurfaceDrawingScene(&ground, &id), "ground");
     }
 
     // The floor: an L-shaped outline triangulated by the tools service.
@@ -213,7 +215,7 @@ private:
         }
         App::SurfaceGeometry floor = Geometry("floor", std::move(part));
         GUID id{};
-        if (!Drawn(draw_->CreateSurfaceDrawing(&floor, &id), "floor")) {
+        if (!Drawn(draw_->CreateSurfaceDrawingScene(&floor, &id), "floor")) {
             return false;
         }
         Say("floor: %zu triangles from an outline of %zu corners", triangles.size(),
@@ -264,8 +266,8 @@ private:
         const std::vector<double> west = Placement(90, -14, -10, 0);
         GUID first{};
         GUID second{};
-        return Drawn(draw_->CreateMeshDrawing(&mesh, south.data(), &first) &&
-                         draw_->CreateMeshDrawing(&mesh, west.data(), &second),
+        return Drawn(draw_->CreateMeshDrawingScene(&mesh, south.data(), &first) &&
+                         draw_->CreateMeshDrawingScene(&mesh, west.data(), &second),
                      "walls");
     }
 
@@ -286,7 +288,7 @@ private:
                    Vertex(0, 10, 2.5, 1, 0, 0), Vertex(0, 0, 2.5, 1, 0, 0));
         App::SurfaceGeometry geometry = Geometry("glass", std::move(pane));
         GUID id{};
-        return Drawn(draw_->CreateSurfaceDrawing(&geometry, &id), "glass pane");
+        return Drawn(draw_->CreateSurfaceDrawingScene(&geometry, &id), "glass pane");
     }
 
     // The tower the tour circles, from a model file, scaled to 20 high.
@@ -339,7 +341,7 @@ private:
             return false;
         }
         GUID id{};
-        if (!Drawn(draw_->CreateLineDrawing(&path, &id), "tour path")) {
+        if (!Drawn(draw_->CreateLineDrawingScene(&path, &id), "tour path")) {
             return false;
         }
         Say("tour path: %zu points", path.points.size());
