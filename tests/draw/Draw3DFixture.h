@@ -7,6 +7,7 @@
 #include "draw/3DDrawToolsImp.h"
 #include "host/program/ReferenceHost.h"
 #include "support/OgreFixture.h"
+#include "support/TestHostScene.h"
 
 #include <TAVRO/APP/ITVXAppManager.h>
 #include <TAVRO/PLATFORM/Guid.h>
@@ -89,13 +90,8 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        TAVRO::Host::HostScene scene;
-        scene.sceneManager = sceneManager();
-        scene.camera = camera();
-        scene.cameraNode = camera()->getParentSceneNode();
-        scene.viewport = ogre().viewport();
-        scene.window = ogre().window();
-        host_ = std::make_unique<TAVRO::Host::CReferenceHost>(TAVRO::Host::HostSettings{}, scene);
+        host_ = std::make_unique<TAVRO::Host::CReferenceHost>(TAVRO::Host::HostSettings{},
+                                                              TAVRO::Test::TestHostScene(ogre()));
         TAVRO::APP::GetAppManager()->SetHost(host_.get());
         draw_ = std::make_unique<C3DDrawToolsImp>();
     }

@@ -6,6 +6,7 @@
 #include "project/CameraImp.h"
 #include "project/SceneImp.h"
 #include "support/OgreFixture.h"
+#include "support/TestHostScene.h"
 
 #include <OGRE/Ogre.h>
 
@@ -24,11 +25,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        scene_.sceneManager = sceneManager();
-        scene_.camera = camera();
-        scene_.cameraNode = camera()->getParentSceneNode();
-        scene_.viewport = ogre().viewport();
-        scene_.window = ogre().window();
+        scene_ = TAVRO::Test::TestHostScene(ogre());
         host_ = std::make_unique<CReferenceHost>(HostSettings{}, scene_);
     }
     void TearDown() override {

@@ -5,6 +5,7 @@
 #include "HostTestSupport.h"
 #include "host/program/ReferenceHost.h"
 #include "support/OgreFixture.h"
+#include "support/TestHostScene.h"
 
 #include <TAVRO/APP/AppSystemTable.h>
 #include <TAVRO/APP/IStory.h>
@@ -77,13 +78,8 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        TAVRO::Host::HostScene scene;
-        scene.sceneManager = sceneManager();
-        scene.camera = camera();
-        scene.cameraNode = camera()->getParentSceneNode();
-        scene.viewport = ogre().viewport();
-        scene.window = ogre().window();
-        host_ = std::make_unique<TAVRO::Host::CReferenceHost>(TAVRO::Host::HostSettings{}, scene);
+        host_ = std::make_unique<TAVRO::Host::CReferenceHost>(TAVRO::Host::HostSettings{},
+                                                              TAVRO::Test::TestHostScene(ogre()));
         TAVRO::APP::GetAppManager()->SetHost(host_.get());
         store_ = TAVRO::APP::GetAppManager()->GetSystem()->pStory;
     }
