@@ -11,7 +11,7 @@
 //   story_bytes_per_point   peak growth of the bytes held while creating the points, per point
 // Each round checks its result: every point made and listed, every lookup found, the store and
 // the owner empty afterwards.
-#include "story/CountingAllocator.h"
+#include "story/HeldBytes.h"
 
 #include "RatioReport.h"
 
@@ -82,7 +82,7 @@ struct StoreRound {
 
 StoreRound RunStore(CStoryImp* store) {
     StoreRound round{};
-    const size_t heldBefore = TAVRO::Bench::HeldBytes();
+    const std::ptrdiff_t heldBefore = TAVRO::Bench::HeldBytes();
     TAVRO::Bench::ResetPeak();
     std::vector<GUID> pathIds;
     pathIds.reserve(kPaths);

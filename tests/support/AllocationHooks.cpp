@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <new>
 
+#include <malloc.h>
+
 namespace TAVRO::Test {
 namespace {
 
@@ -15,7 +17,11 @@ void* AllocateNoThrow(std::size_t size) noexcept {
     if (gHooks.refuse != nullptr && gHooks.refuse(size)) {
         return nullptr;
     }
-    return std::malloc(size == 0 ? 1 : size);
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block != nullptr && gHooks.onAllocated != nullptr) {
+        gHooks.onAllocated(block);
+    }
+    return block;
 }
 
 void* Allocate(std::size_t size) {
@@ -36,6 +42,10 @@ void Deallocate(void* block) noexcept {
 
 void InstallAllocationHooks(const AllocationHooks& hooks) {
     gHooks = hooks;
+}
+
+std::size_t UsableSize(void* block) {
+    return block == nullptr ? 0 : malloc_usable_size(block);
 }
 
 } // namespace TAVRO::Test
