@@ -6,13 +6,12 @@
 #include "MinimalAppHost.h"
 #include "RatioReport.h"
 #include "app/TVXAppManagerImp.h"
+#include "support/ScratchDirectory.h"
 
 #include <TAVRO/APP/AppPlugin.h>
-#include <TAVRO/PLATFORM/Files.h>
 #include <TAVRO/PLATFORM/Module.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,11 +35,8 @@ int main() {
         return 0;
     }
     namespace fs = std::filesystem;
-    const fs::path dir =
-        fs::path(TAVRO::Platform::TempDirectory()) /
-        ("tavro-bench-plugins-" +
-         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::create_directories(dir);
+    const TAVRO::Test::ScratchDirectory scratch;
+    const fs::path dir = scratch.Path();
     std::vector<std::string> paths;
     {
         std::ofstream list(dir / "TAVRO.APP");
@@ -98,7 +94,6 @@ int main() {
         bestManager = std::min(bestManager, managerRound());
         bestAnchor = std::min(bestAnchor, anchorRound());
     }
-    fs::remove_all(dir);
 
     std::printf("# manager %.3f ms, direct %.3f ms for %d plug-ins\n", bestManager * 1e3,
                 bestAnchor * 1e3, kPluginCount);

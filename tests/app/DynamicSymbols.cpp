@@ -1,15 +1,15 @@
 #include "app/DynamicSymbols.h"
 
+#include "support/WholeFile.h"
+
 #include <elf.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace TAVRO::Test {
 namespace {
 
-template <class T> bool ReadAt(const std::vector<char>& bytes, uint64_t offset, T& out) {
+template <class T> bool ReadAt(const std::vector<unsigned char>& bytes, uint64_t offset, T& out) {
     if (offset > bytes.size() || bytes.size() - offset < sizeof(T)) {
         return false;
     }
@@ -20,12 +20,8 @@ template <class T> bool ReadAt(const std::vector<char>& bytes, uint64_t offset, 
 } // namespace
 
 bool ReadDynamicSymbols(const std::string& path, std::vector<DynamicSymbol>& symbols) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+    // An unreadable file reads as empty, which has no ELF header.
+    const std::vector<unsigned char> bytes = ReadWholeFile(path);
     Elf64_Ehdr header;
     if (!ReadAt(bytes, 0, header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
         header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_ident[EI_DATA] != ELFDATA2LSB) {
@@ -53,7 +49,8 @@ bool ReadDynamicSymbols(const std::string& path, std::vector<DynamicSymbol>& sym
             if (!ReadAt(bytes, section.sh_offset + at, raw) || raw.st_name >= strings.sh_size) {
                 return false;
             }
-            const char* name = bytes.data() + strings.sh_offset + raw.st_name;
+            const char* name =
+                reinterpret_cast<const char*>(bytes.data()) + strings.sh_offset + raw.st_name;
             const std::size_t limit = strings.sh_size - raw.st_name;
             DynamicSymbol symbol;
             symbol.name.assign(name, strnlen(name, limit));

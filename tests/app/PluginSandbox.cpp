@@ -1,7 +1,6 @@
 #include "app/PluginSandbox.h"
 
-#include <TAVRO/PLATFORM/Files.h>
-#include <TAVRO/PLATFORM/Guid.h>
+#include "support/WholeFile.h"
 
 #include <filesystem>
 #include <fstream>
@@ -15,19 +14,8 @@ std::string TestPluginFile(const std::string& behaviour) {
     return std::string(TAVRO_TEST_PLUGIN_DIR) + "/test_plugin_" + behaviour + ".so";
 }
 
-PluginSandbox::PluginSandbox() {
-    const std::string guid = Platform::GuidToString(Platform::NewGuid());
-    dir_ = Platform::TempDirectory() + "/tavro-plugins-" + guid.substr(1, guid.size() - 2);
-    fs::create_directories(dir_);
-}
-
-PluginSandbox::~PluginSandbox() {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-}
-
 std::string PluginSandbox::Path(const std::string& relative) const {
-    return dir_ + "/" + relative;
+    return dir_.File(relative);
 }
 
 void PluginSandbox::AddPlugin(const std::string& behaviour, const std::string& relative) const {
@@ -39,9 +27,7 @@ void PluginSandbox::AddPlugin(const std::string& behaviour, const std::string& r
 void PluginSandbox::WriteFile(const std::string& relative, const std::string& text) const {
     const fs::path target = Path(relative);
     fs::create_directories(target.parent_path());
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) {
+    if (!WriteWholeFileText(target.string(), text)) {
         throw std::runtime_error("cannot write " + target.string());
     }
 }

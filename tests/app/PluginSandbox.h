@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ScratchDirectory.h"
+
 #include <string>
 #include <vector>
 
@@ -10,13 +12,8 @@ namespace TAVRO::Test {
 // everything in it when the sandbox ends.
 class PluginSandbox {
 public:
-    PluginSandbox();
-    ~PluginSandbox();
-    PluginSandbox(const PluginSandbox&) = delete;
-    PluginSandbox& operator=(const PluginSandbox&) = delete;
-
     // The sandbox directory, without a trailing separator.
-    const std::string& Dir() const { return dir_; }
+    const std::string& Dir() const { return dir_.Path(); }
     // Dir() + "/" + relative.
     std::string Path(const std::string& relative) const;
 
@@ -31,7 +28,7 @@ public:
     void ClearCalls(const std::string& relativeFolder = "") const;
 
 private:
-    std::string dir_;
+    ScratchDirectory dir_;
 };
 
 // The path of the built test plug-in of `behaviour`.

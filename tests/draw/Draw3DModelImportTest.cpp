@@ -6,9 +6,10 @@
 
 #include "host/models/ModelImport.h"
 #include "host/models/ModelImportSteps.h"
+#include "support/ScratchDirectory.h"
+#include "support/WholeFile.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace draw3d_test {
 namespace {
@@ -34,24 +35,9 @@ const ModelCase kShippedModels[] = {
 
 class Draw3DModels : public Draw3DTest {
 protected:
-    void SetUp() override {
-        Draw3DTest::SetUp();
-        scratch_ = std::filesystem::temp_directory_path() /
-                   ("tavro-draw3d-" + TAVRO::Platform::GuidToString(TAVRO::Platform::NewGuid()));
-        std::filesystem::create_directory(scratch_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch_, ignored);
-        Draw3DTest::TearDown();
-    }
-    std::string Scratch(const std::string& name) const { return (scratch_ / name).string(); }
+    std::string Scratch(const std::string& name) const { return scratch_.File(name); }
     void WriteFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream(Scratch(name), std::ios::binary) << bytes;
-    }
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(TAVRO::Test::WriteWholeFileText(Scratch(name), bytes)) << name;
     }
     Ogre::Entity* EntityOf(const GUID& drawing) {
         Ogre::SceneNode* node = Named(drawing);
@@ -61,7 +47,7 @@ protected:
         return dynamic_cast<Ogre::Entity*>(node->getAttachedObject(0));
     }
 
-    std::filesystem::path scratch_;
+    TAVRO::Test::ScratchDirectory scratch_;
 };
 
 void ExpectNear(const Point3& p, const Ogre::Vector3& v) {
@@ -155,7 +141,7 @@ TEST_F(Draw3DModels, OgreMeshFileLoadsThroughOgre) {
 // Files that cannot be read (empty, truncated, garbage, without triangles, of another format,
 // missing) fail the drawing and leave nothing in OGRE.
 TEST_F(Draw3DModels, UnreadableFilesFailAndLeaveNothingBehind) {
-    const std::string glb = ReadFile(ModelPath("cube.glb"));
+    const std::string glb = TAVRO::Test::ReadWholeFileText(ModelPath("cube.glb"));
     WriteFile("truncated.glb", glb.substr(0, glb.size() / 2));
     WriteFile("garbage.stl", std::string("\x01\x02solid\xff\xfe", 9) + std::string(200, '\x7f'));
     WriteFile("garbage.mesh", "[MeshSerializer_v1.100]" + std::string(64, '\x11'));

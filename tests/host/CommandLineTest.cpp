@@ -37,24 +37,24 @@ Parsed Parse(std::vector<std::string> args) {
 }
 
 TEST(CommandLine, RunTakesTheDirectoriesProjectFilesModeAndId) {
-    host_test::ScratchDir dir;
-    host_test::WriteWholeFile(dir.Path("in.tvxp"), {1});
+    TAVRO::Test::ScratchDirectory dir;
+    host_test::WriteWholeFile(dir.File("in.tvxp"), {1});
     const Parsed p = Parse({"run", "--plugins", dir.Path(), "-c", dir.Path(), "--load",
-                            dir.Path("in.tvxp"), "-s", dir.Path("out.tvxp"), "--multi",
+                            dir.File("in.tvxp"), "-s", dir.File("out.tvxp"), "--multi",
                             "--project-id", "{0A1B2C3D-0000-4000-8000-00000000ABCD}"});
     ASSERT_TRUE(p.goOn) << p.errors;
     EXPECT_EQ(p.options.command, HostOptions::Command::Run);
     EXPECT_EQ(p.options.pluginDirectory, dir.Path());
     EXPECT_EQ(p.options.configDirectory, dir.Path());
-    EXPECT_EQ(p.options.loadPath, dir.Path("in.tvxp"));
-    EXPECT_EQ(p.options.savePath, dir.Path("out.tvxp"));
+    EXPECT_EQ(p.options.loadPath, dir.File("in.tvxp"));
+    EXPECT_EQ(p.options.savePath, dir.File("out.tvxp"));
     EXPECT_TRUE(p.options.multiProject);
     ASSERT_TRUE(p.options.hasProjectId);
     EXPECT_EQ(p.options.projectId.Data1, 0x0A1B2C3Du);
 }
 
 TEST(CommandLine, PluginsListsWithTheSameDirectories) {
-    host_test::ScratchDir dir;
+    TAVRO::Test::ScratchDirectory dir;
     const Parsed p = Parse({"plugins", "-p", dir.Path()});
     ASSERT_TRUE(p.goOn) << p.errors;
     EXPECT_EQ(p.options.command, HostOptions::Command::Plugins);
@@ -69,8 +69,8 @@ TEST(CommandLine, HelpEndsWithSuccess) {
 }
 
 TEST(CommandLine, BadArgumentsAreRefusedWithTheReason) {
-    host_test::ScratchDir dir;
-    host_test::WriteWholeFile(dir.Path("in.tvxp"), {1});
+    TAVRO::Test::ScratchDirectory dir;
+    host_test::WriteWholeFile(dir.File("in.tvxp"), {1});
     const struct {
         std::vector<std::string> args;
         const char* says;
@@ -78,18 +78,18 @@ TEST(CommandLine, BadArgumentsAreRefusedWithTheReason) {
         {{}, "subcommand"},
         {{"fly"}, "subcommand"},
         {{"run"}, "--plugins"},
-        {{"run", "-p", dir.Path("nothing")}, "no such directory"},
-        {{"run", "-p", dir.Path("in.tvxp")}, "no such directory"},
-        {{"run", "-p", dir.Path(), "-l", dir.Path("missing.tvxp")}, "no such file"},
+        {{"run", "-p", dir.File("nothing")}, "no such directory"},
+        {{"run", "-p", dir.File("in.tvxp")}, "no such directory"},
+        {{"run", "-p", dir.Path(), "-l", dir.File("missing.tvxp")}, "no such file"},
         {{"run", "-p", dir.Path(), "--project-id", "12345"}, "not a GUID"},
         {{"run", "-p", dir.Path(), "--multi"}, "--multi needs --load"},
         {{"run", "-p", dir.Path(), "--bogus"}, "--bogus"},
-        {{"plugins", "-p", dir.Path(), "--load", dir.Path("in.tvxp")}, "--load"},
+        {{"plugins", "-p", dir.Path(), "--load", dir.File("in.tvxp")}, "--load"},
         // The save target is checked before any plug-in works.
         {{"run", "-p", dir.Path(), "--save", ""}, "no file name given"},
         {{"run", "-p", dir.Path(), "--save", dir.Path()}, "is a directory"},
-        {{"run", "-p", dir.Path(), "-s", dir.Path("none/out.tvxp")}, "no such file or directory"},
-        {{"run", "-p", dir.Path(), "-s", dir.Path("in.tvxp/out.tvxp")}, "not a directory"},
+        {{"run", "-p", dir.Path(), "-s", dir.File("none/out.tvxp")}, "no such file or directory"},
+        {{"run", "-p", dir.Path(), "-s", dir.File("in.tvxp/out.tvxp")}, "not a directory"},
         // The file cache's own id: a project saved under it could not be loaded back.
         {{"run", "-p", dir.Path(), "--project-id", "{3FE287CC-6B48-4DC5-A769-AF9E616D1F28}"},
          "reserved"},

@@ -1,13 +1,16 @@
 #pragma once
 
-// What the host suites share: a private scratch directory, whole-file reads, and a reference
-// host bound to the manager for one test, which leaves the library's project and story empty
-// again when it goes.
+// What the host suites share besides the test support's scratch directory and whole-file
+// helpers: file modes, the umask and a file-size limit for one test, and a reference host bound
+// to the manager for one test, which leaves the library's project and story empty again when it
+// goes.
 
 #include "host/program/ReferenceHost.h"
 #include "project/ProjectImp.h"
 #include "services/SingleInstance.h"
 #include "story/StoryImp.h"
+#include "support/ScratchDirectory.h"
+#include "support/WholeFile.h"
 
 #include <TAVRO/APP/ITVXAppManager.h>
 #include <TAVRO/APP/IToolsFromAppSys.h>
@@ -15,11 +18,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,44 +30,8 @@
 namespace host_test {
 
 using Bytes = std::vector<unsigned char>;
-
-// A fresh directory under the temporary directory, removed with its content at the end.
-class ScratchDir {
-public:
-    ScratchDir() {
-        const std::filesystem::path base = std::filesystem::temp_directory_path();
-        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-            const std::filesystem::path candidate =
-                base / ("tavro-host-test-" +
-                        TAVRO::Platform::GuidToString(TAVRO::Platform::NewGuid()).substr(1, 8));
-            if (std::filesystem::create_directory(candidate)) {
-                path_ = candidate.string();
-            }
-        }
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::string& Path() const { return path_; }
-    std::string Path(const std::string& name) const { return path_ + "/" + name; }
-
-    // The names in the directory, sorted.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::string path_;
-};
+using TAVRO::Test::ReadWholeFile;
+using TAVRO::Test::WriteWholeFile;
 
 inline unsigned ModeOf(const std::string& path) {
     struct stat info {};
@@ -109,17 +73,6 @@ private:
     rlimit old_{};
     void (*oldSignal_)(int) = SIG_DFL;
 };
-
-inline Bytes ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteWholeFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
 
 // A reference host without OGRE, bound to the manager while the object lives. On the way out it
 // clears the project data, deletes the member projects, empties the story and unbinds.

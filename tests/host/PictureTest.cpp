@@ -5,13 +5,14 @@
 #include "host/picture/PngFile.h"
 
 #include "support/OgreFixture.h"
+#include "support/ScratchDirectory.h"
+#include "support/WholeFile.h"
 
 #include <OGRE/Ogre.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 namespace TAVRO::Test {
@@ -49,25 +50,11 @@ protected:
         return picture.getColourAt(x, y, 0);
     }
 
-    fs::path Scratch() {
-        fs::path dir = fs::temp_directory_path() /
-                       ("picture-test-" + std::to_string(::getpid()) + "-" +
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        scratch_ = dir;
-        return dir;
-    }
-
-    void TearDown() override {
-        if (!scratch_.empty()) {
-            fs::remove_all(scratch_);
-        }
-        OgreTest::TearDown();
-    }
+    // A folder of this test's own, removed when the test ends.
+    fs::path Scratch() const { return scratch_.Path(); }
 
 private:
-    fs::path scratch_;
+    ScratchDirectory scratch_;
 };
 
 TEST_F(PictureTest, ShowsTheSceneInTheMiddleAndTheBackgroundAtTheCorners) {
@@ -132,8 +119,7 @@ TEST_F(PictureTest, PngFileReadsBackAsWritten) {
     std::string error;
     ASSERT_TRUE(WritePngFile(picture, path.string(), error)) << error;
 
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string bytes = ReadWholeFileText(path.string());
     Ogre::DataStreamPtr stream(OGRE_NEW Ogre::MemoryDataStream(bytes.data(), bytes.size()));
     Ogre::Image back;
     back.load(stream, "png");
@@ -158,12 +144,10 @@ TEST_F(PictureTest, FailedPngWriteLeavesNoFileAndKeepsTheOldOne) {
     EXPECT_TRUE(fs::is_directory(dir / "taken.png"));
 
     Ogre::Image empty;
-    std::ofstream(dir / "old.png") << "old";
+    ASSERT_TRUE(WriteWholeFileText((dir / "old.png").string(), "old"));
     error.clear();
     EXPECT_FALSE(WritePngFile(empty, (dir / "old.png").string(), error)) << "nothing to encode";
-    std::ifstream old(dir / "old.png");
-    std::string content((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
-    EXPECT_EQ("old", content);
+    EXPECT_EQ("old", ReadWholeFileText((dir / "old.png").string()));
     EXPECT_EQ(2u, std::distance(fs::directory_iterator(dir), {})) << "no half-written file";
 }
 

@@ -29,13 +29,13 @@ namespace {
 
 using host_test::BoundHost;
 using host_test::Bytes;
-using host_test::ScratchDir;
 using TAVRO::APP::System::CProjectImp;
 using TAVRO::APP::System::CStoryImp;
 using TAVRO::APP::System::ExtensionItem;
 using TAVRO::Host::LoadProjectIntoHost;
 using TAVRO::Host::ProjectFileResult;
 using TAVRO::Host::SaveProjectFromHost;
+using TAVRO::Test::ScratchDirectory;
 
 CProjectImp& Projects() {
     return *TAVRO::APP::SingleInstance<CProjectImp>::Get();
@@ -73,10 +73,10 @@ bool Found(ExtensionItem& probe) {
 }
 
 TEST(ProjectFile, SavedFileStartsWithTheHostHeaderAndTheProjectStream) {
-    ScratchDir dir;
+    ScratchDirectory dir;
     const GUID id = TAVRO::Platform::NewGuid();
     BoundHost bound(false, id);
-    const std::string path = dir.Path("p.tvxp");
+    const std::string path = dir.File("p.tvxp");
     const ProjectFileResult saved = SaveProjectFromHost(path, bound.Host(), BoundHost::Tools());
     ASSERT_TRUE(saved.ok) << saved.error;
 
@@ -96,8 +96,8 @@ TEST(ProjectFile, SavedFileStartsWithTheHostHeaderAndTheProjectStream) {
 }
 
 TEST(ProjectFile, ItemsCachedItemAndStoryComeBackFromTheFile) {
-    ScratchDir dir;
-    const std::string path = dir.Path("p.tvxp");
+    ScratchDirectory dir;
+    const std::string path = dir.File("p.tvxp");
     const GUID projectId = TAVRO::Platform::NewGuid();
     const ExtensionItem memo = Item("memo");
     const ExtensionItem cached = Item("survey", "FileCatchedAppData", 5000);
@@ -144,8 +144,8 @@ TEST(ProjectFile, ItemsCachedItemAndStoryComeBackFromTheFile) {
 }
 
 TEST(ProjectFile, ProjectCanBeLoadedUnderAnotherIdAndStillReadsItsCachedItems) {
-    ScratchDir dir;
-    const std::string path = dir.Path("p.tvxp");
+    ScratchDirectory dir;
+    const std::string path = dir.File("p.tvxp");
     const ExtensionItem cached = Item("survey", "FileCatchedAppData", 300);
     {
         BoundHost bound;
@@ -164,8 +164,8 @@ TEST(ProjectFile, ProjectCanBeLoadedUnderAnotherIdAndStillReadsItsCachedItems) {
 }
 
 TEST(ProjectFile, SavingOverTheLoadedFileKeepsItsCachedItems) {
-    ScratchDir dir;
-    const std::string path = dir.Path("p.tvxp");
+    ScratchDirectory dir;
+    const std::string path = dir.File("p.tvxp");
     const ExtensionItem cached = Item("survey", "FileCatchedAppData", 2000);
     {
         BoundHost bound;
@@ -196,8 +196,8 @@ TEST(ProjectFile, SavingOverTheLoadedFileKeepsItsCachedItems) {
 }
 
 TEST(ProjectFile, FailedSaveLeavesThePreviousFileAsItWasAndNoNewFileBehind) {
-    ScratchDir dir;
-    const std::string path = dir.Path("p.tvxp");
+    ScratchDirectory dir;
+    const std::string path = dir.File("p.tvxp");
     BoundHost bound;
     const ExtensionItem memo = Item("memo");
     ASSERT_TRUE(Projects().SetItem(&memo));
@@ -217,10 +217,10 @@ TEST(ProjectFile, FailedSaveLeavesThePreviousFileAsItWasAndNoNewFileBehind) {
 
 // Each failure names its cause, and leaves an existing file as it was.
 TEST(ProjectFile, FailedSavesNameTheirCause) {
-    ScratchDir dir;
+    ScratchDirectory dir;
     BoundHost bound;
-    host_test::WriteWholeFile(dir.Path("plain"), {1});
-    const std::string path = dir.Path("p.tvxp");
+    host_test::WriteWholeFile(dir.File("plain"), {1});
+    const std::string path = dir.File("p.tvxp");
     ASSERT_TRUE(SaveProjectFromHost(path, bound.Host(), BoundHost::Tools()).ok);
     const Bytes before = host_test::ReadWholeFile(path);
     const ExtensionItem big = Item("big", "", 100000);
@@ -231,8 +231,8 @@ TEST(ProjectFile, FailedSavesNameTheirCause) {
         const char* says;
     };
     const Case cases[] = {
-        {dir.Path("no/such/dir/p.tvxp"), "(no such file or directory)"},
-        {dir.Path("plain/p.tvxp"), "(not a directory)"},
+        {dir.File("no/such/dir/p.tvxp"), "(no such file or directory)"},
+        {dir.File("plain/p.tvxp"), "(not a directory)"},
         {dir.Path(), "is a directory"},
     };
     for (const Case& c : cases) {
@@ -271,21 +271,21 @@ TEST(ProjectFile, TheFailureTextSaysLeftAsItWasOnlyOfAFileThatExisted) {
 }
 
 TEST(ProjectFile, ASaveKeepsTheModeAndWritesThroughASymlink) {
-    ScratchDir dir;
+    ScratchDirectory dir;
     BoundHost bound;
     host_test::ScopedUmask mask(027);
-    const std::string path = dir.Path("p.tvxp");
+    const std::string path = dir.File("p.tvxp");
     ASSERT_TRUE(SaveProjectFromHost(path, bound.Host(), BoundHost::Tools()).ok);
     EXPECT_EQ(host_test::ModeOf(path), 0640u) << "a new file gets what the umask leaves";
     ASSERT_EQ(chmod(path.c_str(), 0600), 0);
     ASSERT_TRUE(SaveProjectFromHost(path, bound.Host(), BoundHost::Tools()).ok);
     EXPECT_EQ(host_test::ModeOf(path), 0600u);
 
-    std::filesystem::create_symlink("p.tvxp", dir.Path("link.tvxp"));
+    std::filesystem::create_symlink("p.tvxp", dir.File("link.tvxp"));
     const ExtensionItem memo = Item("memo");
     ASSERT_TRUE(Projects().SetItem(&memo));
-    ASSERT_TRUE(SaveProjectFromHost(dir.Path("link.tvxp"), bound.Host(), BoundHost::Tools()).ok);
-    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path("link.tvxp")));
+    ASSERT_TRUE(SaveProjectFromHost(dir.File("link.tvxp"), bound.Host(), BoundHost::Tools()).ok);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.tvxp")));
     EXPECT_EQ(host_test::ModeOf(path), 0600u);
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"link.tvxp", "p.tvxp"}));
 
@@ -300,10 +300,10 @@ TEST(ProjectFile, ASaveKeepsTheModeAndWritesThroughASymlink) {
 // A link that another program keeps planting at the name an earlier host wrote its new file
 // under ("<file>.saving") never redirects a save, and is left alone.
 TEST(ProjectFile, APlantedLinkIsNeverFollowed) {
-    ScratchDir dir;
+    ScratchDirectory dir;
     BoundHost bound;
-    const std::string path = dir.Path("p.tvxp");
-    const std::string victim = dir.Path("victim");
+    const std::string path = dir.File("p.tvxp");
+    const std::string victim = dir.File("victim");
     const std::string planted = path + ".saving";
     host_test::WriteWholeFile(victim, Bytes{'k', 'e', 'e', 'p'});
     std::atomic<bool> stop{false};
@@ -329,8 +329,8 @@ TEST(ProjectFile, APlantedLinkIsNeverFollowed) {
 // Two programs saving one file at once: the second waits for the first, every save succeeds,
 // and the file holds one whole project.
 TEST(ProjectFile, TwoSavesOfOneFileAtOnceLeaveAWholeProject) {
-    ScratchDir dir;
-    const std::string path = dir.Path("p.tvxp");
+    ScratchDirectory dir;
+    const std::string path = dir.File("p.tvxp");
     const ExtensionItem parentItem = Item("parent", "", 300000);
     const ExtensionItem childItem = Item("child", "", 300000);
     BoundHost bound;
@@ -373,8 +373,8 @@ TEST(ProjectFile, TwoSavesOfOneFileAtOnceLeaveAWholeProject) {
 }
 
 TEST(ProjectFile, ADamagedStoryOrBytesAfterTheProjectFailTheLoad) {
-    ScratchDir dir;
-    const std::string path = dir.Path("p.tvxp");
+    ScratchDirectory dir;
+    const std::string path = dir.File("p.tvxp");
     {
         BoundHost bound;
         TAVRO::APP::System::IStory::IDataStory* story = BoundHost::Tools().NewStory();
@@ -415,9 +415,9 @@ TEST(ProjectFile, ADamagedStoryOrBytesAfterTheProjectFailTheLoad) {
 }
 
 TEST(ProjectFile, TheFileCachesReservedIdIsRefused) {
-    ScratchDir dir;
+    ScratchDirectory dir;
     BoundHost bound;
-    const std::string path = dir.Path("p.tvxp");
+    const std::string path = dir.File("p.tvxp");
     const ProjectFileResult saved =
         TAVRO::Host::SaveProjectFile(path, TAVRO::Host::kReservedProjectId, BoundHost::Tools());
     EXPECT_FALSE(saved.ok);
@@ -444,9 +444,9 @@ TEST(ProjectFile, TheHostsIdsAreTheLibrarysOwn) {
 }
 
 TEST(ProjectFile, FilesThatAreNotProjectFilesOfThisHostAreRefused) {
-    ScratchDir dir;
+    ScratchDirectory dir;
     BoundHost bound;
-    const std::string good = dir.Path("good.tvxp");
+    const std::string good = dir.File("good.tvxp");
     ASSERT_TRUE(SaveProjectFromHost(good, bound.Host(), BoundHost::Tools()).ok);
     const Bytes bytes = host_test::ReadWholeFile(good);
 
@@ -472,7 +472,7 @@ TEST(ProjectFile, FilesThatAreNotProjectFilesOfThisHostAreRefused) {
         {"stream", cutStream, "could not read"},
     };
     for (const Case& c : cases) {
-        const std::string path = dir.Path(std::string(c.name) + ".tvxp");
+        const std::string path = dir.File(std::string(c.name) + ".tvxp");
         host_test::WriteWholeFile(path, c.content);
         GUID loadedId = TAVRO::Platform::kNullGuid;
         const ProjectFileResult loaded =
@@ -482,17 +482,17 @@ TEST(ProjectFile, FilesThatAreNotProjectFilesOfThisHostAreRefused) {
         EXPECT_EQ(loadedId, TAVRO::Platform::kNullGuid) << c.name;
     }
     GUID loadedId{};
-    EXPECT_TRUE(LoadProjectIntoHost(dir.Path("good.tvxp"), nullptr, bound.Host(),
+    EXPECT_TRUE(LoadProjectIntoHost(dir.File("good.tvxp"), nullptr, bound.Host(),
                                     BoundHost::Tools(), loadedId)
                     .ok);
-    EXPECT_FALSE(LoadProjectIntoHost(dir.Path("missing.tvxp"), nullptr, bound.Host(),
+    EXPECT_FALSE(LoadProjectIntoHost(dir.File("missing.tvxp"), nullptr, bound.Host(),
                                      BoundHost::Tools(), loadedId)
                      .ok);
 }
 
 TEST(ProjectFile, MultiProjectModeLoadsTheFileAsTheActiveMemberProject) {
-    ScratchDir dir;
-    const std::string path = dir.Path("p.tvxp");
+    ScratchDirectory dir;
+    const std::string path = dir.File("p.tvxp");
     const GUID projectId = TAVRO::Platform::NewGuid();
     const ExtensionItem memo = Item("memo");
     const ExtensionItem cached = Item("survey", "FileCatchedAppData", 64);
@@ -504,7 +504,7 @@ TEST(ProjectFile, MultiProjectModeLoadsTheFileAsTheActiveMemberProject) {
     }
     BoundHost multi(true);
     // Before the load there is no member: saving the active project fails and makes none.
-    EXPECT_FALSE(SaveProjectFromHost(dir.Path("none.tvxp"), multi.Host(), BoundHost::Tools()).ok);
+    EXPECT_FALSE(SaveProjectFromHost(dir.File("none.tvxp"), multi.Host(), BoundHost::Tools()).ok);
     std::vector<GUID> members;
     ASSERT_TRUE(Projects().GetProjectIds(&members));
     EXPECT_TRUE(members.empty());
@@ -521,7 +521,7 @@ TEST(ProjectFile, MultiProjectModeLoadsTheFileAsTheActiveMemberProject) {
     cachedProbe.id = cached.id;
     ASSERT_TRUE(Found(cachedProbe));
     EXPECT_EQ(cachedProbe, cached);
-    ASSERT_TRUE(SaveProjectFromHost(dir.Path("again.tvxp"), multi.Host(), BoundHost::Tools()).ok);
+    ASSERT_TRUE(SaveProjectFromHost(dir.File("again.tvxp"), multi.Host(), BoundHost::Tools()).ok);
 }
 
 } // namespace

@@ -106,8 +106,8 @@ TEST(ReferenceHostSlots, TempNamesAreAcceptedOnceAndOnlyInTheTempDirectory) {
 }
 
 TEST(ReferenceHostSlots, ProjectDataOpensOnlyTheRememberedFileReadOnly) {
-    host_test::ScratchDir dir;
-    const std::string path = dir.Path("p.tvxp");
+    TAVRO::Test::ScratchDirectory dir;
+    const std::string path = dir.File("p.tvxp");
     host_test::WriteWholeFile(path, {1, 2, 3, 4});
     CReferenceHost host(HostSettings{}, HostScene{});
     TAVRO::APP::System::DataFileSlot slot;

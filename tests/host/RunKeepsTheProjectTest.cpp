@@ -25,11 +25,11 @@ int RunHost(const std::string& plugins, const std::string& project) {
 }
 
 TEST(RunCommand, AProjectThatLosesItsStoryOnLoadIsNotSavedOver) {
-    host_test::ScratchDir dir;
-    const std::string plugins = dir.Path("plugins");
+    TAVRO::Test::ScratchDirectory dir;
+    const std::string plugins = dir.File("plugins");
     std::filesystem::create_directory(plugins);
     host_test::WriteWholeFile(plugins + "/TAVRO.APP", {});
-    const std::string project = dir.Path("p.tvxp");
+    const std::string project = dir.File("p.tvxp");
     {
         BoundHost bound;
         TAVRO::APP::System::IStory::IDataStory* story = BoundHost::Tools().NewStory();

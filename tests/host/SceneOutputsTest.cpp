@@ -121,11 +121,11 @@ protected:
 };
 
 TEST_F(FlythroughTest, WritesOneFramePerStepFromTheFirstToTheLastPointAndASheet) {
-    host_test::ScratchDir dir;
+    TAVRO::Test::ScratchDirectory dir;
     TAVRO::Host::HostOptions options;
     options.hasFlythroughStory = true;
     options.flythroughStory = StoryFlying({1, 2, 3}, {21, 2, 3});
-    options.framesDirectory = dir.Path("frames");
+    options.framesDirectory = dir.File("frames");
     options.framesPerSecond = 2.0;
     options.pictureWidth = 64;
     options.pictureHeight = 48;
@@ -149,11 +149,11 @@ TEST_F(FlythroughTest, WritesOneFramePerStepFromTheFirstToTheLastPointAndASheet)
 }
 
 TEST_F(FlythroughTest, AnUnknownStoryWritesNothing) {
-    host_test::ScratchDir dir;
+    TAVRO::Test::ScratchDirectory dir;
     TAVRO::Host::HostOptions options;
     options.hasFlythroughStory = true;
     options.flythroughStory = TAVRO::Platform::NewGuid();
-    options.framesDirectory = dir.Path("frames");
+    options.framesDirectory = dir.File("frames");
     std::string error;
     ASSERT_TRUE(TAVRO::Host::CheckSceneOutputs(options, error)) << error;
 
@@ -162,15 +162,15 @@ TEST_F(FlythroughTest, AnUnknownStoryWritesNothing) {
 }
 
 TEST(SceneOutputsCheck, RefusesUnwritablePlacesBeforeAnyWork) {
-    host_test::ScratchDir dir;
-    std::filesystem::create_directory(dir.Path("taken.png"));
-    std::ofstream(dir.Path("file")) << "x";
+    TAVRO::Test::ScratchDirectory dir;
+    std::filesystem::create_directory(dir.File("taken.png"));
+    std::ofstream(dir.File("file")) << "x";
     const struct {
         std::string picture, frames;
     } cases[] = {
-        {dir.Path("missing/picture.png"), ""},
-        {dir.Path("taken.png"), ""},
-        {"", dir.Path("file/frames")},
+        {dir.File("missing/picture.png"), ""},
+        {dir.File("taken.png"), ""},
+        {"", dir.File("file/frames")},
     };
     for (const auto& c : cases) {
         TAVRO::Host::HostOptions options;

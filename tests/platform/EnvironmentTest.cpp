@@ -1,7 +1,7 @@
 #include <TAVRO/PLATFORM/Environment.h>
 
 #include "platform/ScopedEnvironment.h"
-#include "platform/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 

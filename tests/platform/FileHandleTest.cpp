@@ -1,7 +1,7 @@
 #include <TAVRO/PLATFORM/FileHandle.h>
 
 #include "platform/ChildProcess.h"
-#include "platform/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 

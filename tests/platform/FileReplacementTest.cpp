@@ -5,7 +5,8 @@
 #include <TAVRO/PLATFORM/SystemError.h>
 
 #include "platform/ChildProcess.h"
-#include "platform/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,6 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,30 +27,15 @@ namespace {
 using TAVRO::Platform::CheckReplaceable;
 using TAVRO::Platform::FileReplacement;
 using TAVRO::Platform::FileStatus;
+using TAVRO::Test::ReadWholeFileText;
 using TAVRO::Test::ScratchDirectory;
+using TAVRO::Test::WriteWholeFileText;
 namespace fs = std::filesystem;
-
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void Write(const std::string& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
 
 unsigned ModeOf(const std::string& path) {
     struct stat info {};
     EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
     return info.st_mode & 07777;
-}
-
-std::set<std::string> Names(const ScratchDirectory& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.Path())) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
 }
 
 // Replaces `target` by `content` in one go; the problem, or "" on success.
@@ -84,9 +67,9 @@ TEST(FileReplacement, ANewFileGetsWhatTheUmaskLeavesAndNothingElseStays) {
     ScopedUmask mask(027);
     const std::string target = dir.File("p.tvxp");
     EXPECT_EQ(Replace(target, "new"), "");
-    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(ReadWholeFileText(target), "new");
     EXPECT_EQ(ModeOf(target), 0640u);
-    EXPECT_EQ(Names(dir), std::set<std::string>{"p.tvxp"});
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"p.tvxp"});
 }
 
 TEST(FileReplacement, TheOldFilesModeIsKept) {
@@ -94,10 +77,10 @@ TEST(FileReplacement, TheOldFilesModeIsKept) {
     ScopedUmask mask(022);
     for (unsigned mode : {0600u, 0640u, 0755u, 0444u}) {
         const std::string target = dir.File("m" + std::to_string(mode));
-        Write(target, "old");
+        WriteWholeFileText(target, "old");
         ASSERT_EQ(chmod(target.c_str(), mode), 0);
         EXPECT_EQ(Replace(target, "new"), "") << mode;
-        EXPECT_EQ(Read(target), "new") << mode;
+        EXPECT_EQ(ReadWholeFileText(target), "new") << mode;
         EXPECT_EQ(ModeOf(target), mode);
     }
 }
@@ -106,7 +89,7 @@ TEST(FileReplacement, ASymlinkedTargetIsWrittenThroughAndTheLinkStays) {
     ScratchDirectory dir;
     fs::create_directory(dir.File("real"));
     const std::string real = dir.File("real/p.tvxp");
-    Write(real, "old");
+    WriteWholeFileText(real, "old");
     ASSERT_EQ(chmod(real.c_str(), 0600), 0);
     // A relative link to a relative link, and a link to a file that does not exist yet.
     fs::create_symlink("real/p.tvxp", dir.File("first"));
@@ -116,25 +99,25 @@ TEST(FileReplacement, ASymlinkedTargetIsWrittenThroughAndTheLinkStays) {
     EXPECT_EQ(Replace(dir.File("second"), "new"), "");
     EXPECT_TRUE(fs::is_symlink(dir.File("second")));
     EXPECT_TRUE(fs::is_symlink(dir.File("first")));
-    EXPECT_EQ(Read(real), "new");
+    EXPECT_EQ(ReadWholeFileText(real), "new");
     EXPECT_EQ(ModeOf(real), 0600u);
 
     EXPECT_EQ(Replace(dir.File("dangling"), "made"), "");
     EXPECT_TRUE(fs::is_symlink(dir.File("dangling")));
-    EXPECT_EQ(Read(dir.File("real/later.tvxp")), "made");
-    EXPECT_EQ(Names(dir), (std::set<std::string>{"dangling", "first", "real", "second"}));
+    EXPECT_EQ(ReadWholeFileText(dir.File("real/later.tvxp")), "made");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"dangling", "first", "real", "second"}));
 }
 
 TEST(FileReplacement, TheNewFileIsPrivateUntilCommitAndAbandonLeavesTheOldFile) {
     ScratchDirectory dir;
     const std::string target = dir.File("p.tvxp");
-    Write(target, "old");
+    WriteWholeFileText(target, "old");
     ASSERT_EQ(chmod(target.c_str(), 0644), 0);
     {
         FileReplacement replacement(target);
         ASSERT_TRUE(replacement.Begin(0).ok);
         EXPECT_TRUE(replacement.TargetExisted());
-        const std::set<std::string> names = Names(dir);
+        const std::vector<std::string> names = dir.Names();
         ASSERT_EQ(names.size(), 2u);
         for (const std::string& name : names) {
             if (name != "p.tvxp") {
@@ -146,14 +129,14 @@ TEST(FileReplacement, TheNewFileIsPrivateUntilCommitAndAbandonLeavesTheOldFile) 
         ASSERT_TRUE(replacement.NewFile().WriteAt(0, half.data(), half.size()));
         // Never committed: the destructor abandons it.
     }
-    EXPECT_EQ(Read(target), "old");
-    EXPECT_EQ(Names(dir), std::set<std::string>{"p.tvxp"});
+    EXPECT_EQ(ReadWholeFileText(target), "old");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"p.tvxp"});
 }
 
 TEST(FileReplacement, ASecondSaverOfTheSameFileWaitsOrGivesUpWithAClearMessage) {
     ScratchDirectory dir;
     const std::string target = dir.File("p.tvxp");
-    Write(target, "old");
+    WriteWholeFileText(target, "old");
     fs::create_symlink("p.tvxp", dir.File("alias"));
     FileReplacement first(target);
     ASSERT_TRUE(first.Begin(0).ok);
@@ -168,7 +151,7 @@ TEST(FileReplacement, ASecondSaverOfTheSameFileWaitsOrGivesUpWithAClearMessage) 
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(first.Commit().ok);
     waiting.join();
-    EXPECT_EQ(Read(target), "waited");
+    EXPECT_EQ(ReadWholeFileText(target), "waited");
 
     // A file that does not exist yet is locked through its directory.
     FileReplacement fresh(dir.File("fresh.tvxp"));
@@ -200,16 +183,16 @@ TEST(FileReplacement, ConcurrentSaversEachPutInAWholeFile) {
         saver.join();
     }
     EXPECT_EQ(failures.load(), 0);
-    const std::string final = Read(target);
+    const std::string final = ReadWholeFileText(target);
     EXPECT_NE(std::find(contents.begin(), contents.end(), final), contents.end())
         << "the file holds one saver's whole content (" << final.size() << " bytes)";
-    EXPECT_EQ(Names(dir), std::set<std::string>{"p.tvxp"});
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"p.tvxp"});
 }
 
 TEST(FileReplacement, TargetsThatCannotBeReplacedAreNamedWithTheirCause) {
     ScratchDirectory dir;
     fs::create_directory(dir.File("folder"));
-    Write(dir.File("plain"), "x");
+    WriteWholeFileText(dir.File("plain"), "x");
     struct Case {
         std::string target;
         const char* problem; // "" when it can be replaced
@@ -232,7 +215,7 @@ TEST(FileReplacement, TargetsThatCannotBeReplacedAreNamedWithTheirCause) {
                 << c.target << ": " << status.problem;
         }
     }
-    EXPECT_EQ(Read(dir.File("plain")), "x");
+    EXPECT_EQ(ReadWholeFileText(dir.File("plain")), "x");
 }
 
 TEST(SystemErrorText, NamesTheCausesOfFailedSaves) {

@@ -1,11 +1,10 @@
 #include <TAVRO/PLATFORM/Files.h>
 
 #include "platform/ChildProcess.h"
-#include "platform/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,7 +40,7 @@ TEST(LineReaderTest, SplitsLinesAtLfAndCrLf) {
     int n = 0;
     for (const auto& [content, lines] : cases) {
         std::string path = scratch.File("list" + std::to_string(n++));
-        std::ofstream(path, std::ios::binary) << content;
+        TAVRO::Test::WriteWholeFileText(path, content);
         EXPECT_EQ(ReadAll(path), lines) << n;
     }
 }

@@ -1,14 +1,13 @@
 #include <TAVRO/PLATFORM/Module.h>
 #include <TAVRO/PLATFORM/ModuleFile.h>
 
-#include "platform/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,7 +48,7 @@ TEST(ModuleTest, MissingSymbolGivesNullAndAnErrorTextThatReadingClears) {
 TEST(ModuleTest, FailedLoadsGiveNullAndTellWhy) {
     TAVRO::Test::ScratchDirectory scratch;
     std::string notElf = scratch.File("libnot_a_library.so");
-    std::ofstream(notElf) << "plain text\n";
+    TAVRO::Test::WriteWholeFileText(notElf, "plain text\n");
     std::string missing = scratch.File("libmissing.so");
 
     for (const std::string& path : {missing, notElf}) {
@@ -104,11 +103,7 @@ TEST(ModuleTest, MissingSymbolTextsShowDemangledNames) {
 // Damaged files give false, never a read outside the file.
 TEST(ModuleTest, ModuleFileReadsRefuseDamagedFiles) {
     TAVRO::Test::ScratchDirectory scratch;
-    std::string real;
-    {
-        std::ifstream in(TAVRO_MODULE_FIXTURE_PATH, std::ios::binary);
-        real.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    const std::string real = TAVRO::Test::ReadWholeFileText(TAVRO_MODULE_FIXTURE_PATH);
     ASSERT_GT(real.size(), 4096u);
     std::vector<std::string> needed;
     std::string section;
@@ -124,7 +119,7 @@ TEST(ModuleTest, ModuleFileReadsRefuseDamagedFiles) {
                                               std::string(4096, '\xff')};
     for (std::size_t i = 0; i < damaged.size(); ++i) {
         const std::string path = scratch.File("damaged" + std::to_string(i) + ".so");
-        std::ofstream(path, std::ios::binary) << damaged[i];
+        TAVRO::Test::WriteWholeFileText(path, damaged[i]);
         EXPECT_FALSE(ReadModuleSection(path, "tavro_plugin_info", 1 << 20, section)) << i;
         ReadNeededLibraries(path, needed); // a prefix may still hold the dynamic section
     }

@@ -11,6 +11,8 @@
 #include "services/SingleInstance.h"
 #include "story/StoryImp.h"
 #include "support/MockAppHost.h"
+#include "support/ScratchDirectory.h"
+#include "support/WholeFile.h"
 
 #include <TAVRO/APP/IMessage.h>
 #include <TAVRO/APP/ITVXAppManager.h>
@@ -25,8 +27,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,6 +38,8 @@ using namespace TAVRO::APP::System;
 using TAVRO::Tools::CDataBlockFile;
 using TAVRO::Tools::CDataFile;
 using Bytes = std::vector<unsigned char>;
+using TAVRO::Test::ReadWholeFile;
+using TAVRO::Test::WriteWholeFile;
 
 inline GUID MakeGuid(uint32_t data1, uint8_t last = 0) {
     GUID g{data1, 0, 0, {0, 0, 0, 0, 0, 0, 0, last}};
@@ -57,17 +59,6 @@ inline ExtensionItem MakeItem(const GUID& id, const std::string& text2 = "", int
 
 inline ExtensionItem MakeCachedItem(const GUID& id, size_t blockSize = 64, uint8_t fill = 7) {
     return MakeItem(id, "FileCatchedAppData", 3, {Bytes(blockSize, fill)});
-}
-
-inline Bytes ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteWholeFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
 }
 
 inline uint32_t U32At(const Bytes& bytes, size_t offset) {
@@ -110,9 +101,6 @@ protected:
 
     void SetUp() override {
         namespace fs = std::filesystem;
-        root_ = fs::temp_directory_path() /
-                ("tavro-project-test-" +
-                 TAVRO::Platform::GuidToString(TAVRO::Platform::NewGuid()).substr(1, 8));
         fs::create_directories(TempDir());
         fs::create_directories(SavedDir());
         std::string old;
@@ -156,8 +144,6 @@ protected:
         } else {
             TAVRO::Platform::UnsetEnvironmentValue("TMPDIR");
         }
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
 
     static void ResetServices() {
@@ -170,11 +156,9 @@ protected:
     static CProjectSingleImp& SingleProject() { return Service().Single().Project(); }
     static CStoryImp& Store() { return *TAVRO::APP::SingleInstance<CStoryImp>::Get(); }
 
-    std::string TempDir() const { return (root_ / "tmp").string(); }
-    std::string SavedDir() const { return (root_ / "saved").string(); }
-    std::string SavedPath(const std::string& name) const {
-        return (root_ / "saved" / name).string();
-    }
+    std::string TempDir() const { return root_.File("tmp"); }
+    std::string SavedDir() const { return root_.File("saved"); }
+    std::string SavedPath(const std::string& name) const { return root_.File("saved/" + name); }
 
     size_t TempFileCount() const {
         size_t count = 0;
@@ -214,7 +198,7 @@ protected:
     std::map<std::string, std::string> savedProjects;
 
 private:
-    std::filesystem::path root_;
+    TAVRO::Test::ScratchDirectory root_;
     std::optional<std::string> oldTmpDir_;
 };
 

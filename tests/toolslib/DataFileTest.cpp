@@ -2,25 +2,22 @@
 #include <TAVRO/PLATFORM/Files.h>
 #include <TAVRO/TOOLS/CDataFile.h>
 
-#include "platform/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 #include <sys/stat.h>
 
 namespace {
 
+using TAVRO::Test::ReadWholeFileText;
 using TAVRO::Test::ScratchDirectory;
+using TAVRO::Test::WriteWholeFileText;
 using TAVRO::Tools::CDataFile;
-
-std::string ContentOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(DataFileTest, OpenReturnsExactlyOneOnSuccessAndHonoursItsFlags) {
     ScratchDirectory scratch;
@@ -46,7 +43,7 @@ TEST(DataFileTest, OpenReturnsExactlyOneOnSuccessAndHonoursItsFlags) {
     for (const OpenCase& c : cases) {
         std::string path = scratch.File("f" + std::to_string(n++));
         if (c.exists) {
-            std::ofstream(path) << "hello";
+            WriteWholeFileText(path, "hello");
         }
         CDataFile file;
         EXPECT_EQ(file.Open(path.c_str(), c.flags), c.result) << c.what;
@@ -65,7 +62,7 @@ TEST(DataFileTest, OpenReturnsExactlyOneOnSuccessAndHonoursItsFlags) {
 TEST(DataFileTest, AccessModesLimitWhatTheStreamsMayDo) {
     ScratchDirectory scratch;
     std::string path = scratch.File("f");
-    std::ofstream(path) << "abcd";
+    WriteWholeFileText(path, "abcd");
 
     CDataFile readOnly;
     ASSERT_EQ(readOnly.Open(path.c_str(), CDataFile::kModeRead), 1u);
@@ -82,7 +79,7 @@ TEST(DataFileTest, AccessModesLimitWhatTheStreamsMayDo) {
     ASSERT_TRUE(writeOnly.Seek(0, 0));
     EXPECT_FALSE(writeOnly.Read(value));
     EXPECT_TRUE(writeOnly.Close());
-    EXPECT_EQ(ContentOf(path), "1234");
+    EXPECT_EQ(ReadWholeFileText(path), "1234");
 }
 
 TEST(DataFileTest, ClosedFilesKeepWhatWasWrittenAndRefuseStreams) {
@@ -119,7 +116,7 @@ TEST(DataFileTest, ResetEmptiesTheFile) {
     EXPECT_EQ(file.GetPosition(), 0u);
     ASSERT_TRUE(file.Write(true));
     ASSERT_TRUE(file.Close());
-    EXPECT_EQ(ContentOf(path), std::string("\x01", 1));
+    EXPECT_EQ(ReadWholeFileText(path), std::string("\x01", 1));
 }
 
 // Positions are 32-bit: a file may grow to 0xFFFFFFFF bytes and no further. The test file is
@@ -216,7 +213,7 @@ TEST(DataFileTest, CopyBytesFromTakesBufferedBytesAndMovesPastTheCopy) {
     ASSERT_EQ(readOnly.Open(scratch.File("target").c_str(), CDataFile::kModeRead), 1u);
     EXPECT_FALSE(readOnly.CopyBytesFrom(source, 0, 1)) << "not open for writing";
     ASSERT_TRUE(source.Close());
-    EXPECT_EQ(ContentOf(scratch.File("target")), "ab34567!");
+    EXPECT_EQ(ReadWholeFileText(scratch.File("target")), "ab34567!");
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <TAVRO/PLATFORM/Files.h>
 
 #include "platform/ScopedEnvironment.h"
-#include "platform/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "platform/ChildProcess.h"
 #include "platform/ScopedEnvironment.h"
-#include "platform/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
