@@ -8,17 +8,17 @@
 #include "host/program/ProjectFile.h"
 #include "project/ProjectImp.h"
 #include "services/SingleInstance.h"
-#include "story/DataCameraPathImp.h"
-#include "story/DataStoryImp.h"
 #include "story/StoryImp.h"
 #include "story/StoryPersistence.h"
+#include "support/SampleStory.h"
+#include "support/WholeFile.h"
 
 #include <TAVRO/TOOLS/CDataBlockFile.h>
 #include <TAVRO/TOOLS/CDataFile.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -45,45 +45,16 @@ ExtensionItem Item(uint32_t n, const std::string& text2, size_t blockSize, int c
 }
 
 void Save(const std::filesystem::path& file, const Bytes& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    if (!TAVRO::Test::WriteWholeFile(file.string(), bytes)) {
+        std::fprintf(stderr, "write_fuzz_corpus: cannot write %s\n", file.c_str());
+        std::exit(1);
+    }
 }
 
 Bytes Taken(TAVRO::Tools::CDataBlockFile& block) {
     Bytes bytes;
     block.SaveAndFree(bytes);
     return bytes;
-}
-
-void FillStore(CStoryImp& store) {
-    for (int p = 0; p < 2; ++p) {
-        IStory::IDataCameraPath* path = store.CreateCameraPath();
-        path->SetName("path");
-        for (int i = 0; i < 3; ++i) {
-            IStory::IDataCameraPathPoint* point = store.CreateCameraPathPoint();
-            point->SetTime(i);
-            if (i == 0) {
-                point->GetExtention()->SetItem(Item(40 + p, "", 4, 1));
-            }
-            path->InsertPoint(path->GetPointCount(), point);
-        }
-    }
-    IStory::IDataCaptionsStream* stream = store.CreateCaptionsStream();
-    IStory::IDataCaptions* captions = store.CreateCaptions();
-    CaptionEntry entry;
-    entry.Text = "caption";
-    captions->InsertEntry(0, entry);
-    stream->InsertCaptions(0, captions);
-    IStory::IDataStory* story = store.CreateStory();
-    IStory::IDataChannel* channel = store.CreateChannel();
-    channel->SetKind(kCameraChannelKind);
-    IStory::IDataTimeWindow* window = store.CreateTimeWindow();
-    window->SetTargetID(store.PathIndex().InOrder().front()->GetID());
-    channel->InsertTimeWindow(0, window);
-    story->InsertChannel(0, channel);
-    store.GetStoryBook()->InsertStory(0, story);
-    store.GetStoryBook()->GetExtention()->SetItem(Item(50, "", 2, 0));
 }
 
 } // namespace
@@ -114,7 +85,7 @@ int main(int argc, char** argv) {
         WriteStoryStream(block);
         Save(root / "story_stream" / "empty-store", Taken(block));
     }
-    FillStore(store);
+    TAVRO::Test::FillSampleStory(store);
     {
         TAVRO::Tools::CDataBlockFile block;
         WriteStoryStream(block);

@@ -7,6 +7,7 @@
 #include "story/DataCaptionsStreamImp.h"
 #include "story/DataStoryImp.h"
 #include "story/StoryPersistence.h"
+#include "support/SampleStory.h"
 
 #include <TAVRO/APP/IStory.h>
 
@@ -137,83 +138,7 @@ protected:
         return read;
     }
 
-    // A store with two paths, one captions stream and two stories listed by the book, every
-    // field off its default, and extension items on objects of every kind.
-    void FillStore() {
-        int n = 0;
-        auto tag = [&](IObject* object, int items) {
-            object->SetName("name " + std::to_string(++n));
-            for (int i = items; i > 0; --i) {
-                ExtensionItem item = MakeItem(MakeGuid(1000 + n, static_cast<uint8_t>(i)), "", i,
-                                              {Bytes(static_cast<size_t>(i), 9)});
-                item.children.push_back(MakeItem(MakeGuid(7)));
-                object->GetExtention()->SetItem(item);
-            }
-        };
-        for (int p = 0; p < 2; ++p) {
-            IStory::IDataCameraPath* path = store.CreateCameraPath();
-            tag(path, 2);
-            for (int i = 0; i < 3; ++i) {
-                IStory::IDataCameraPathPoint* point = store.CreateCameraPathPoint();
-                tag(point, i == 0 ? 1 : 0);
-                point->SetTime(0.5 * i + p);
-                CameraState camera;
-                camera.Position = {1.0 + i, 2.0, 3.0};
-                camera.Target = {4.0, 5.0 + p, 6.0};
-                camera.FieldOfView = 0.25 * (i + 1);
-                camera.UpEnabled = (i % 2) == 1;
-                camera.Up = {0.0, 1.0, 0.0};
-                point->SetCamera(camera);
-                path->InsertPoint(path->GetPointCount(), point);
-            }
-        }
-        IStory::IDataCaptionsStream* stream = store.CreateCaptionsStream();
-        tag(stream, 1);
-        for (int c = 0; c < 2; ++c) {
-            IStory::IDataCaptions* captions = store.CreateCaptions();
-            tag(captions, c);
-            captions->SetValueA(1.5 + c);
-            captions->SetValueB(-2.5);
-            captions->SetRawWord({1, 2, 3, static_cast<uint8_t>(4 + c)});
-            CaptionEntry entry;
-            entry.Origin = {1, 2, 3};
-            entry.AxisX = {0, 1, 0};
-            entry.AxisZ = {1, 0, 0};
-            entry.Text = "标题 " + std::to_string(c);
-            entry.Number1 = 14.0;
-            entry.Number2 = 2.0;
-            entry.Scratch = 77;
-            entry.RawWord = {9, 8, 7, 6};
-            entry.Number3 = 3.25;
-            entry.Mode = 2;
-            entry.Flag = true;
-            captions->InsertEntry(0, entry);
-            captions->InsertEntry(1, CaptionEntry{});
-            stream->InsertCaptions(stream->GetCaptionsCount(), captions);
-        }
-        for (int s = 0; s < 2; ++s) {
-            IStory::IDataStory* story = store.CreateStory();
-            tag(story, 1);
-            IStory::IDataChannel* channel = store.CreateChannel();
-            tag(channel, 1);
-            channel->SetKind(1);
-            channel->SetFlag(true);
-            IStory::IDataTimeWindow* window = store.CreateTimeWindow();
-            tag(window, 1);
-            window->SetTargetID(store.PathIndex().InOrder().front()->GetID());
-            window->SetStartTime(10.0 * s);
-            window->SetValue2(2);
-            window->SetValue3(3);
-            window->SetValue4(4);
-            window->SetValue5(5);
-            window->SetValue6(6);
-            channel->InsertTimeWindow(0, window);
-            story->InsertChannel(0, channel);
-            store.GetStoryBook()->InsertStory(0, story);
-        }
-        store.GetStoryBook()->SetName("the book");
-        tag(store.GetStoryBook(), 2);
-    }
+    void FillStore() { TAVRO::Test::FillSampleStory(store); }
 };
 
 TEST_F(StoryPersistenceTest, EmptyStoreStreamIsTypeVersionThreeZerosAndTheBook) {

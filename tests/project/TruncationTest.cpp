@@ -6,13 +6,10 @@
 
 #include "story/DataStoryImp.h"
 #include "story/StoryPersistence.h"
-
-#include <TAVRO/APP/IStory.h>
+#include "support/SampleStory.h"
 
 namespace project_test {
 namespace {
-
-using IStory = TAVRO::APP::System::IStory;
 
 // What a load may take beyond its input: the data file's buffer and small bookkeeping.
 constexpr size_t kAllocationSlack = CDataFile::kBufferSize + 64 * 1024;
@@ -27,30 +24,7 @@ protected:
         ProjectTest::TearDown();
     }
 
-    static void FillStore() {
-        CStoryImp& store = Store();
-        IStory::IDataCameraPath* path = store.CreateCameraPath();
-        path->SetName("path");
-        for (int i = 0; i < 3; ++i) {
-            IStory::IDataCameraPathPoint* point = store.CreateCameraPathPoint();
-            point->SetTime(i);
-            point->GetExtention()->SetItem(MakeItem(MakeGuid(100 + i), "", 1, {Bytes{1, 2}}));
-            path->InsertPoint(path->GetPointCount(), point);
-        }
-        IStory::IDataCaptionsStream* stream = store.CreateCaptionsStream();
-        IStory::IDataCaptions* captions = store.CreateCaptions();
-        CaptionEntry entry;
-        entry.Text = "caption";
-        captions->InsertEntry(0, entry);
-        stream->InsertCaptions(0, captions);
-        IStory::IDataStory* story = store.CreateStory();
-        IStory::IDataChannel* channel = store.CreateChannel();
-        channel->InsertTimeWindow(0, store.CreateTimeWindow());
-        story->InsertChannel(0, channel);
-        store.GetStoryBook()->InsertStory(0, story);
-        store.GetStoryBook()->InsertStory(1, store.CreateStory());
-        store.GetStoryBook()->GetExtention()->SetItem(MakeItem(MakeGuid(7)));
-    }
+    static void FillStore() { TAVRO::Test::FillSampleStory(Store()); }
 };
 
 TEST_F(TruncationTest, EveryCutOfASavedProjectFailsToLoad) {
