@@ -228,8 +228,13 @@ private:
     float targetDistance_ = 100.0f;
     int cameraChanges_ = 0;
 
+    // The scene origin as this host reports it (HasSceneOrigin, GetSceneOriginFloats) is the
+    // offset that takes a world point into the scene frame: scene point = world point + offset.
+    // The first finite world point fitted (FitOriginToPoints, FitOriginToGeometry) becomes the
+    // scene's zero, so the offset is that point negated, and ConvertWorldPoint adds it; the
+    // library's world transforms, T(o) . M . T(-o), and SetTransform's added origin use the same o.
     bool hasOrigin_ = false;
-    double origin_[3] = {0.0, 0.0, 0.0};
+    double sceneOffset_[3] = {0.0, 0.0, 0.0};
 
     System::IOgreResourceCollector* collector_ = nullptr;
 

@@ -70,9 +70,9 @@ bool CReferenceHost::MapScreenPoint(const Ogre::Vector3& a, Ogre::Vector3& b, in
         }
         const Ogre::Real startDepth = (ray.getOrigin() - eye).dotProduct(forward);
         const Ogre::Vector3 point = ray.getPoint((a.z - startDepth) / along);
-        result = point + Ogre::Vector3(static_cast<Ogre::Real>(origin_[0]),
-                                       static_cast<Ogre::Real>(origin_[1]),
-                                       static_cast<Ogre::Real>(origin_[2]));
+        result = point - Ogre::Vector3(static_cast<Ogre::Real>(sceneOffset_[0]),
+                                       static_cast<Ogre::Real>(sceneOffset_[1]),
+                                       static_cast<Ogre::Real>(sceneOffset_[2]));
     } else {
         return false;
     }

@@ -13,30 +13,31 @@
 // The origin rule: world coordinates may be far from zero (survey coordinates), where single
 // precision loses the detail of nearby points. As long as the host has no scene origin, the first
 // point with finite coordinates that a drawing brings (FitOriginToPoints, FitOriginToGeometry,
-// IScene::FitOriginToPoint) becomes the origin; from then on the origin stays, and every world
-// point is converted to the scene frame by subtracting it in double precision before narrowing.
+// IScene::FitOriginToPoint) becomes the scene's zero; the scene origin is then the offset from
+// world to scene, that point negated, and it stays. Every world point is converted to the scene
+// frame by adding the offset in double precision before narrowing.
 
 namespace TAVRO::Host {
 
-// Slot 24. A world point in the scene frame: less the scene origin (zero while there is none),
-// in double precision, then narrowed to single precision.
+// Slot 24. A world point in the scene frame: plus the scene origin's offset (zero while there is
+// none), in double precision, then narrowed to single precision.
 Ogre::Vector3 CReferenceHost::ConvertWorldPoint(double x, double y, double z) {
-    return Ogre::Vector3(static_cast<Ogre::Real>(x - origin_[0]),
-                         static_cast<Ogre::Real>(y - origin_[1]),
-                         static_cast<Ogre::Real>(z - origin_[2]));
+    return Ogre::Vector3(static_cast<Ogre::Real>(x + sceneOffset_[0]),
+                         static_cast<Ogre::Real>(y + sceneOffset_[1]),
+                         static_cast<Ogre::Real>(z + sceneOffset_[2]));
 }
 
-// Slot 64. Without an origin yet, the first point with finite coordinates becomes the origin;
-// true when there is an origin afterwards.
+// Slot 64. Without an origin yet, the first point with finite coordinates becomes the scene's
+// zero (the offset is that point negated); true when there is an origin afterwards.
 bool CReferenceHost::FitOriginToPoints(const std::vector<System::MeshVertex>& points) {
     for (const System::MeshVertex& p : points) {
         if (hasOrigin_) {
             break;
         }
         if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) {
-            origin_[0] = p.x;
-            origin_[1] = p.y;
-            origin_[2] = p.z;
+            sceneOffset_[0] = -p.x;
+            sceneOffset_[1] = -p.y;
+            sceneOffset_[2] = -p.z;
             hasOrigin_ = true;
         }
     }

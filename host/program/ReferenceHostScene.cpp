@@ -131,7 +131,8 @@ bool CReferenceHost::HasSceneOrigin() {
     return hasOrigin_;
 }
 
-// Slot 23. The scene origin in single precision; false while there is none.
+// Slot 23. The scene origin, the offset from world to scene coordinates, in single precision;
+// false while there is none.
 bool CReferenceHost::GetSceneOriginFloats(float* x, float* y, float* z) {
     if (!hasOrigin_) {
         return false;
@@ -139,7 +140,7 @@ bool CReferenceHost::GetSceneOriginFloats(float* x, float* y, float* z) {
     float* const out[3] = {x, y, z};
     for (int i = 0; i < 3; ++i) {
         if (out[i] != nullptr) {
-            *out[i] = static_cast<float>(origin_[i]);
+            *out[i] = static_cast<float>(sceneOffset_[i]);
         }
     }
     return true;

@@ -3,17 +3,23 @@
 // mesh and placed twice, a glass pane, a tower loaded from a model file, the camera path of the
 // flythrough sample's tour as a line, labels in English and Chinese on a 2D layer, and a
 // snapshot of the site seen from above in a corner of the view. Last it points the view camera
-// at the floor from a fixed place, so that the host's picture of the scene is predictable. The
-// site is given in scene coordinates (the drawing operations ending in Scene), so the host moves
-// no scene origin for it.
+// at the floor from a fixed place, so that the host's picture of the scene is predictable.
+//
+// The site lies at survey coordinates far from zero and is drawn in world coordinates. It first
+// asks the scene to put its origin at the site's survey point, so that the scene frame, where
+// cameras, camera paths and model files live, has the site around its zero; a scene point is a
+// world point plus IScene::GetSceneOrigin(). Only the tour path stays in scene coordinates: it is
+// a camera path.
 //
 // What it shows: I3DDrawTools (layers, textures, materials of several kinds, surface, line and
-// mesh drawings, multi-material meshes, model drawings, transforms), I2DDrawTools (layers, text
-// and camera elements), ITools::TriangulatePolygon, ICamera and a camera path sample.
+// mesh drawings, multi-material meshes, model drawings, transforms with the scene origin),
+// I2DDrawTools (layers, text and camera elements), IScene's origin, ITools::TriangulatePolygon,
+// ICamera and a camera path sample.
 
 #include <TAVRO/APP/I2DDrawTools.h>
 #include <TAVRO/APP/I3DDrawTools.h>
 #include <TAVRO/APP/ICamera.h>
+#include <TAVRO/APP/IScene.h>
 #include <TAVRO/APP/IStory.h>
 #include <TAVRO/APP/ITools.h>
 #include <TAVRO/APP/PluginHelper.h>
@@ -32,7 +38,11 @@ namespace App = TAVRO::APP::System;
 const char* const kTowerModel = "models/tower.obj";
 // The flythrough sample's story, whose camera path is drawn as a line.
 const char* const kTourName = "Tower tour";
-// The snapshot of the site from above, and where the view camera stands for the picture.
+// The site's survey point, in world coordinates: the foot of the tower. The plan below is given
+// relative to it.
+const App::Point3 kSurveyPoint{500000.0, 200000.0, 0.0};
+// Where the view camera stands for the picture and what it looks at, relative to the survey
+// point.
 const App::Point3 kOverviewPosition{-38.0, -46.0, 30.0};
 const App::Point3 kOverviewTarget{-4.0, -3.0, 0.0};
 
@@ -63,6 +73,12 @@ App::MeshVertex Vertex(double x, double y, double z, double nx, double ny, doubl
     return vertex;
 }
 
+// The vertex of the plan at (x, y, z) from the survey point, in world coordinates.
+App::MeshVertex OnSite(double x, double y, double z, double nx, double ny, double nz,
+                       double u = 0.0, double v = 0.0) {
+    return Vertex(kSurveyPoint.x + x, kSurveyPoint.y + y, kSurveyPoint.z + z, nx, ny, nz, u, v);
+}
+
 // Appends the quad a-b-c-d (counter-clockwise seen from where the normal points) to `part`.
 bool AppendQuad(App::MeshPart& part, const App::MeshVertex& a, const App::MeshVertex& b,
                 const App::MeshVertex& c, const App::MeshVertex& d) {
@@ -79,12 +95,14 @@ App::SurfaceGeometry Geometry(const char* name, App::MeshPart part) {
     return geometry;
 }
 
-// A row-order matrix turning by `degrees` about Z, then moving by (x, y, z).
+// A row-order matrix turning by `degrees` about Z, then moving to (x, y, z) from the survey
+// point, in world coordinates.
 std::vector<double> Placement(double degrees, double x, double y, double z) {
     const double a = degrees * 3.14159265358979323846 / 180.0;
     const double c = std::cos(a);
     const double s = std::sin(a);
-    return {c, -s, 0, x, s, c, 0, y, 0, 0, 1, z, 0, 0, 0, 1};
+    return {c, -s, 0, kSurveyPoint.x + x, s, c, 0, kSurveyPoint.y + y,
+            0, 0,  1, kSurveyPoint.z + z, 0, 0, 0, 1};
 }
 
 App::ColourBytes Bytes(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -103,8 +121,9 @@ public:
     bool OnSystemReady() override {
         const TAVRO::APP::AppSystemTable& s = System();
         if (s.p3DDrawTools == nullptr || s.p2DDrawTools == nullptr || s.pTools == nullptr ||
-            s.pCamera == nullptr || s.pStory == nullptr) {
-            Say("this library lacks the drawing, tools, camera or story service; not loading");
+            s.pCamera == nullptr || s.pStory == nullptr || s.pScene == nullptr) {
+            Say("this library lacks the drawing, tools, camera, story or scene service; not "
+                "loading");
             return false;
         }
         return true;
@@ -117,6 +136,9 @@ public:
             Problem("the 3D drawing service could not make a layer");
             return;
         }
+        // A scene that has an origin already keeps it; the site then lies elsewhere in the scene,
+        // and the camera follows it through the origin.
+        System().pScene->FitOriginToPoint(&kSurveyPoint);
         const bool drawn = DrawGround() && DrawFloor() && DrawWalls() && DrawGlass() &&
                            DrawTower() && DrawTourPath() && DrawLabels() && DrawSnapshot();
         if (drawn) {
@@ -178,11 +200,11 @@ private:
         const double r = 80.0;
         const double tiles = 20.0;
         AppendQuad(
-            part, Vertex(-r, -r, -0.02, 0, 0, 1, 0, 0), Vertex(r, -r, -0.02, 0, 0, 1, tiles, 0),
-            Vertex(r, r, -0.02, 0, 0, 1, tiles, tiles), Vertex(-r, r, -0.02, 0, 0, 1, 0, tiles));
+            part, OnSite(-r, -r, -0.02, 0, 0, 1, 0, 0), OnSite(r, -r, -0.02, 0, 0, 1, tiles, 0),
+            OnSite(r, r, -0.02, 0, 0, 1, tiles, tiles), OnSite(-r, r, -0.02, 0, 0, 1, 0, tiles));
         App::SurfaceGeometry ground = Geometry("ground", std::move(part));
         GUID id{};
-        return Drawn(draw_->CreateSurfaceDrawingScene(&ground, &id), "ground");
+        return Drawn(draw_->CreateSurfaceDrawing(&ground, &id), "ground");
     }
 
     // The floor: an L-shaped outline triangulated by the tools service.
@@ -190,7 +212,7 @@ private:
         const double outline[][2] = {{-14, -10}, {10, -10}, {10, 0}, {0, 0}, {0, 10}, {-14, 10}};
         std::vector<App::PolygonInput> polygon;
         for (const auto& corner : outline) {
-            polygon.push_back(Vertex(corner[0], corner[1], 0.0, 0, 0, 1));
+            polygon.push_back(OnSite(corner[0], corner[1], 0.0, 0, 0, 1));
         }
         std::vector<App::Triangle> triangles;
         if (!System().pTools->TriangulatePolygon(polygon, triangles) || triangles.empty()) {
@@ -200,8 +222,11 @@ private:
         App::MeshPart part;
         for (const App::Triangle& triangle : triangles) {
             const uint32_t base = static_cast<uint32_t>(part.VertexCount());
-            for (const App::MeshVertex& corner : triangle.corners) {
-                part.AppendVertex(Vertex(corner.x, corner.y, 0.0, 0, 0, 1));
+            for (App::MeshVertex corner : triangle.corners) {
+                corner.nx = 0.0;
+                corner.ny = 0.0;
+                corner.nz = 1.0;
+                part.AppendVertex(corner);
             }
             part.AppendTriangle({base, base + 1, base + 2});
         }
@@ -215,7 +240,7 @@ private:
         }
         App::SurfaceGeometry floor = Geometry("floor", std::move(part));
         GUID id{};
-        if (!Drawn(draw_->CreateSurfaceDrawingScene(&floor, &id), "floor")) {
+        if (!Drawn(draw_->CreateSurfaceDrawing(&floor, &id), "floor")) {
             return false;
         }
         Say("floor: %zu triangles from an outline of %zu corners", triangles.size(),
@@ -223,7 +248,9 @@ private:
         return true;
     }
 
-    // One wall, 10 long, 0.4 thick and 3 high along +X from the origin: brick sides, a light top.
+    // One wall, 10 long, 0.4 thick and 3 high along +X from the mesh's own zero: brick sides, a
+    // light top. CreateMeshDrawing places the entity by its world matrix as given, so
+    // SetTransform with the origin added then moves it into the scene frame.
     bool DrawWalls() {
         const double l = 10.0, t = 0.4, h = 3.0;
         App::MeshPart sides;
@@ -266,8 +293,10 @@ private:
         const std::vector<double> west = Placement(90, -14, -10, 0);
         GUID first{};
         GUID second{};
-        return Drawn(draw_->CreateMeshDrawingScene(&mesh, south.data(), &first) &&
-                         draw_->CreateMeshDrawingScene(&mesh, west.data(), &second),
+        return Drawn(draw_->CreateMeshDrawing(&mesh, south.data(), &first) &&
+                         draw_->SetTransform(&first, south.data(), true) &&
+                         draw_->CreateMeshDrawing(&mesh, west.data(), &second) &&
+                         draw_->SetTransform(&second, west.data(), true),
                      "walls");
     }
 
@@ -284,24 +313,27 @@ private:
             return false;
         }
         App::MeshPart pane;
-        AppendQuad(pane, Vertex(0, 0, 0, 1, 0, 0), Vertex(0, 10, 0, 1, 0, 0),
-                   Vertex(0, 10, 2.5, 1, 0, 0), Vertex(0, 0, 2.5, 1, 0, 0));
+        AppendQuad(pane, OnSite(0, 0, 0, 1, 0, 0), OnSite(0, 10, 0, 1, 0, 0),
+                   OnSite(0, 10, 2.5, 1, 0, 0), OnSite(0, 0, 2.5, 1, 0, 0));
         App::SurfaceGeometry geometry = Geometry("glass", std::move(pane));
         GUID id{};
-        return Drawn(draw_->CreateSurfaceDrawingScene(&geometry, &id), "glass pane");
+        return Drawn(draw_->CreateSurfaceDrawing(&geometry, &id), "glass pane");
     }
 
-    // The tower the tour circles, from a model file, scaled to 20 high.
+    // The tower the tour circles, from a model file, scaled to 20 high, standing on the survey
+    // point.
     bool DrawTower() {
         GUID id{};
         if (!draw_->LoadModelDrawing(kTowerModel, &id)) {
             Problem(std::string("the model ") + kTowerModel + " could not be loaded");
             return false;
         }
-        return true;
+        const std::vector<double> place = Placement(0, 0, 0, 0);
+        return Drawn(draw_->SetTransform(&id, place.data(), true), "tower");
     }
 
-    // The tour's camera path, sampled every half second, as a line just above the ground.
+    // The tour's camera path, sampled every half second, as a line just above the ground. Camera
+    // paths are in the scene frame, so the line is drawn with the scene variant.
     bool DrawTourPath() {
         App::IStory* story = System().pStory;
         App::IStory::IDataStory* tour = FindTour();
@@ -387,8 +419,8 @@ private:
     // The site seen from straight above, in the view's top right corner.
     bool DrawSnapshot() {
         App::CameraState above;
-        above.Position = {-2.0, 0.0, 70.0};
-        above.Target = {-2.0, 0.0, 0.0};
+        above.Position = ScenePoint({-2.0, 0.0, 70.0});
+        above.Target = ScenePoint({-2.0, 0.0, 0.0});
         above.UpEnabled = true;
         above.Up = {0.0, 1.0, 0.0};
         App::ScreenImageDesc placement;
@@ -406,13 +438,21 @@ private:
 
     void LookAtTheSite() {
         App::CameraState overview;
-        overview.Position = kOverviewPosition;
-        overview.Target = kOverviewTarget;
+        overview.Position = ScenePoint(kOverviewPosition);
+        overview.Target = ScenePoint(kOverviewTarget);
         overview.UpEnabled = true;
         overview.Up = {0.0, 0.0, 1.0};
         if (!System().pCamera->SetCamera(&overview)) {
             Problem("the view camera could not be set");
         }
+    }
+
+    // The point `plan` from the survey point, in the scene frame where cameras are placed: its
+    // world point plus the scene origin.
+    App::Point3 ScenePoint(const App::Point3& plan) {
+        const App::Point3 origin = System().pScene->GetSceneOrigin();
+        return {kSurveyPoint.x + plan.x + origin.x, kSurveyPoint.y + plan.y + origin.y,
+                kSurveyPoint.z + plan.z + origin.z};
     }
 
     App::I3DDrawTools* draw_ = nullptr;

@@ -96,7 +96,8 @@ TEST_F(Draw3DTest, SceneOriginMovesTheTransformsAsWritten) {
     const GUID drawing = NewCube();
     const std::vector<TAVRO::APP::System::MeshVertex> origin = {{100, -50, 25}};
     ASSERT_TRUE(host_->FitOriginToPoints(origin));
-    const Ogre::Vector3 o(100, -50, 25);
+    // The host's origin is the offset that takes the fitted point to the scene's zero.
+    const Ogre::Vector3 o(-100, 50, -25);
     for (const Matrix& m : kCases) {
         ASSERT_TRUE(draw_->SetTransform(&drawing, m.data(), true));
         ExpectMatrixNear(FullTransform(Named(drawing)), Translation(o) * ToOgre(m));

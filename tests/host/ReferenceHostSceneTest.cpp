@@ -182,9 +182,11 @@ TEST_F(ReferenceHostScene, SceneServiceTakesTheOriginTheHostFits) {
     const TAVRO::APP::System::Point3 point{500000.5, 4000000.25, 12.0};
     ASSERT_TRUE(scenes.FitOriginToPoint(&point));
     EXPECT_TRUE(scenes.HasSceneOrigin());
+    // The origin is the offset from world to scene: the fitted point becomes the scene's zero.
     const TAVRO::APP::System::Point3 origin = scenes.GetSceneOrigin();
-    EXPECT_NEAR(origin.x, 500000.5, 0.1);
-    EXPECT_NEAR(origin.y, 4000000.25, 0.5);
+    EXPECT_NEAR(origin.x, -500000.5, 0.1);
+    EXPECT_NEAR(origin.y, -4000000.25, 0.5);
+    EXPECT_NEAR(origin.z, -12.0, 1e-6);
     // Near the origin, converted points keep their detail.
     ExpectNear(host_->ConvertWorldPoint(500001.0, 4000000.0, 13.0), Ogre::Vector3(0.5f, -0.25f, 1),
                1e-6f);

@@ -32,7 +32,9 @@ class IScene {
 public:
     virtual ~IScene() = default;
 
-    // The scene origin in world coordinates; (0, 0, 0) while the scene has none.
+    // The scene origin: the offset that takes a world point into the scene's frame (scene point
+    // = world point + origin), as the world transforms of I3DDrawTools use it; (0, 0, 0) while
+    // the scene has none.
     virtual Point3 GetSceneOrigin() = 0;
 
     // The host's scene value A, unchanged.
