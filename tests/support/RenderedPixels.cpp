@@ -1,8 +1,11 @@
 #include "support/RenderedPixels.h"
 
+#include "host/picture/PictureRenderer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 namespace TAVRO::Test {
@@ -21,25 +24,14 @@ RenderedPixels::RenderedPixels(unsigned width, unsigned height)
 
 RenderedPixels RenderedPixels::Render(Ogre::Camera* camera, unsigned width, unsigned height,
                                       const Ogre::ColourValue& background) {
-    Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
-    const Ogre::TexturePtr texture = textures.createManual(
-        "TavroTestRenderedPixels", Ogre::ResourceGroupManager::INTERNAL_RESOURCE_GROUP_NAME,
-        Ogre::TEX_TYPE_2D, width, height, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
-    RenderedPixels pixels(width, height);
-    try {
-        Ogre::RenderTarget* target = texture->getBuffer()->getRenderTarget();
-        target->setAutoUpdated(false);
-        Ogre::Viewport* viewport = target->addViewport(camera);
-        viewport->setBackgroundColour(background);
-        viewport->setOverlaysEnabled(true);
-        target->update();
-        const Ogre::PixelBox box(width, height, 1, Ogre::PF_BYTE_RGBA, pixels.bytes_.data());
-        target->copyContentsToMemory(Ogre::Box(0, 0, width, height), box);
-    } catch (...) {
-        textures.remove(texture);
-        throw;
+    Ogre::Image picture;
+    std::string error;
+    if (!Host::RenderCameraPicture(camera, width, height, background, picture, error)) {
+        throw std::runtime_error(error);
     }
-    textures.remove(texture);
+    RenderedPixels pixels(width, height);
+    const Ogre::PixelBox box(width, height, 1, Ogre::PF_BYTE_RGBA, pixels.bytes_.data());
+    Ogre::PixelUtil::bulkPixelConversion(picture.getPixelBox(), box);
     return pixels;
 }
 

@@ -12,12 +12,13 @@ namespace TAVRO::Test {
 /// One red, green, blue, alpha pixel.
 using Rgba = std::array<std::uint8_t, 4>;
 
-/// A picture of the scene as a camera sees it, rendered into an off-screen texture (overlays
-/// included) and read back.
+/// A picture of the scene as a camera sees it, rendered by the host's picture renderer into an
+/// off-screen texture (overlays included) and read back.
 class RenderedPixels {
 public:
     /// Renders one frame of camera's scene into a width x height render texture cleared to
-    /// background, reads the pixels back and removes the texture again. Throws what OGRE throws.
+    /// background, with the camera's aspect ratio following the picture for that frame, and
+    /// reads the pixels back. Throws std::runtime_error with the renderer's reason when it fails.
     static RenderedPixels Render(Ogre::Camera* camera, unsigned width, unsigned height,
                                  const Ogre::ColourValue& background);
 
