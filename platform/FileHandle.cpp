@@ -49,8 +49,10 @@ bool FileHandle::Open(const std::string& path, FileAccess access, bool create, b
         close(fd);
         return false;
     }
-    // Emptied only once it is known to be a regular file.
-    if (truncate && ftruncate(fd, 0) != 0) {
+    // Emptied only once it is known to be a regular file, and only when it holds bytes: on ext4
+    // cutting a file to nothing marks it as rewritten in place, which makes its close start
+    // writing every new byte out at once, and a file just created has nothing to protect.
+    if (truncate && info.st_size > 0 && ftruncate(fd, 0) != 0) {
         Failed();
         close(fd);
         return false;
