@@ -5,9 +5,11 @@
 #include "services/Services.h"
 
 #include <TAVRO/APP/IAppHost.h>
+#include <TAVRO/PLATFORM/FileHandle.h>
 #include <TAVRO/TOOLS/CDataBlockFile.h>
 #include <TAVRO/TOOLS/CDataFile.h>
 
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -68,27 +70,41 @@ bool FileCache::SaveCache(Tools::CDataFile* stream, const GUID* projectId) {
     if (!WriteU32(*stream, 0) || !WriteU32(*stream, static_cast<uint32_t>(index_.size()))) {
         return false;
     }
-    // An item in the cache's own temporary file lies there in the host's form, written by
-    // StoreCachedItem at the offset and length the entry recorded: its bytes go file to file,
-    // unread. Items of a loaded project are read and written, so that a damaged table shows.
-    auto copyOwnItem = [this, stream, host](const CachedItemEntry& entry) {
-        Tools::CDataFile* cacheFile = nullptr;
-        return host != nullptr && entry.fileId == kTempDataFileId && !entry.staged &&
-               entry.length > 0 && OpenDataFile(&kTempDataFileId, &cacheFile) &&
-               stream->CopyBytesFrom(*cacheFile, entry.offset, entry.length);
-    };
     std::vector<CacheTableRecord> table;
-    for (auto& [itemId, entry] : index_) {
-        if (copyOwnItem(entry)) {
-            table.push_back(
-                {itemId, *projectId, stream->GetPosition() - entry.length, entry.length});
-            continue;
+    // An item in the cache's own temporary file lies there in the host's form, written by
+    // StoreCachedItem at the offset and length the entry recorded: each run of them (in GUID
+    // order) goes file to file in one copy, unread.
+    auto isOwnItem = [host](const CachedItemEntry& entry) {
+        return host != nullptr && entry.fileId == kTempDataFileId && !entry.staged &&
+               entry.length > 0;
+    };
+    auto copyOwnItems = [this, stream, projectId, &table](IndexMap::iterator first,
+                                                          IndexMap::iterator last) {
+        std::vector<Platform::FileRange> ranges;
+        for (auto it = first; it != last; ++it) {
+            ranges.push_back({it->second.offset, it->second.length});
         }
+        Tools::CDataFile* cacheFile = nullptr;
+        uint32_t at = stream->GetPosition();
+        if (!OpenDataFile(&kTempDataFileId, &cacheFile) ||
+            !stream->CopyByteRangesFrom(*cacheFile, ranges.data(), ranges.size())) {
+            return false;
+        }
+        for (auto it = first; it != last; ++it) {
+            table.push_back({it->first, *projectId, at, it->second.length});
+            at += it->second.length;
+        }
+        return true;
+    };
+    // Items of a loaded project are read and written, so that a damaged table shows; so is an
+    // own item that cannot be copied (into a stream that is no file, say).
+    auto rewriteItem = [this, stream, projectId, host, &table](const GUID& itemId,
+                                                               CachedItemEntry& entry) {
         ExtensionItem item;
         item.id = itemId;
         const ReadResult read = ReadEntry(entry, item);
         if (read == ReadResult::SavedDataMissing) {
-            continue;
+            return true;
         }
         if (read != ReadResult::Read) {
             return false;
@@ -100,6 +116,24 @@ bool FileCache::SaveCache(Tools::CDataFile* stream, const GUID* projectId) {
             return false;
         }
         table.push_back({itemId, *projectId, start, stream->GetPosition() - start});
+        return true;
+    };
+    for (auto it = index_.begin(); it != index_.end();) {
+        auto runEnd = it;
+        while (runEnd != index_.end() && isOwnItem(runEnd->second)) {
+            ++runEnd;
+        }
+        if (runEnd != it && copyOwnItems(it, runEnd)) {
+            it = runEnd;
+            continue;
+        }
+        // A run that was not copied left the position at its start.
+        const auto next = runEnd != it ? runEnd : std::next(it);
+        for (; it != next; ++it) {
+            if (!rewriteItem(it->first, it->second)) {
+                return false;
+            }
+        }
     }
     const uint32_t end = stream->GetPosition();
     if (!stream->Seek(tablePos, 0) || !WriteU32(*stream, end) || !stream->Seek(end, 0)) {

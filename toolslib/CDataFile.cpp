@@ -209,20 +209,36 @@ size_t CDataFile::WindowValid() const {
 }
 
 bool CDataFile::CopyBytesFrom(CDataFile& source, unsigned offset, unsigned length) {
+    const Platform::FileRange range{offset, length};
+    return CopyByteRangesFrom(source, &range, 1);
+}
+
+bool CDataFile::CopyByteRangesFrom(CDataFile& source, const Platform::FileRange* ranges,
+                                   size_t count) {
     if (!open_ || !canWrite_ || &source == this || !source.open_ || !source.canRead_ ||
-        uint64_t{offset} + length > source.Length() || Position() + length > kMaxLength) {
+        (count > 0 && ranges == nullptr)) {
         return false;
+    }
+    // Checked one range at a time, so that no sum can wrap.
+    const uint64_t sourceLength = source.Length();
+    uint64_t total = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (ranges[i].offset > sourceLength || ranges[i].size > sourceLength - ranges[i].offset ||
+            ranges[i].size > kMaxLength - Position() - total) {
+            return false;
+        }
+        total += ranges[i].size;
     }
     if (!source.Flush() || !Flush()) {
         return false;
     }
     const uint64_t at = Position();
-    if (!file_.CopyRangeFrom(source.file_, offset, at, length)) {
+    if (!file_.CopyRangesFrom(source.file_, ranges, count, at)) {
         return false;
     }
-    fileSize_ = std::max(fileSize_, at + length);
+    fileSize_ = std::max(fileSize_, at + total);
     // The buffer may hold old copies of the bytes just replaced on disk.
-    StartWindowAt(at + length);
+    StartWindowAt(at + total);
     return true;
 }
 

@@ -1,10 +1,12 @@
-// SaveProject of a project holding 1,000 file-cached items of 256 KiB each, into a new file,
-// from Open to Close, against the best plain code for the same bytes: std::filesystem::copy_file
-// of the cache's temporary file into a new file. Both write a file that did not exist before
-// (as a save does, beside the file it replaces), run alternately in one process, and the best
-// round of each is compared. Every round checks its result: the saved project loads again with
-// every cached item in its table (the first round also fetches an item and compares it), and the
-// copy has every byte (the first round compares them).
+// What a user waits for when saving a project that holds 1,000 file-cached items of 256 KiB
+// each: SaveProject into a new file, from Open to Close, against the best plain code for the same
+// bytes, std::filesystem::copy_file of the cache's temporary file into a new file (the kernel
+// copies it in one call). Both write a file that did not exist before (as a save does, beside
+// the file it replaces) and neither makes it durable: SaveProject never syncs, the host syncs
+// the finished file, which costs the same after either. They run alternately in one process and
+// the best round of each is compared. Every round checks its result: the saved project loads
+// again with every cached item in its table (the first round also fetches an item and compares
+// it), and the copy has every byte (the first round compares them).
 //   project_save_cached_vs_copy
 
 #include "RatioReport.h"

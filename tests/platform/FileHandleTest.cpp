@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,6 +132,69 @@ void ExpectRangeCopies(const std::string& sourcePath, const std::string& targetP
     EXPECT_TRUE(target.CopyRangeFrom(source, 0, 0, 0));
 }
 
+// Copies a list of ranges between `sourcePath` and `targetPath`: short and long ones, offsets
+// lying differently within a page and alike (the kernel's way where it can), more bytes than the
+// gathering buffer holds, in short ranges and in one; then the ways a list is refused.
+void ExpectRangesCopy(const std::string& sourcePath, const std::string& targetPath) {
+    constexpr size_t kSize = (3 << 20) + 17;
+    constexpr uint64_t kTo = 10;
+    FileHandle source;
+    FileHandle target;
+    ASSERT_TRUE(source.Open(sourcePath, FileAccess::ReadWrite, true, true));
+    ASSERT_TRUE(target.Open(targetPath, FileAccess::ReadWrite, true, true));
+    FillPattern(source, kSize);
+    ASSERT_TRUE(target.WriteAt(0, "0123456789", kTo));
+    std::vector<TAVRO::Platform::FileRange> ranges = {{5, 100}, {0, 0}, {70001, (3 << 19) + 3}};
+    // Where the next range lands, so that one can be picked to lie alike within a page.
+    auto nextAt = [&] {
+        uint64_t at = kTo;
+        for (const auto& range : ranges) {
+            at += range.size;
+        }
+        return at;
+    };
+    ranges.push_back({2 * 4096 + nextAt() % 4096, 50000});
+    for (uint64_t i = 0; i < 400; ++i) {
+        ranges.push_back({kSize - 3000 - i * 977, 3000});
+    }
+    ranges.push_back({kSize - 1, 1});
+
+    ASSERT_TRUE(target.CopyRangesFrom(source, ranges.data(), ranges.size(), kTo));
+    const std::string all = ReadAll(source);
+    std::string expected = "0123456789";
+    for (const auto& range : ranges) {
+        expected += all.substr(range.offset, range.size);
+    }
+    EXPECT_EQ(ReadAll(target).size(), expected.size());
+    EXPECT_TRUE(ReadAll(target) == expected);
+
+    EXPECT_TRUE(target.CopyRangesFrom(source, nullptr, 0, 0)) << "nothing to copy";
+    EXPECT_TRUE(ReadAll(target) == expected);
+    struct Refusal {
+        const char* why;
+        std::vector<TAVRO::Platform::FileRange> ranges;
+        uint64_t to;
+    };
+    const uint64_t half = uint64_t{1} << 63;
+    const Refusal refusals[] = {
+        {"the source ends early", {{0, 10}, {kSize - 3, 4}}, 0},
+        {"the ranges add up past 2^64", {{0, half}, {0, half}}, 0},
+        {"the copy would end past 2^64", {{0, 4}}, ~uint64_t{0} - 2},
+    };
+    for (const Refusal& refusal : refusals) {
+        EXPECT_FALSE(
+            target.CopyRangesFrom(source, refusal.ranges.data(), refusal.ranges.size(), refusal.to))
+            << refusal.why;
+    }
+    EXPECT_FALSE(target.CopyRangesFrom(source, nullptr, 1, 0)) << "no list";
+    EXPECT_FALSE(target.CopyRangesFrom(target, ranges.data(), 1, 0)) << "a file onto itself";
+}
+
+TEST(FileHandleTest, CopiesRangesOneAfterAnother) {
+    TAVRO::Test::ScratchDirectory scratch;
+    ExpectRangesCopy(scratch.File("source"), scratch.File("target"));
+}
+
 TEST(FileHandleTest, CopiesARangeFromAnotherFile) {
     TAVRO::Test::ScratchDirectory scratch;
     ExpectRangeCopies(scratch.File("source"), scratch.File("target"));
@@ -145,6 +211,7 @@ TEST(FileHandleTest, CopiesARangeAcrossFileSystems) {
     }
     const std::string onShm = "/dev/shm/tavro-copy-test-" + std::to_string(getpid());
     ExpectRangeCopies(onShm, scratch.File("target"));
+    ExpectRangesCopy(onShm, scratch.File("targets"));
     unlink(onShm.c_str());
 }
 

@@ -131,6 +131,60 @@ TEST_F(ProjectStreamTest, TemporaryFileItemsAreCopiedUnreadAndLoadedOnesRead) {
     EXPECT_EQ(got, cached);
 }
 
+// A loaded project with items stored since: its own items, in runs between the loaded ones, are
+// copied unread, the loaded ones read and written, all in GUID order, one after another; a
+// stream that is no file gets the same bytes, every item read and written.
+TEST_F(ProjectStreamTest, OwnItemsBetweenLoadedOnesKeepGuidOrder) {
+    std::vector<ExtensionItem> items;
+    for (uint32_t k = 1; k <= 6; ++k) {
+        items.push_back(MakeCachedItem(MakeGuid(k), 1000 * k + 13, static_cast<uint8_t>(k)));
+    }
+    for (uint32_t k : {2u, 5u}) {
+        ASSERT_TRUE(SingleProject().SetItem(&items[k - 1]));
+    }
+    SaveToFile(SingleProject(), projectId, "loaded");
+    CProjectSingleImp project;
+    ASSERT_TRUE(LoadFromFile(project, projectId, "loaded"));
+    for (uint32_t k : {6u, 1u, 3u, 4u}) {
+        ASSERT_TRUE(project.SetItem(&items[k - 1]));
+    }
+
+    EXPECT_CALL(host, ReadExtensionItem(_, _)).Times(2);
+    const Bytes bytes = SaveToFile(project, projectId, "mixed");
+    testing::Mock::VerifyAndClearExpectations(&host);
+    const size_t section = SectionStart(bytes);
+    const size_t m = U32At(bytes, section + 4);
+    ASSERT_EQ(bytes.size(), m + 4 + items.size() * kCacheTableRecordSize);
+    ASSERT_EQ(U32At(bytes, m), items.size());
+    uint32_t previousEnd = static_cast<uint32_t>(section + 12);
+    for (size_t r = 0; r < items.size(); ++r) {
+        const size_t record = m + 4 + r * kCacheTableRecordSize;
+        EXPECT_EQ(GuidAt(bytes, record), items[r].id);
+        const uint32_t offset = U32At(bytes, record + 32);
+        const uint32_t length = U32At(bytes, record + 36);
+        EXPECT_EQ(offset, previousEnd) << r;
+        ASSERT_LE(offset + length, m);
+        previousEnd = offset + length;
+        Bytes itemBytes(bytes.begin() + offset, bytes.begin() + offset + length);
+        CDataBlockFile block;
+        ASSERT_TRUE(block.AttachBinBlock(itemBytes));
+        ExtensionItem read;
+        ASSERT_TRUE(TAVRO::Host::ReadExtensionItem(read, block));
+        EXPECT_EQ(block.GetPosition(), length) << r;
+        EXPECT_EQ(read, items[r]) << r;
+        block.DetachBinBlock();
+    }
+    EXPECT_EQ(previousEnd, m);
+
+    EXPECT_CALL(host, ReadExtensionItem(_, _)).Times(static_cast<int>(items.size()));
+    Bytes inBlock;
+    CDataBlockFile block;
+    ASSERT_TRUE(block.AttachBinBlock(inBlock));
+    ASSERT_TRUE(project.SaveProject(&projectId, &block));
+    ASSERT_TRUE(block.DetachBinBlock());
+    EXPECT_EQ(inBlock, bytes);
+}
+
 TEST_F(ProjectStreamTest, SaveThenLoadKeepsCachedItemsOnDiskUntilFetched) {
     const ExtensionItem memory = MakeItem(MakeGuid(9), "", 4, {Bytes{1, 2, 3}});
     const ExtensionItem cached = MakeCachedItem(MakeGuid(1), 1000, 5);

@@ -216,4 +216,32 @@ TEST(DataFileTest, CopyBytesFromTakesBufferedBytesAndMovesPastTheCopy) {
     EXPECT_EQ(ReadWholeFileText(scratch.File("target")), "ab34567!");
 }
 
+// Several ranges land one after another at the position, buffered bytes of both files included,
+// and the position moves past all of them; a list with one range beyond the source is refused
+// whole, before anything is copied.
+TEST(DataFileTest, CopyByteRangesFromWritesTheRangesOneAfterAnother) {
+    ScratchDirectory scratch;
+    CDataFile source;
+    CDataFile target;
+    ASSERT_EQ(source.Open(scratch.File("source").c_str(), 0x1002), 1u);
+    ASSERT_EQ(target.Open(scratch.File("target").c_str(), 0x1002), 1u);
+    ASSERT_TRUE(source.WriteBuffer("0123456789", 10));
+    ASSERT_TRUE(target.WriteBuffer("abc", 3));
+    const TAVRO::Platform::FileRange ranges[] = {{7, 3}, {0, 2}, {4, 0}, {2, 5}};
+    ASSERT_TRUE(target.CopyByteRangesFrom(source, ranges, 4));
+    EXPECT_EQ(target.GetPosition(), 13u);
+    EXPECT_EQ(target.Length(), 13u);
+    ASSERT_TRUE(target.WriteBuffer("!", 1));
+
+    const TAVRO::Platform::FileRange beyond[] = {{0, 4}, {8, 3}};
+    EXPECT_FALSE(target.CopyByteRangesFrom(source, beyond, 2)) << "the source has 10 bytes";
+    const TAVRO::Platform::FileRange farOut[] = {{0xFFFFFFF0u, 0x20}};
+    EXPECT_FALSE(target.CopyByteRangesFrom(source, farOut, 1));
+    EXPECT_FALSE(target.CopyByteRangesFrom(source, nullptr, 1));
+    EXPECT_EQ(target.GetPosition(), 14u);
+    ASSERT_TRUE(target.Close());
+    ASSERT_TRUE(source.Close());
+    EXPECT_EQ(ReadWholeFileText(scratch.File("target")), "abc7890123456!");
+}
+
 } // namespace

@@ -11,6 +11,12 @@ namespace TAVRO::Platform {
 // How a FileHandle may use its file.
 enum class FileAccess { Read, Write, ReadWrite };
 
+// A stretch of a file: `size` bytes from position `offset`.
+struct FileRange {
+    uint64_t offset = 0;
+    uint64_t size = 0;
+};
+
 // An open regular file read and written at explicit positions (no shared file offset), as the
 // buffered data files of the tools library need it. The descriptor is not inherited by child
 // programs.
@@ -49,6 +55,12 @@ public:
     // False when not every byte could be copied (the source ends early, a read or write
     // failed); bytes already copied stay. `source` must be another open file than this one.
     bool CopyRangeFrom(const FileHandle& source, uint64_t from, uint64_t to, uint64_t size);
+    // Copies the `count` ranges of `source` in `ranges` into this file one after another, the
+    // first at `to`, as CopyRangeFrom copies one. The ranges that do not go inside the kernel
+    // are gathered in one buffer and written a megabyte at a time, so many short ranges cost
+    // few writes. False as for CopyRangeFrom, or when the ranges end past 2^64.
+    bool CopyRangesFrom(const FileHandle& source, const FileRange* ranges, size_t count,
+                        uint64_t to);
 
     // The operating system's code for why the last failed operation of this handle failed
     // (SystemErrorText names it); 0 when none failed since the last Open. Kept after Close.

@@ -74,6 +74,11 @@ public:
     // readable or has fewer bytes there, or the copy failed; the position stays then, and bytes
     // after it may have been overwritten.
     bool CopyBytesFrom(CDataFile& source, unsigned offset, unsigned length);
+    // Writes the `count` ranges of `source` in `ranges` (each a position and a length there)
+    // one after another at this file's position and moves past them, as CopyBytesFrom writes
+    // one; short ranges are gathered into large writes. False as for CopyBytesFrom, when a range
+    // ends past the source's end or the copy would take this file past kMaxLength.
+    bool CopyByteRangesFrom(CDataFile& source, const Platform::FileRange* ranges, size_t count);
 
     // The operating system's code for why the last failed open, read, write or close of the file
     // failed (Platform::SystemErrorText names it); 0 when the system reported none.
