@@ -1,6 +1,6 @@
 #include "tools/triangulation/EarClipper.h"
 
-#include "tools/triangulation/CornerTree.h"
+#include "tools/triangulation/CornerGrid.h"
 #include "tools/triangulation/RemainingCornerList.h"
 #include "tools/triangulation/TriangleReach.h"
 #include "tools/triangulation/TurnDirection.h"
@@ -14,14 +14,14 @@ namespace {
 using Geom::Point2d;
 using Node = RemainingCornerList::Node;
 
-// Below this magnitude the products that the tree's region test forms from corner coordinates
-// stay far from overflowing; the tree search is only used there.
+// Below this magnitude the products that the grid's region test forms from corner coordinates
+// stay far from overflowing; the grid search is only used there.
 constexpr double kLargestSearchCoordinate = 1e76;
 // Farther than this many places, the next start is looked up by position instead of reached by
 // stepping along the list.
 constexpr std::size_t kLongestStep = 24;
-// The tree is filed anew, over the corners that remain, each time their number has fallen to a
-// quarter of those filed, so that its boxes stay tight around what remains.
+// The grid is filed anew, over the corners that remain, each time their number has fallen to a
+// quarter of those filed, so that its cells stay small around what remains.
 constexpr std::size_t kRefileFraction = 4;
 constexpr std::size_t kSmallestRefile = 16;
 
@@ -46,18 +46,19 @@ private:
     bool IsBlocked(Node n0, Node n1, Node n2, double cross);
     bool FindCornerNotOutside(Node n0, Node n1, Node n2, double cross, Node& found) const;
     Node Seek(Node from, std::size_t fromPosition, std::size_t toPosition, std::size_t size) const;
-    void FileTree(Node from);
-    void AdoptTree();
+    void FileGrid(Node from);
+    void AdoptGrid();
 
     bool reversed_;
     std::vector<Point2d> points_; // by node
     RemainingCornerList list_;
-    CornerTree tree_;
+    CornerGrid grid_;
+    std::vector<Node> filing_;      // the nodes of the next filing
     std::vector<Blocker> blockers_; // by middle node: the last corner found in its triangle
     double equalVector_;
     double equalPoint_;
-    bool treeSearch_ = false;
-    double span_ = 0.0; // width plus height of the tree's box
+    bool gridSearch_ = false;
+    double span_ = 0.0; // width plus height of the grid's box
 };
 
 std::vector<Node> AllNodes(std::size_t count) {
@@ -78,33 +79,33 @@ std::vector<Point2d> PointsByNode(const PolygonProjection& projection) {
 
 EarWalk::EarWalk(const PolygonProjection& projection)
     : reversed_(projection.reversed), points_(PointsByNode(projection)), list_(points_.size()),
-      tree_(points_, AllNodes(points_.size())), blockers_(points_.size()),
-      equalVector_(Geom::Context::gTol.equalVector()),
+      blockers_(points_.size()), equalVector_(Geom::Context::gTol.equalVector()),
       equalPoint_(Geom::Context::gTol.equalPoint()) {
-    AdoptTree();
+    filing_ = AllNodes(points_.size());
+    grid_.File(points_, filing_.data(), filing_.size());
+    AdoptGrid();
 }
 
-// Files the remaining corners, from `from` on, in a new tree.
-void EarWalk::FileTree(Node from) {
-    std::vector<Node> nodes;
-    nodes.reserve(list_.Size());
+// Files the remaining corners, from `from` on, in the grid anew.
+void EarWalk::FileGrid(Node from) {
+    filing_.clear();
     Node node = from;
     do {
-        nodes.push_back(node);
+        filing_.push_back(node);
         node = list_.Next(node);
     } while (node != from);
-    tree_ = CornerTree(points_, nodes);
-    AdoptTree();
+    grid_.File(points_, filing_.data(), filing_.size());
+    AdoptGrid();
 }
 
-void EarWalk::AdoptTree() {
-    // The tree only answers for corners near a triangle. That is all the test needs as long as
+void EarWalk::AdoptGrid() {
+    // The grid only answers for corners near a triangle. That is all the test needs as long as
     // an edge is passed over only for a tiny cross product, which holds for these tolerances
     // and coordinates (TriangleReach); otherwise every remaining corner is tested.
-    const CornerTree::Box& bounds = tree_.Bounds();
+    const CornerBox& bounds = grid_.Bounds();
     const double magnitude = std::max({std::fabs(bounds.minX), std::fabs(bounds.maxX),
                                        std::fabs(bounds.minY), std::fabs(bounds.maxY)});
-    treeSearch_ =
+    gridSearch_ =
         std::isfinite(equalVector_) && equalPoint_ < 0.5 && magnitude <= kLargestSearchCoordinate;
     span_ = (bounds.maxX - bounds.minX) + (bounds.maxY - bounds.minY);
 }
@@ -127,9 +128,9 @@ bool EarWalk::FindCornerNotOutside(Node n0, Node n1, Node n2, double cross, Node
     const Point2d& p0 = points_[n0];
     const Point2d& p1 = points_[n1];
     const Point2d& p2 = points_[n2];
-    if (treeSearch_) {
+    if (gridSearch_) {
         const TriangleReach reach(p0, p1, p2, cross, equalVector_, span_);
-        return tree_.AnyIn(reach, [&](Node q, const Point2d& point) {
+        return grid_.AnyIn(reach, [&](Node q, const Point2d& point) {
             if (q == n0 || q == n1 || q == n2 || IsOutside(p0, p1, p2, point)) {
                 return false;
             }
@@ -204,11 +205,11 @@ bool EarWalk::Run(std::vector<CornerTriple>& triples) {
         }
         if (removed) {
             list_.Remove(n1);
-            tree_.Remove(n1);
+            grid_.Remove(n1);
             --remaining;
             idle = 0;
-            if (remaining >= kSmallestRefile && remaining * kRefileFraction <= tree_.FiledCount()) {
-                FileTree(n0);
+            if (remaining >= kSmallestRefile && remaining * kRefileFraction <= grid_.FiledCount()) {
+                FileGrid(n0);
             }
         }
         if (idle > 2 * remaining) {

@@ -56,7 +56,7 @@ TriangleReach::TriangleReach(const Geom::Point2d& p0, const Geom::Point2d& p1,
                          4.0 * u * (std::fabs(minX) + std::fabs(maxX)) + DBL_MIN;
     const double growY = 3.0 * s * (maxY - minY) * (1.0 + 1e-6) +
                          4.0 * u * (std::fabs(minY) + std::fabs(maxY)) + DBL_MIN;
-    const CornerTree::Box grown{minX - growX, maxX + growX, minY - growY, maxY + growY};
+    const CornerBox grown{minX - growX, maxX + growX, minY - growY, maxY + growY};
     if (std::isfinite(grown.minX) && std::isfinite(grown.maxX) && std::isfinite(grown.minY) &&
         std::isfinite(grown.maxY)) {
         bounds_ = grown;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "geom/Point.h"
-#include "tools/triangulation/CornerTree.h"
+#include "tools/triangulation/CornerBox.h"
 
 namespace TAVRO::APP::System {
 
@@ -24,8 +24,11 @@ public:
     TriangleReach(const Geom::Point2d& p0, const Geom::Point2d& p1, const Geom::Point2d& p2,
                   double cross, double equalVector, double span);
 
+    // A box around the region (unbounded for a triangle too thin to bound it).
+    const CornerBox& Bounds() const { return bounds_; }
+
     // False only when no point of `box` lies in the region.
-    bool MayReach(const CornerTree::Box& box) const {
+    bool MayReach(const CornerBox& box) const {
         if (box.maxX < bounds_.minX || box.minX > bounds_.maxX || box.maxY < bounds_.minY ||
             box.minY > bounds_.maxY) {
             return false;
@@ -47,7 +50,7 @@ private:
         double ux, uy, x, y, limit;
     };
 
-    CornerTree::Box bounds_;
+    CornerBox bounds_;
     EdgeLine edges_[3];
 };
 

@@ -2,6 +2,7 @@
 
 #include "geom/Point.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace TAVRO::APP::System {
@@ -22,7 +23,14 @@ inline double TurnCross(const Geom::Point2d& a, const Geom::Point2d& b, const Ge
 // the equal-vector tolerance, otherwise its sign (cross divided by its length |cross|).
 inline double NormalisedTurnZ(double cross, double equalVector) {
     const double length = std::fabs(cross);
-    return length < equalVector ? cross : cross / length;
+    if (length < equalVector) {
+        return cross;
+    }
+    // cross / length is exactly 1 or -1 for a finite cross other than 0.
+    if (length > 0.0 && length <= DBL_MAX) {
+        return std::copysign(1.0, cross);
+    }
+    return cross / length;
 }
 
 } // namespace TAVRO::APP::System
