@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace TAVRO::APP::System {
 namespace {
@@ -110,6 +111,26 @@ TEST(TriangulatePolygon, CornersThatAreNotNumbersNeitherCrashNorMakeTriangles) {
         for (const MeshVertex& v : t.corners) {
             EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
         }
+    }
+}
+
+// A regular polygon of 1,000 corners: at radius 1e-3 three neighbouring corners turn by a cross
+// product near 2.5e-13, under the equal-point tolerance, so every corner lies on the edge lines
+// of its neighbours' triangles, no ear is ever free and the walk gives up; a thousand times
+// larger the turns are far above the tolerance and every corner makes its ear.
+TEST(TriangulatePolygon, GivesUpWhereTheTurnsFallUnderTheTolerance) {
+    constexpr double kPi = 3.14159265358979323846;
+    for (const auto& [radius, result] : {std::pair{1e-3, false}, {1.0, true}}) {
+        SCOPED_TRACE(radius);
+        std::vector<Corner> corners;
+        for (int i = 0; i < 1000; ++i) {
+            const double angle = 2.0 * kPi * i / 1000.0;
+            corners.push_back({radius * std::cos(angle), radius * std::sin(angle), 0.0});
+        }
+        CToolsImp tools;
+        std::vector<Triangle> triangles;
+        EXPECT_EQ(tools.TriangulatePolygon(Polygon(corners), triangles), result);
+        EXPECT_EQ(triangles.size(), result ? 998u : 0u);
     }
 }
 

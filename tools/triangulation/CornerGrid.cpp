@@ -1,15 +1,28 @@
 #include "tools/triangulation/CornerGrid.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace TAVRO::APP::System {
 namespace {
 
-constexpr double kCornersPerCell = 0.5;
+constexpr double kCellsPerCorner = 2.0;
 
 bool IsFinite(const Geom::Point2d& p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+void Extend(CornerBox& box, const Geom::Point2d& p) {
+    box.minX = std::min(box.minX, p.x);
+    box.maxX = std::max(box.maxX, p.x);
+    box.minY = std::min(box.minY, p.y);
+    box.maxY = std::max(box.maxY, p.y);
+}
+
+void Join(CornerBox& box, const CornerBox& other) {
+    box.minX = std::min(box.minX, other.minX);
+    box.maxX = std::max(box.maxX, other.maxX);
+    box.minY = std::min(box.minY, other.minY);
+    box.maxY = std::max(box.maxY, other.maxY);
 }
 
 // Cells per unit of a side `length` split into `count` cells; 0, with one cell, when that
@@ -28,6 +41,7 @@ double CellScale(double length, std::size_t& count) {
 void CornerGrid::File(const std::vector<Geom::Point2d>& points, const Node* nodes,
                       std::size_t count) {
     entries_.clear();
+    entries_.reserve(count);
     bool first = true;
     for (std::size_t i = 0; i < count; ++i) {
         const Geom::Point2d& p = points[nodes[i]];
@@ -38,19 +52,23 @@ void CornerGrid::File(const std::vector<Geom::Point2d>& points, const Node* node
             bounds_ = {p.x, p.x, p.y, p.y};
             first = false;
         }
-        bounds_.minX = std::min(bounds_.minX, p.x);
-        bounds_.maxX = std::max(bounds_.maxX, p.x);
-        bounds_.minY = std::min(bounds_.minY, p.y);
-        bounds_.maxY = std::max(bounds_.maxY, p.y);
+        Extend(bounds_, p);
         entries_.push_back({p, nodes[i], 0});
     }
     if (first) {
         bounds_ = {0.0, 0.0, 0.0, 0.0};
     }
+    FileCells();
+    slotOf_.assign(points.size(), kNotFiled);
+    for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
+        slotOf_[entries_[slot].node] = slot;
+    }
+}
 
+void CornerGrid::FileCells() {
     // Cells about square, as many as the corners fill at the aimed density.
     const double cells =
-        std::max(1.0, std::floor(static_cast<double>(entries_.size()) / kCornersPerCell));
+        std::max(1.0, std::floor(static_cast<double>(entries_.size()) * kCellsPerCorner));
     const double width = bounds_.maxX - bounds_.minX;
     const double height = bounds_.maxY - bounds_.minY;
     double columns = std::sqrt(cells * (width / height));
@@ -63,6 +81,7 @@ void CornerGrid::File(const std::vector<Geom::Point2d>& points, const Node* node
     columnScale_ = CellScale(width, columns_);
     rowScale_ = CellScale(height, rows_);
 
+    // Counting sort of the entries by cell; each cell's box around its entries.
     const std::size_t cellCount = columns_ * rows_;
     cellStart_.assign(cellCount + 1, 0);
     for (Entry& entry : entries_) {
@@ -74,27 +93,53 @@ void CornerGrid::File(const std::vector<Geom::Point2d>& points, const Node* node
     for (std::size_t cell = 0; cell < cellCount; ++cell) {
         cellStart_[cell + 1] += cellStart_[cell];
     }
+    levels_.assign(1, {columns_, rows_, 0});
     remaining_.assign(cellCount, 0);
-    cellBox_.resize(cellCount);
+    boxes_.resize(cellCount);
     sorted_.resize(entries_.size());
     for (const Entry& entry : entries_) {
         const std::uint32_t cell = entry.cell;
-        CornerBox& box = cellBox_[cell];
-        const Geom::Point2d& p = entry.point;
         if (remaining_[cell] == 0) {
-            box = {p.x, p.x, p.y, p.y};
+            boxes_[cell] = {entry.point.x, entry.point.x, entry.point.y, entry.point.y};
         } else {
-            box.minX = std::min(box.minX, p.x);
-            box.maxX = std::max(box.maxX, p.x);
-            box.minY = std::min(box.minY, p.y);
-            box.maxY = std::max(box.maxY, p.y);
+            Extend(boxes_[cell], entry.point);
         }
         sorted_[cellStart_[cell] + remaining_[cell]++] = entry;
     }
     entries_.swap(sorted_);
-    slotOf_.assign(points.size(), kNotFiled);
-    for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
-        slotOf_[entries_[slot].node] = slot;
+}
+
+void CornerGrid::FileBlocks() {
+    std::size_t columns = columns_;
+    std::size_t rows = rows_;
+    std::size_t offset = columns * rows;
+    while (columns != 1 || rows != 1) {
+        columns = (columns + 1) / 2;
+        rows = (rows + 1) / 2;
+        levels_.push_back({columns, rows, offset});
+        offset += columns * rows;
+    }
+    remaining_.resize(offset, 0);
+    boxes_.resize(offset);
+    // Each block joins the counts and boxes of the blocks it holds on the level below.
+    for (std::size_t k = 1; k < levels_.size(); ++k) {
+        const Level& below = levels_[k - 1];
+        const Level& level = levels_[k];
+        for (std::size_t row = 0; row < below.rows; ++row) {
+            for (std::size_t column = 0; column < below.columns; ++column) {
+                const std::size_t from = below.offset + row * below.columns + column;
+                if (remaining_[from] == 0) {
+                    continue;
+                }
+                const std::size_t to = level.offset + (row >> 1) * level.columns + (column >> 1);
+                if (remaining_[to] == 0) {
+                    boxes_[to] = boxes_[from];
+                } else {
+                    Join(boxes_[to], boxes_[from]);
+                }
+                remaining_[to] += remaining_[from];
+            }
+        }
     }
 }
 
@@ -110,6 +155,15 @@ void CornerGrid::Remove(Node node) {
     if (last != slot) {
         entries_[slot] = entries_[last];
         slotOf_[entries_[slot].node] = slot;
+    }
+    if (levels_.size() == 1) {
+        return;
+    }
+    const std::size_t column = cell % columns_;
+    const std::size_t row = cell / columns_;
+    for (std::size_t k = 1; k < levels_.size(); ++k) {
+        const Level& level = levels_[k];
+        --remaining_[level.offset + (row >> k) * level.columns + (column >> k)];
     }
 }
 

@@ -44,7 +44,7 @@ private:
     bool IsOutside(const Point2d& p0, const Point2d& p1, const Point2d& p2, const Point2d& q) const;
     bool EdgeLeavesOutside(const Point2d& e0, const Point2d& e1, const Point2d& q) const;
     bool IsBlocked(Node n0, Node n1, Node n2, double cross);
-    bool FindCornerNotOutside(Node n0, Node n1, Node n2, double cross, Node& found) const;
+    bool FindCornerNotOutside(Node n0, Node n1, Node n2, double cross, Node& found);
     Node Seek(Node from, std::size_t fromPosition, std::size_t toPosition, std::size_t size) const;
     void FileGrid(Node from);
     void AdoptGrid();
@@ -124,7 +124,7 @@ bool EarWalk::IsOutside(const Point2d& p0, const Point2d& p1, const Point2d& p2,
            EdgeLeavesOutside(p2, p0, q);
 }
 
-bool EarWalk::FindCornerNotOutside(Node n0, Node n1, Node n2, double cross, Node& found) const {
+bool EarWalk::FindCornerNotOutside(Node n0, Node n1, Node n2, double cross, Node& found) {
     const Point2d& p0 = points_[n0];
     const Point2d& p1 = points_[n1];
     const Point2d& p2 = points_[n2];
