@@ -40,22 +40,21 @@ double CellScale(double length, std::size_t& count) {
 
 void CornerGrid::File(const std::vector<Geom::Point2d>& points, const Node* nodes,
                       std::size_t count) {
-    entries_.clear();
-    entries_.reserve(count);
-    bool first = true;
+    entries_.resize(count);
+    std::size_t filed = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Geom::Point2d& p = points[nodes[i]];
         if (!IsFinite(p)) {
             continue;
         }
-        if (first) {
+        if (filed == 0) {
             bounds_ = {p.x, p.x, p.y, p.y};
-            first = false;
         }
         Extend(bounds_, p);
-        entries_.push_back({p, nodes[i], 0});
+        entries_[filed++] = {p, nodes[i], 0};
     }
-    if (first) {
+    entries_.resize(filed);
+    if (filed == 0) {
         bounds_ = {0.0, 0.0, 0.0, 0.0};
     }
     FileCells();

@@ -130,8 +130,10 @@ private:
         const std::uint32_t end = begin + remaining_[cell];
         for (std::uint32_t slot = begin; slot != end; ++slot) {
             const Geom::Point2d& p = entries_[slot].point;
-            if (p.x >= reach.minX && p.x <= reach.maxX && p.y >= reach.minY && p.y <= reach.maxY &&
-                visit(entries_[slot].node, p)) {
+            // One branch for the four comparisons, whose outcome is hard to foresee.
+            const bool within = (p.x >= reach.minX) & (p.x <= reach.maxX) & (p.y >= reach.minY) &
+                                (p.y <= reach.maxY);
+            if (within && visit(entries_[slot].node, p)) {
                 return true;
             }
         }

@@ -28,7 +28,8 @@ constexpr std::size_t kSmallestRefile = 16;
 // The ear walk over one projected polygon. Node i is position i of the starting list.
 class EarWalk {
 public:
-    explicit EarWalk(const PolygonProjection& projection);
+    // Sets the walk up over `projection`, in the storage of the walk before.
+    void Start(const PolygonProjection& projection);
     bool Run(std::vector<CornerTriple>& triples);
 
 private:
@@ -49,39 +50,32 @@ private:
     void FileGrid(Node from);
     void AdoptGrid();
 
-    bool reversed_;
+    bool reversed_ = false;
     std::vector<Point2d> points_; // by node
     RemainingCornerList list_;
     CornerGrid grid_;
     std::vector<Node> filing_;      // the nodes of the next filing
     std::vector<Blocker> blockers_; // by middle node: the last corner found in its triangle
-    double equalVector_;
-    double equalPoint_;
+    double equalVector_ = 0.0;
+    double equalPoint_ = 0.0;
     bool gridSearch_ = false;
     double span_ = 0.0; // width plus height of the grid's box
 };
 
-std::vector<Node> AllNodes(std::size_t count) {
-    std::vector<Node> nodes(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        nodes[i] = static_cast<Node>(i);
+void EarWalk::Start(const PolygonProjection& projection) {
+    reversed_ = projection.reversed;
+    points_.assign(projection.corners.begin(), projection.corners.end());
+    if (reversed_) {
+        std::reverse(points_.begin(), points_.end());
     }
-    return nodes;
-}
-
-std::vector<Point2d> PointsByNode(const PolygonProjection& projection) {
-    std::vector<Point2d> points(projection.corners);
-    if (projection.reversed) {
-        std::reverse(points.begin(), points.end());
+    list_.Reset(points_.size());
+    blockers_.assign(points_.size(), Blocker());
+    equalVector_ = Geom::Context::gTol.equalVector();
+    equalPoint_ = Geom::Context::gTol.equalPoint();
+    filing_.resize(points_.size());
+    for (std::size_t i = 0; i < filing_.size(); ++i) {
+        filing_[i] = static_cast<Node>(i);
     }
-    return points;
-}
-
-EarWalk::EarWalk(const PolygonProjection& projection)
-    : reversed_(projection.reversed), points_(PointsByNode(projection)), list_(points_.size()),
-      blockers_(points_.size()), equalVector_(Geom::Context::gTol.equalVector()),
-      equalPoint_(Geom::Context::gTol.equalPoint()) {
-    filing_ = AllNodes(points_.size());
     grid_.File(points_, filing_.data(), filing_.size());
     AdoptGrid();
 }
@@ -186,6 +180,7 @@ bool EarWalk::Run(std::vector<CornerTriple>& triples) {
     if (remaining < 3) {
         return true;
     }
+    triples.reserve(triples.size() + remaining - 2);
     std::uint64_t start = 0;  // the running start: position of the pass's first corner
     std::size_t idle = 0;     // passes without progress
     std::size_t position = 0; // start modulo the remaining count
@@ -238,7 +233,10 @@ bool ClipEars(const PolygonProjection& projection, std::vector<CornerTriple>& tr
     if (projection.corners.size() >= UINT32_MAX) {
         return false;
     }
-    EarWalk walk(projection);
+    // Each thread keeps the storage of its last walk, so that the next one neither allocates it
+    // nor touches fresh memory pages.
+    thread_local EarWalk walk;
+    walk.Start(projection);
     return walk.Run(triples);
 }
 

@@ -4,6 +4,20 @@
 #include "tools/triangulation/TurnDirection.h"
 
 namespace TAVRO::APP::System {
+namespace {
+
+// True when the distance from `from` to `p` is certainly below the one whose square is
+// `squared`, read from the rounded square of the distance: well below `squared`, and both far
+// from underflow and overflow, no rounding of either distance can close the gap. Saves the
+// exact distance (a hypot) for most corners.
+bool CertainlyNearer(const Geom::Point2d& p, const Geom::Point2d& from, double squared) {
+    const double dx = p.x - from.x;
+    const double dy = p.y - from.y;
+    const double own = dx * dx + dy * dy;
+    return own < squared * (1.0 - 1e-9) && own >= 1e-290 && squared <= 1e290;
+}
+
+} // namespace
 
 int PlaneOrientation(const std::vector<Geom::Point2d>& corners) {
     const std::size_t count = corners.size();
@@ -12,11 +26,16 @@ int PlaneOrientation(const std::vector<Geom::Point2d>& corners) {
     }
     std::size_t farthest = 0;
     double farthestDistance = 0.0;
+    double farthestSquared = 0.0;
     for (std::size_t i = 1; i < count; ++i) {
+        if (CertainlyNearer(corners[i], corners[0], farthestSquared)) {
+            continue;
+        }
         const double distance = corners[i].distanceTo(corners[0]);
         if (distance > farthestDistance) {
             farthest = i;
             farthestDistance = distance;
+            farthestSquared = distance * distance;
         }
     }
     if (farthest == 0) {

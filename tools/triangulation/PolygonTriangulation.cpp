@@ -7,7 +7,8 @@ namespace TAVRO::APP::System {
 bool TriangulateCorners(const std::vector<Geom::Point3d>& corners,
                         std::vector<CornerTriple>& triples) {
     triples.clear();
-    PolygonProjection projection;
+    // Kept by each thread for its next call, like the storage of the ear walk.
+    thread_local PolygonProjection projection;
     if (!ProjectOnOrientedPlane(corners, projection)) {
         return false;
     }

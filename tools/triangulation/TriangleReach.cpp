@@ -30,27 +30,24 @@ TriangleReach::TriangleReach(const Geom::Point2d& p0, const Geom::Point2d& p1,
                              const Geom::Point2d& p2, double cross, double equalVector,
                              double span) {
     const double base = std::max(std::fabs(equalVector), kSmallestSlack) * (1.0 + 1e-6);
-    const Geom::Point2d* corners[3][2] = {{&p0, &p1}, {&p1, &p2}, {&p2, &p0}};
-    double longest = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        const Geom::Point2d& e0 = *corners[i][0];
-        const Geom::Point2d& e1 = *corners[i][1];
-        const double length = Length1(e0, e1);
-        longest = std::max(longest, length);
-        edges_[i] = {e1.x - e0.x, e1.y - e0.y, e1.x, e1.y,
-                     -2.0 * (base + CrossRounding(length, span))};
-    }
+    const double length01 = Length1(p0, p1);
+    const double length12 = Length1(p1, p2);
+    const double length20 = Length1(p2, p0);
+    edges_[0] = EdgeOf(p0, p1, -2.0 * (base + CrossRounding(length01, span)));
+    edges_[1] = EdgeOf(p1, p2, -2.0 * (base + CrossRounding(length12, span)));
+    edges_[2] = EdgeOf(p2, p0, -2.0 * (base + CrossRounding(length20, span)));
+    const double longest = std::max(length01, std::max(length12, length20));
 
     bounds_ = {-kInfinity, kInfinity, -kInfinity, kInfinity};
-    const double twiceArea = cross - CrossRounding(Length1(p0, p1), Length1(p1, p2));
+    const double twiceArea = cross - CrossRounding(length01, length12);
     if (!(twiceArea > 0.0)) {
         return; // too thin to bound the area away from zero: the edges alone decide
     }
     const double s = (base + CrossRounding(longest, span)) / twiceArea;
-    const double minX = std::min({p0.x, p1.x, p2.x});
-    const double maxX = std::max({p0.x, p1.x, p2.x});
-    const double minY = std::min({p0.y, p1.y, p2.y});
-    const double maxY = std::max({p0.y, p1.y, p2.y});
+    const double minX = std::min(p0.x, std::min(p1.x, p2.x));
+    const double maxX = std::max(p0.x, std::max(p1.x, p2.x));
+    const double minY = std::min(p0.y, std::min(p1.y, p2.y));
+    const double maxY = std::max(p0.y, std::max(p1.y, p2.y));
     const double u = kUnitRoundoff;
     const double growX = 3.0 * s * (maxX - minX) * (1.0 + 1e-6) +
                          4.0 * u * (std::fabs(minX) + std::fabs(maxX)) + DBL_MIN;

@@ -49,6 +49,9 @@ private:
     struct EdgeLine {
         double ux, uy, x, y, limit;
     };
+    static EdgeLine EdgeOf(const Geom::Point2d& e0, const Geom::Point2d& e1, double limit) {
+        return {e1.x - e0.x, e1.y - e0.y, e1.x, e1.y, limit};
+    }
 
     CornerBox bounds_;
     EdgeLine edges_[3];
