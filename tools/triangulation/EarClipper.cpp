@@ -156,9 +156,18 @@ bool EarWalk::IsBlocked(Node n0, Node n1, Node n2, double cross) {
     return true;
 }
 
+// start modulo count, in 32 bits while the start fits them (a quicker division).
+std::size_t PositionOf(std::uint64_t start, std::size_t count) {
+    if (start <= UINT32_MAX) {
+        return static_cast<std::uint32_t>(start) % static_cast<std::uint32_t>(count);
+    }
+    return static_cast<std::size_t>(start % count);
+}
+
 Node EarWalk::Seek(Node from, std::size_t fromPosition, std::size_t toPosition,
                    std::size_t size) const {
-    const std::size_t forward = (toPosition + size - fromPosition) % size;
+    const std::size_t forward =
+        toPosition >= fromPosition ? toPosition - fromPosition : toPosition + size - fromPosition;
     if (forward <= kLongestStep) {
         for (std::size_t i = 0; i < forward; ++i) {
             from = list_.Next(from);
@@ -215,10 +224,13 @@ bool EarWalk::Run(std::vector<CornerTriple>& triples) {
         if (remaining < 3) {
             return true;
         }
-        const auto next = static_cast<std::size_t>(start % remaining);
+        std::size_t next = 0;
         if (!removed) {
+            // The same count: the start moves on by one place.
+            next = position + 1 == remaining ? 0 : position + 1;
             first = list_.Next(first);
         } else {
+            next = PositionOf(start, remaining);
             // The removed corner followed `first`; when it was position 0, `first` moved down.
             const std::size_t firstAt = position == remaining ? position - 1 : position;
             first = Seek(first, firstAt, next, remaining);

@@ -12,6 +12,9 @@ constexpr double kUnitRoundoff = 0x1p-53;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // A floor under the tolerance, so that the slack never vanishes.
 constexpr double kSmallestSlack = 1e-150;
+// A scale factor above slack / area for the triangles that ear clipping meets most; taking it
+// instead of the quotient spares a division that every search would wait for.
+constexpr double kSmallScale = 0x1p-20;
 
 // Bounds the rounding of TurnCross(e0, e1, q) for |q - e1| components within `span`: the
 // differences, the two products and their difference each round once, together within
@@ -43,7 +46,8 @@ TriangleReach::TriangleReach(const Geom::Point2d& p0, const Geom::Point2d& p1,
     if (!(twiceArea > 0.0)) {
         return; // too thin to bound the area away from zero: the edges alone decide
     }
-    const double s = (base + CrossRounding(longest, span)) / twiceArea;
+    const double slack = base + CrossRounding(longest, span);
+    const double s = slack <= kSmallScale * twiceArea ? kSmallScale : slack / twiceArea;
     const double minX = std::min(p0.x, std::min(p1.x, p2.x));
     const double maxX = std::max(p0.x, std::max(p1.x, p2.x));
     const double minY = std::min(p0.y, std::min(p1.y, p2.y));
