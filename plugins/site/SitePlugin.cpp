@@ -460,4 +460,6 @@ private:
 
 } // namespace
 
-TAVRO_APP_DEFINE_PLUGIN(CSitePlugin)
+TAVRO_APP_DEFINE_PLUGIN(CSitePlugin, "site", "1.0",
+                        "Draws a small site with 3D drawings, a model, labels and a snapshot",
+                        "I3DDrawTools I2DDrawTools ITools ICamera IStory")
