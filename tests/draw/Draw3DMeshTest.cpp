@@ -167,5 +167,24 @@ TEST_F(Draw3DMesh, ClearAllLeavesOgreAsItWasBefore) {
     EXPECT_FALSE(sceneManager()->hasSceneNode("AppDrawingsRoot"));
 }
 
+// Without a drawing root ClearAll has nothing to clear: the service's materials and textures
+// stay, in OGRE and in its registries. (A mesh cannot be made without the root.)
+TEST_F(Draw3DMaterialTest, ClearAllWithoutADrawingRootKeepsMaterialsAndTextures) {
+    GUID texture = NewTexture(0xFF336699u);
+    MaterialDesc textured;
+    textured.kind = 0;
+    textured.textureId = texture;
+    textured.textureBlend = 0.5f;
+    GUID material = NewMaterial(textured);
+    ASSERT_FALSE(sceneManager()->hasSceneNode("AppDrawingsRoot"));
+    const OgreCensus made = TakeCensus(*sceneManager());
+    ASSERT_EQ(made.materials.count(Name(material)), 1u);
+
+    ASSERT_TRUE(draw_->ClearAll());
+    EXPECT_EQ(TakeCensus(*sceneManager()), made);
+    EXPECT_TRUE(draw_->DestroyMaterial(&material));
+    EXPECT_TRUE(draw_->DestroyTexture(&texture));
+}
+
 } // namespace
 } // namespace draw3d_test
