@@ -2,6 +2,7 @@
 // Rename the class, keep TAVRO_APP_DEFINE_PLUGIN (with your plug-in's name, version, description
 // and the services it needs), and fill in the moments you need.
 
+#include <TAVRO/APP/IMessage.h>
 #include <TAVRO/APP/ITools.h>
 #include <TAVRO/APP/PluginHelper.h>
 
@@ -9,10 +10,34 @@
 
 namespace {
 
+namespace App = TAVRO::APP::System;
+
+// Hears the library's project announcements.
+class ProjectListener final : public App::IMessageHandler {
+public:
+    bool OnMessage(App::MessageRecord* message, const App::MessageListener*) override {
+        if (message->code == App::PROJECT_BEFORE_SAVE) {
+            std::printf("my_plugin: the project is about to be saved\n");
+        }
+        // Others on the channel hear the announcement too.
+        return false;
+    }
+};
+
 class CMyPlugin final : public TAVRO::APP::CAppPluginLogic {
 public:
-    // The service table is here: check the services the plug-in cannot do without.
-    bool OnSystemReady() override { return System().pTools != nullptr; }
+    // The service table is here: check the services the plug-in cannot do without, and register
+    // the listeners.
+    bool OnSystemReady() override {
+        if (System().pTools == nullptr || System().pMessage == nullptr) {
+            return false;
+        }
+        App::MessageListener listener;
+        listener.name = "my_plugin";
+        listener.channels.push_back(App::APP_CHANNEL);
+        listener.handler = &projectListener_;
+        return registration_.Register(System().pMessage, listener);
+    }
 
     // Every plug-in of the list is loaded.
     void OnAllLoaded() override {
@@ -31,8 +56,15 @@ public:
 
     // Returning false keeps the module in memory; true lets the host unload it.
     bool OnUnload() override { return true; }
+
+private:
+    ProjectListener projectListener_;
+    // Declared after the handler, so the listener leaves the bus before its handler goes: also
+    // when loading is refused after the registration, or the plug-in is unloaded.
+    TAVRO::APP::ListenerRegistration registration_;
 };
 
 } // namespace
 
-TAVRO_APP_DEFINE_PLUGIN(CMyPlugin, "my_plugin", "0.1", "Prints the size of the view", "ITools")
+TAVRO_APP_DEFINE_PLUGIN(CMyPlugin, "my_plugin", "0.1",
+                        "Prints the size of the view and hears saves", "ITools IMessage")
