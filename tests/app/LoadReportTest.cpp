@@ -111,6 +111,23 @@ TEST_F(LoadReport, ThrowingPluginIsReportedWithTheExceptionsText) {
     EXPECT_EQ(channels_.PluginReports()[0].detail, "test plug-in: init failed");
 }
 
+// A module that the system keeps in memory after the loader freed it (here one linked with
+// -z nodelete) is reported as such, with the reason, instead of as unloaded.
+TEST_F(LoadReport, AModuleTheSystemKeepsMappedIsReportedAsStayedLoaded) {
+    sandbox_.AddPlugin("stays_mapped", "kept.so");
+    sandbox_.WriteFile("TAVRO.APP", "kept.so\n");
+
+    EXPECT_TRUE(manager_.LoadProgramPlugins());
+    EXPECT_TRUE(manager_.UnloadProgramPlugins());
+
+    ASSERT_EQ(channels_.PluginReports().size(), 2u);
+    EXPECT_EQ(channels_.PluginReports()[0].state, PluginState::Loaded);
+    const PluginReport& unloaded = channels_.PluginReports()[1];
+    EXPECT_EQ(unloaded.state, PluginState::StayedLoaded);
+    EXPECT_EQ(unloaded.path, sandbox_.Path("kept.so"));
+    EXPECT_THAT(unloaded.detail, HasSubstr("keeps the module in memory"));
+}
+
 TEST_F(LoadReport, UnreadableListIsReportedAsLineZero) {
     EXPECT_FALSE(manager_.LoadProgramPlugins());
     ASSERT_EQ(channels_.PluginReports().size(), 1u);
