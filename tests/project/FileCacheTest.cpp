@@ -240,6 +240,23 @@ TEST_F(FileCacheTest, AnItemOfTheTemporaryFileThatCannotBeReadBackFailsTheSave) 
     EXPECT_FALSE(SingleProject().SaveProject(&projectId, &block));
 }
 
+// Saved into a real file the cache's own items are copied file to file, unread; bytes the
+// temporary file no longer holds still fail the save instead of leaving the item out. (The item
+// is larger than the cache file's buffer, so that no copy of it stays in memory.)
+TEST_F(FileCacheTest, AnItemWhoseBytesLeftTheTemporaryFileFailsASaveToAFile) {
+    const ExtensionItem item = MakeCachedItem(MakeGuid(1), 2 * CDataFile::kBufferSize);
+    ASSERT_TRUE(Service().SetItem(&item));
+    const std::string temp = Cache().TempFilePath();
+    const auto stored = std::filesystem::file_size(temp);
+    ASSERT_GT(stored, 8u);
+    std::filesystem::resize_file(temp, stored - 8);
+
+    CDataFile file;
+    ASSERT_EQ(file.Open(SavedPath("short").c_str(), 0x1002), 1u);
+    const GUID projectId = MakeGuid(62);
+    EXPECT_FALSE(SingleProject().SaveProject(&projectId, &file));
+}
+
 TEST_F(FileCacheTest, DestroyingAProjectDeletesItsTemporaryFile) {
     std::string path;
     {
