@@ -9,7 +9,12 @@
 #include "support/ScratchDirectory.h"
 #include "support/WholeFile.h"
 
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
 #include <filesystem>
+#include <set>
 
 namespace draw3d_test {
 namespace {
@@ -101,6 +106,43 @@ TEST_F(Draw3DModels, ObjTextureColoursTheRenderedCube) {
     EXPECT_NEAR(pass->getDiffuse().r, 0.8f, 1e-5f);
     EXPECT_NEAR(pass->getDiffuse().g, 0.7f, 1e-5f);
     EXPECT_NEAR(pass->getDiffuse().b, 0.6f, 1e-5f);
+}
+
+// A real model of many parts (the spider of Debian's Assimp test models: 19 groups, four
+// materials, three textures): one submesh per mesh Assimp gives with the node tree flattened,
+// each with its own material, the textured ones with their texture.
+TEST_F(Draw3DModels, AModelOfManyMeshesGivesASubmeshForEach) {
+    const std::string path = "/usr/share/assimp/models/OBJ/spider.obj";
+    Assimp::Importer importer;
+    const aiScene* file =
+        importer.ReadFile(path, aiProcess_Triangulate | aiProcess_PreTransformVertices);
+    ASSERT_NE(file, nullptr) << importer.GetErrorString();
+    ASSERT_GT(file->mNumMeshes, 1u);
+
+    NewLayer();
+    const OgreCensus before = TakeCensus(*sceneManager());
+    GUID drawing{};
+    ASSERT_TRUE(draw_->LoadModelDrawing(path, &drawing));
+    Ogre::Entity* entity = EntityOf(drawing);
+    ASSERT_NE(entity, nullptr);
+    ASSERT_EQ(entity->getMesh()->getNumSubMeshes(), file->mNumMeshes);
+    std::set<std::string> materials;
+    unsigned textured = 0;
+    for (unsigned i = 0; i < entity->getNumSubEntities(); ++i) {
+        const Ogre::MaterialPtr& material = entity->getSubEntity(i)->getMaterial();
+        materials.insert(material->getName());
+        const Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+        if (pass->getNumTextureUnitStates() == 1) {
+            ++textured;
+            EXPECT_TRUE(Ogre::TextureManager::getSingleton().resourceExists(
+                pass->getTextureUnitState(0)->getTextureName()));
+        }
+    }
+    EXPECT_GE(materials.size(), 4u);
+    EXPECT_GT(textured, 0u);
+
+    ASSERT_TRUE(draw_->DestroyDrawing(&drawing));
+    EXPECT_EQ(TakeCensus(*sceneManager()), before);
 }
 
 // OGRE's own mesh format, written here by OGRE from a mesh made in the test.
