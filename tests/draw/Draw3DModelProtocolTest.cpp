@@ -3,7 +3,7 @@
 
 #include "Draw3DFixture.h"
 
-#include "support/MockAppHost.h"
+#include "support/WithMockHost.h"
 
 namespace draw3d_test {
 namespace {
@@ -12,26 +12,19 @@ using testing::_;
 using testing::DoAll;
 using testing::InSequence;
 using testing::Invoke;
-using testing::NiceMock;
 using testing::Return;
 using testing::SetArgReferee;
 
-class Draw3DModelProtocol : public TAVRO::Test::OgreTest {
+class Draw3DModelProtocol : public TAVRO::Test::WithMockHost<TAVRO::Test::OgreTest> {
 protected:
     void SetUp() override {
-        OgreTest::SetUp();
-        ON_CALL(host_, GetSceneManager()).WillByDefault(Return(sceneManager()));
-        ON_CALL(host_, ResolveModelPath(_, _))
+        WithMockHost::SetUp();
+        ON_CALL(host, GetSceneManager()).WillByDefault(Return(sceneManager()));
+        ON_CALL(host, ResolveModelPath(_, _))
             .WillByDefault(DoAll(SetArgReferee<1>("/models/resolved.obj"), Return(true)));
-        TAVRO::APP::GetAppManager()->SetHost(&host_);
         ASSERT_TRUE(draw_.CreateLayer(&layer_, true));
     }
-    void TearDown() override {
-        TAVRO::APP::GetAppManager()->SetHost(nullptr);
-        OgreTest::TearDown();
-    }
 
-    NiceMock<TAVRO::Test::MockAppHost> host_;
     C3DDrawToolsImp draw_;
     GUID layer_{};
 };
@@ -39,19 +32,19 @@ protected:
 TEST_F(Draw3DModelProtocol, LoadRunsInsideTheScopedStatesWithItsOwnCollector) {
     TAVRO::APP::System::IOgreResourceCollector* earlier =
         reinterpret_cast<TAVRO::APP::System::IOgreResourceCollector*>(0x1000);
-    host_.SetResourceCollector(earlier);
+    host.SetResourceCollector(earlier);
     TAVRO::APP::System::IOgreResourceCollector* during = nullptr;
     {
         InSequence order;
-        EXPECT_CALL(host_, ResolveModelPath("model.obj", _));
-        EXPECT_CALL(host_, PushRenderStyleUser()).WillOnce(Return(11));
-        EXPECT_CALL(host_, PushTexMapUser()).WillOnce(Return(12));
-        EXPECT_CALL(host_, SkipWaiting()).WillOnce(Return(13));
-        EXPECT_CALL(host_, ShieldOffProgressTrace()).WillOnce(Return(14));
-        EXPECT_CALL(host_, GetResourceCollector());
-        EXPECT_CALL(host_, SetResourceCollector(testing::Ne(earlier)))
+        EXPECT_CALL(host, ResolveModelPath("model.obj", _));
+        EXPECT_CALL(host, PushRenderStyleUser()).WillOnce(Return(11));
+        EXPECT_CALL(host, PushTexMapUser()).WillOnce(Return(12));
+        EXPECT_CALL(host, SkipWaiting()).WillOnce(Return(13));
+        EXPECT_CALL(host, ShieldOffProgressTrace()).WillOnce(Return(14));
+        EXPECT_CALL(host, GetResourceCollector());
+        EXPECT_CALL(host, SetResourceCollector(testing::Ne(earlier)))
             .WillOnce(testing::SaveArg<0>(&during));
-        EXPECT_CALL(host_, LoadModelIntoNode("model.obj", "/models/resolved.obj", _, 0))
+        EXPECT_CALL(host, LoadModelIntoNode("model.obj", "/models/resolved.obj", _, 0))
             .WillOnce(
                 Invoke([&](const std::string&, const std::string&, Ogre::SceneNode* node, int32_t) {
                     EXPECT_NE(during, nullptr);
@@ -63,16 +56,16 @@ TEST_F(Draw3DModelProtocol, LoadRunsInsideTheScopedStatesWithItsOwnCollector) {
                     }
                     return true;
                 }));
-        EXPECT_CALL(host_, SetResourceCollector(earlier));
-        EXPECT_CALL(host_, RestoreProgressTrace(14));
-        EXPECT_CALL(host_, RestoreWaiting(13));
-        EXPECT_CALL(host_, PopTexMapUser(12));
-        EXPECT_CALL(host_, PopRenderStyleUser(11));
+        EXPECT_CALL(host, SetResourceCollector(earlier));
+        EXPECT_CALL(host, RestoreProgressTrace(14));
+        EXPECT_CALL(host, RestoreWaiting(13));
+        EXPECT_CALL(host, PopTexMapUser(12));
+        EXPECT_CALL(host, PopRenderStyleUser(11));
     }
     GUID drawing{};
     ASSERT_TRUE(draw_.LoadModelDrawing("model.obj", &drawing));
     ASSERT_NE(during, nullptr);
-    testing::Mock::VerifyAndClearExpectations(&host_);
+    testing::Mock::VerifyAndClearExpectations(&host);
 
     ASSERT_TRUE(draw_.DestroyDrawing(&drawing));
     EXPECT_FALSE(sceneManager()->hasEntity("loaded"));
@@ -83,7 +76,7 @@ TEST_F(Draw3DModelProtocol, LoadRunsInsideTheScopedStatesWithItsOwnCollector) {
 TEST_F(Draw3DModelProtocol, RefusedOrThrowingLoadLeavesNothingBehind) {
     Ogre::SceneNode* layerNode =
         sceneManager()->getSceneNode(TAVRO::Platform::GuidToString(layer_));
-    EXPECT_CALL(host_, LoadModelIntoNode(_, _, _, _))
+    EXPECT_CALL(host, LoadModelIntoNode(_, _, _, _))
         .WillOnce(Invoke([&](const std::string&, const std::string&, Ogre::SceneNode* node,
                              int32_t) {
             node->attachObject(sceneManager()->createEntity("half", Ogre::SceneManager::PT_CUBE));
@@ -96,11 +89,11 @@ TEST_F(Draw3DModelProtocol, RefusedOrThrowingLoadLeavesNothingBehind) {
         EXPECT_FALSE(draw_.LoadModelDrawing("model.obj", &drawing));
         EXPECT_EQ(layerNode->numChildren(), 0u);
         EXPECT_FALSE(sceneManager()->hasEntity("half"));
-        EXPECT_EQ(host_.GetResourceCollector(), nullptr);
+        EXPECT_EQ(host.GetResourceCollector(), nullptr);
         EXPECT_FALSE(draw_.DestroyDrawing(&drawing));
     }
 
-    ON_CALL(host_, ResolveModelPath(_, _)).WillByDefault(Return(false));
+    ON_CALL(host, ResolveModelPath(_, _)).WillByDefault(Return(false));
     GUID drawing{};
     EXPECT_FALSE(draw_.LoadModelDrawing("model.obj", &drawing));
     EXPECT_EQ(layerNode->numChildren(), 0u);

@@ -1,8 +1,7 @@
 // The clash box belongs to the host's main window.
 #include "message/BusTestSupport.h"
-#include "support/MockAppHost.h"
+#include "support/WithMockHost.h"
 
-#include <TAVRO/APP/ITVXAppManager.h>
 #include <TAVRO/PLATFORM/Channels.h>
 
 #include <gtest/gtest.h>
@@ -10,15 +9,11 @@
 namespace bus_test {
 namespace {
 
-TEST(MessageBusClashBox, IsOwnedByTheHostsMainWindow) {
-    ::testing::NiceMock<TAVRO::Test::MockAppHost> host;
+using MessageBusClashBox = TAVRO::Test::WithMockHost<>;
+
+TEST_F(MessageBusClashBox, IsOwnedByTheHostsMainWindow) {
     int window = 0;
     ON_CALL(host, GetMainWindow()).WillByDefault(::testing::Return(&window));
-    TAVRO::APP::GetAppManager()->SetHost(&host);
-    // The host lives on this stack: it must not stay installed when an assertion ends the test.
-    struct HostReset {
-        ~HostReset() { TAVRO::APP::GetAppManager()->SetHost(nullptr); }
-    } hostReset;
     TAVRO::Platform::ChannelCapture boxes;
     CMessageImp bus;
     std::vector<std::string> log;

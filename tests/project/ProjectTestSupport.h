@@ -10,9 +10,9 @@
 #include "project/ProjectImp.h"
 #include "services/SingleInstance.h"
 #include "story/StoryImp.h"
-#include "support/MockAppHost.h"
 #include "support/ScratchDirectory.h"
 #include "support/WholeFile.h"
+#include "support/WithMockHost.h"
 
 #include <TAVRO/APP/IMessage.h>
 #include <TAVRO/APP/ITVXAppManager.h>
@@ -95,11 +95,10 @@ private:
 
 // The project service's state is process-wide; every test starts and ends with empty projects,
 // an empty story and no host.
-class ProjectTest : public testing::Test {
+class ProjectTest : public TAVRO::Test::WithMockHost<> {
 protected:
-    using MockHost = testing::NiceMock<TAVRO::Test::MockAppHost>;
-
     void SetUp() override {
+        WithMockHost::SetUp();
         namespace fs = std::filesystem;
         fs::create_directories(TempDir());
         fs::create_directories(SavedDir());
@@ -126,13 +125,11 @@ protected:
                 return found != savedProjects.end() &&
                        file->Open(found->second.c_str(), CDataFile::kModeRead) == 1;
             });
-        TAVRO::APP::GetAppManager()->SetHost(&host);
         ResetServices();
     }
 
     void TearDown() override {
         ResetServices();
-        TAVRO::APP::GetAppManager()->SetHost(nullptr);
         namespace fs = std::filesystem;
         std::vector<std::string> left;
         for (const auto& entry : fs::directory_iterator(TempDir())) {
@@ -144,6 +141,7 @@ protected:
         } else {
             TAVRO::Platform::UnsetEnvironmentValue("TMPDIR");
         }
+        WithMockHost::TearDown();
     }
 
     static void ResetServices() {
@@ -191,7 +189,6 @@ protected:
         return project.LoadProject(&projectId, &file, hostFileVersion, clearFirst);
     }
 
-    MockHost host;
     uint8_t mode = 0;
     GUID activeProject = TAVRO::Platform::kNullGuid;
     // Saved project files the host opens, by the registry form of the project id.

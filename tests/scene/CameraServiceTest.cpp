@@ -38,10 +38,10 @@ protected:
         // A name of this run alone: the resource excludes other processes too.
         resourceName_ =
             "scene-tests camera " + TAVRO::Platform::GuidToString(TAVRO::Platform::NewGuid());
-        ON_CALL(host_, GetWaitingResourceName()).WillByDefault(Return(resourceName_));
+        ON_CALL(host, GetWaitingResourceName()).WillByDefault(Return(resourceName_));
         camera_ = ogre().createCamera();
-        ON_CALL(host_, GetCamera()).WillByDefault(Return(camera_));
-        ON_CALL(host_, GetCameraFrame(_, _, _, _, _, _, _, _, _))
+        ON_CALL(host, GetCamera()).WillByDefault(Return(camera_));
+        ON_CALL(host, GetCameraFrame(_, _, _, _, _, _, _, _, _))
             .WillByDefault(DoAll(SetArgPointee<0>(1.5f), SetArgPointee<1>(-2.25f),
                                  SetArgPointee<2>(1.0e6f), SetArgPointee<3>(10.0f),
                                  SetArgPointee<4>(0.125f), SetArgPointee<5>(-3.0f),
@@ -86,7 +86,7 @@ TEST_F(CameraServiceTest, GetCameraOnOrthographicCameraGivesFieldOfViewZeroAndNo
     // Turned a quarter round x, the camera's up points along +z.
     camera_->getParentSceneNode()->setOrientation(
         Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::UNIT_X));
-    EXPECT_CALL(host_, GetFieldOfView(_)).Times(0);
+    EXPECT_CALL(host, GetFieldOfView(_)).Times(0);
     CameraState state = SomeState();
     state.FieldOfView = 7.0;
 
@@ -102,7 +102,7 @@ TEST_F(CameraServiceTest, GetCameraOnOrthographicCameraGivesFieldOfViewZeroAndNo
 
 TEST_F(CameraServiceTest, GetCameraOnPerspectiveCameraTakesTheHostsFieldOfView) {
     ASSERT_EQ(camera_->getProjectionType(), Ogre::PT_PERSPECTIVE);
-    EXPECT_CALL(host_, GetFieldOfView(_))
+    EXPECT_CALL(host, GetFieldOfView(_))
         .WillOnce(DoAll(SetArgPointee<0>(0.7853981633974483), Return(true)))
         .WillOnce(Return(false));
     CameraState state;
@@ -129,19 +129,19 @@ TEST_F(CameraServiceTest, SetCameraHandsTheHostTheFrameNarrowedAndUpOnlyWhenEnab
         SCOPED_TRACE(c.what);
         CameraState state = SomeState();
         state.UpEnabled = c.upEnabled;
-        EXPECT_CALL(host_, SetCameraFrame(1.0f / 3.0f, 2.0f, -4.0f, 10.0f, 20.0f, 30.0f, c.upX,
-                                          c.upY, c.upZ))
+        EXPECT_CALL(host, SetCameraFrame(1.0f / 3.0f, 2.0f, -4.0f, 10.0f, 20.0f, 30.0f, c.upX,
+                                         c.upY, c.upZ))
             .WillOnce(Return(true));
-        EXPECT_CALL(host_, CameraChanged(camera_, 0)).WillOnce(Return(false));
+        EXPECT_CALL(host, CameraChanged(camera_, 0)).WillOnce(Return(false));
         EXPECT_TRUE(service().SetCamera(&state)) << "CameraChanged's answer does not count";
-        testing::Mock::VerifyAndClearExpectations(&host_);
+        testing::Mock::VerifyAndClearExpectations(&host);
     }
 }
 
 TEST_F(CameraServiceTest, FieldOfViewZeroSwitchesAPerspectiveCameraToOrthographicWithoutSync) {
     ASSERT_EQ(camera_->getProjectionType(), Ogre::PT_PERSPECTIVE);
-    EXPECT_CALL(host_, SyncPerspectiveCamera()).Times(0);
-    EXPECT_CALL(host_, CameraChanged(camera_, 0)).Times(1);
+    EXPECT_CALL(host, SyncPerspectiveCamera()).Times(0);
+    EXPECT_CALL(host, CameraChanged(camera_, 0)).Times(1);
     CameraState state = SomeState();
     state.FieldOfView = 0.0;
 
@@ -154,8 +154,8 @@ TEST_F(CameraServiceTest, FieldOfViewZeroSwitchesAPerspectiveCameraToOrthographi
 TEST_F(CameraServiceTest, NonZeroFieldOfViewSwitchesToPerspectiveAndSyncsTheHost) {
     camera_->setProjectionType(Ogre::PT_ORTHOGRAPHIC);
     const Ogre::Radian fovBefore = camera_->getFOVy();
-    EXPECT_CALL(host_, SyncPerspectiveCamera()).Times(2).WillRepeatedly(Return(true));
-    EXPECT_CALL(host_, CameraChanged(camera_, 0)).Times(2);
+    EXPECT_CALL(host, SyncPerspectiveCamera()).Times(2).WillRepeatedly(Return(true));
+    EXPECT_CALL(host, CameraChanged(camera_, 0)).Times(2);
     CameraState state = SomeState();
     state.FieldOfView = 1.25;
 
@@ -171,9 +171,9 @@ TEST_F(CameraServiceTest, NonZeroFieldOfViewSwitchesToPerspectiveAndSyncsTheHost
 
 TEST_F(CameraServiceTest, FailedSyncFailsSetCameraAfterTheCameraHasMoved) {
     camera_->setProjectionType(Ogre::PT_ORTHOGRAPHIC);
-    EXPECT_CALL(host_, SetCameraFrame(_, _, _, _, _, _, _, _, _)).Times(1);
-    EXPECT_CALL(host_, SyncPerspectiveCamera()).WillOnce(Return(false));
-    EXPECT_CALL(host_, CameraChanged(_, _)).Times(0);
+    EXPECT_CALL(host, SetCameraFrame(_, _, _, _, _, _, _, _, _)).Times(1);
+    EXPECT_CALL(host, SyncPerspectiveCamera()).WillOnce(Return(false));
+    EXPECT_CALL(host, CameraChanged(_, _)).Times(0);
     const CameraState state = SomeState();
 
     EXPECT_FALSE(service().SetCamera(&state));
@@ -181,9 +181,9 @@ TEST_F(CameraServiceTest, FailedSyncFailsSetCameraAfterTheCameraHasMoved) {
 }
 
 TEST_F(CameraServiceTest, WithoutCameraBothOperationsFailBeforeTouchingTheFrame) {
-    ON_CALL(host_, GetCamera()).WillByDefault(Return(nullptr));
-    EXPECT_CALL(host_, GetCameraFrame(_, _, _, _, _, _, _, _, _)).Times(0);
-    EXPECT_CALL(host_, SetCameraFrame(_, _, _, _, _, _, _, _, _)).Times(0);
+    ON_CALL(host, GetCamera()).WillByDefault(Return(nullptr));
+    EXPECT_CALL(host, GetCameraFrame(_, _, _, _, _, _, _, _, _)).Times(0);
+    EXPECT_CALL(host, SetCameraFrame(_, _, _, _, _, _, _, _, _)).Times(0);
     CameraState state = SomeState();
     EXPECT_FALSE(service().GetCamera(&state));
     EXPECT_FALSE(service().SetCamera(&state));
@@ -192,9 +192,9 @@ TEST_F(CameraServiceTest, WithoutCameraBothOperationsFailBeforeTouchingTheFrame)
 }
 
 TEST_F(CameraServiceTest, CameraOperationsPassTheirValuesInOrderAndReturnTheHostsAnswer) {
-    EXPECT_CALL(host_, HostCameraOpA(1, -2, 3)).WillOnce(Return(true));
-    EXPECT_CALL(host_, HostCameraOpA(4, 5, 6)).WillOnce(Return(false));
-    EXPECT_CALL(host_, HostCameraOpB(7, 8, -9)).WillOnce(Return(true));
+    EXPECT_CALL(host, HostCameraOpA(1, -2, 3)).WillOnce(Return(true));
+    EXPECT_CALL(host, HostCameraOpA(4, 5, 6)).WillOnce(Return(false));
+    EXPECT_CALL(host, HostCameraOpB(7, 8, -9)).WillOnce(Return(true));
     EXPECT_TRUE(service().CameraOpA(1, -2, 3));
     EXPECT_FALSE(service().CameraOpA(4, 5, 6));
     EXPECT_TRUE(service().CameraOpB(7, 8, -9));
@@ -205,15 +205,15 @@ TEST_F(CameraServiceTest, CameraOperationsPassTheirValuesInOrderAndReturnTheHost
 TEST_F(CameraServiceTest, ResourceHeldByAnotherOwnerFailsEveryOperationWithoutTouchingTheCamera) {
     CWaitingResource other;
     ASSERT_TRUE(other.WaitingUntilOwn(resourceName_, 0.0));
-    EXPECT_CALL(host_, GetWaitingResourceName()).Times(4);
-    EXPECT_CALL(host_, GetCamera()).Times(0);
-    EXPECT_CALL(host_, GetCameraFrame(_, _, _, _, _, _, _, _, _)).Times(0);
-    EXPECT_CALL(host_, SetCameraFrame(_, _, _, _, _, _, _, _, _)).Times(0);
-    EXPECT_CALL(host_, GetFieldOfView(_)).Times(0);
-    EXPECT_CALL(host_, SyncPerspectiveCamera()).Times(0);
-    EXPECT_CALL(host_, CameraChanged(_, _)).Times(0);
-    EXPECT_CALL(host_, HostCameraOpA(_, _, _)).Times(0);
-    EXPECT_CALL(host_, HostCameraOpB(_, _, _)).Times(0);
+    EXPECT_CALL(host, GetWaitingResourceName()).Times(4);
+    EXPECT_CALL(host, GetCamera()).Times(0);
+    EXPECT_CALL(host, GetCameraFrame(_, _, _, _, _, _, _, _, _)).Times(0);
+    EXPECT_CALL(host, SetCameraFrame(_, _, _, _, _, _, _, _, _)).Times(0);
+    EXPECT_CALL(host, GetFieldOfView(_)).Times(0);
+    EXPECT_CALL(host, SyncPerspectiveCamera()).Times(0);
+    EXPECT_CALL(host, CameraChanged(_, _)).Times(0);
+    EXPECT_CALL(host, HostCameraOpA(_, _, _)).Times(0);
+    EXPECT_CALL(host, HostCameraOpB(_, _, _)).Times(0);
     const Ogre::Quaternion orientation = camera_->getRealOrientation();
     CameraState state = SomeState();
     CameraState toSet = SomeState();
@@ -227,7 +227,7 @@ TEST_F(CameraServiceTest, ResourceHeldByAnotherOwnerFailsEveryOperationWithoutTo
     EXPECT_TRUE(state == SomeState()) << "the out-record is left as it was";
     EXPECT_EQ(camera_->getProjectionType(), Ogre::PT_PERSPECTIVE);
     EXPECT_EQ(camera_->getRealOrientation(), orientation);
-    testing::Mock::VerifyAndClearExpectations(&host_);
+    testing::Mock::VerifyAndClearExpectations(&host);
 
     other.Release();
     EXPECT_TRUE(service().SetCamera(&toSet)) << "with the resource free the camera works again";
@@ -236,10 +236,10 @@ TEST_F(CameraServiceTest, ResourceHeldByAnotherOwnerFailsEveryOperationWithoutTo
 
 // No resource can be owned under the empty name: a host that names none gets no camera work.
 TEST_F(CameraServiceTest, EmptyResourceNameFailsEveryOperationWithoutReachingTheCamera) {
-    ON_CALL(host_, GetWaitingResourceName()).WillByDefault(Return(""));
-    EXPECT_CALL(host_, GetCamera()).Times(0);
-    EXPECT_CALL(host_, HostCameraOpA(_, _, _)).Times(0);
-    EXPECT_CALL(host_, HostCameraOpB(_, _, _)).Times(0);
+    ON_CALL(host, GetWaitingResourceName()).WillByDefault(Return(""));
+    EXPECT_CALL(host, GetCamera()).Times(0);
+    EXPECT_CALL(host, HostCameraOpA(_, _, _)).Times(0);
+    EXPECT_CALL(host, HostCameraOpB(_, _, _)).Times(0);
     CameraState state = SomeState();
 
     EXPECT_FALSE(service().GetCamera(&state));
@@ -260,7 +260,7 @@ TEST_F(CameraServiceTest, OperationWaitsForAnotherThreadToGiveTheResourceUp) {
     ASSERT_TRUE(held.get_future().get());
 
     std::atomic<bool> reachedHost{false};
-    EXPECT_CALL(host_, HostCameraOpA(4, 5, 6)).WillOnce(Invoke([&](int32_t, int32_t, int32_t) {
+    EXPECT_CALL(host, HostCameraOpA(4, 5, 6)).WillOnce(Invoke([&](int32_t, int32_t, int32_t) {
         reachedHost = true;
         return true;
     }));
@@ -276,7 +276,7 @@ TEST_F(CameraServiceTest, OperationWaitsForAnotherThreadToGiveTheResourceUp) {
 }
 
 TEST_F(CameraServiceTest, EveryOperationGivesTheResourceUpOnReturnOnEveryPath) {
-    ON_CALL(host_, GetFieldOfView(_)).WillByDefault(Return(true));
+    ON_CALL(host, GetFieldOfView(_)).WillByDefault(Return(true));
     CameraState state = SomeState();
 
     struct Case {
@@ -288,12 +288,12 @@ TEST_F(CameraServiceTest, EveryOperationGivesTheResourceUpOnReturnOnEveryPath) {
         {"SetCamera succeeding", [&] { service().SetCamera(&state); }},
         {"SetCamera with failed sync",
          [&] {
-             EXPECT_CALL(host_, SyncPerspectiveCamera()).WillOnce(Return(false));
+             EXPECT_CALL(host, SyncPerspectiveCamera()).WillOnce(Return(false));
              EXPECT_FALSE(service().SetCamera(&state));
          }},
         {"GetCamera without camera",
          [&] {
-             EXPECT_CALL(host_, GetCamera()).WillOnce(Return(nullptr));
+             EXPECT_CALL(host, GetCamera()).WillOnce(Return(nullptr));
              EXPECT_FALSE(service().GetCamera(&state));
          }},
         {"CameraOpA", [&] { service().CameraOpA(0, 0, 0); }},

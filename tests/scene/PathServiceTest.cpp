@@ -22,9 +22,9 @@ protected:
 TEST_F(PathServiceTest, EachOperationReturnsItsHostPathUnchanged) {
     const std::string a = "/opt/host/数据 A/";
     const std::string c = std::string("with\0nul", 8);
-    EXPECT_CALL(host_, GetHostPathA()).WillOnce(Return(a));
-    EXPECT_CALL(host_, GetHostPathB()).WillOnce(Return(""));
-    EXPECT_CALL(host_, GetHostPathC()).WillOnce(Return(c));
+    EXPECT_CALL(host, GetHostPathA()).WillOnce(Return(a));
+    EXPECT_CALL(host, GetHostPathB()).WillOnce(Return(""));
+    EXPECT_CALL(host, GetHostPathC()).WillOnce(Return(c));
 
     EXPECT_EQ(service().GetPathA(), a);
     EXPECT_EQ(service().GetPathB(), "");

@@ -43,13 +43,13 @@ protected:
 };
 
 TEST_F(SceneHostTest, SceneOriginIsZeroWithoutOriginAndTheHostsFloatsWidenedWithOne) {
-    EXPECT_CALL(host_, GetSceneOriginFloats(_, _, _)).Times(0);
+    EXPECT_CALL(host, GetSceneOriginFloats(_, _, _)).Times(0);
     ExpectPoint(scene().GetSceneOrigin(), 0.0, 0.0, 0.0);
     EXPECT_FALSE(scene().HasSceneOrigin());
-    testing::Mock::VerifyAndClearExpectations(&host_);
+    testing::Mock::VerifyAndClearExpectations(&host);
 
-    ON_CALL(host_, HasSceneOrigin()).WillByDefault(Return(true));
-    EXPECT_CALL(host_, GetSceneOriginFloats(_, _, _))
+    ON_CALL(host, HasSceneOrigin()).WillByDefault(Return(true));
+    EXPECT_CALL(host, GetSceneOriginFloats(_, _, _))
         .WillOnce(DoAll(SetArgPointee<0>(kOriginX), SetArgPointee<1>(kOriginY),
                         SetArgPointee<2>(kOriginZ), Return(true)));
     ExpectPoint(scene().GetSceneOrigin(), 1234.5, -0.125, 3.0e6);
@@ -59,7 +59,7 @@ TEST_F(SceneHostTest, SceneOriginIsZeroWithoutOriginAndTheHostsFloatsWidenedWith
 TEST_F(SceneHostTest, FitOriginToPointHandsTheHostOneVertexWhileThereIsNoOrigin) {
     std::vector<MeshVertex> handed;
     // The host's answer does not matter.
-    EXPECT_CALL(host_, FitOriginToPoints(_)).WillOnce(DoAll(SaveArg<0>(&handed), Return(false)));
+    EXPECT_CALL(host, FitOriginToPoints(_)).WillOnce(DoAll(SaveArg<0>(&handed), Return(false)));
     const Point3 point{100.25, -7.5, 1.0e9 + 0.5};
 
     ASSERT_TRUE(scene().FitOriginToPoint(&point));
@@ -76,8 +76,8 @@ TEST_F(SceneHostTest, FitOriginToPointHandsTheHostOneVertexWhileThereIsNoOrigin)
 }
 
 TEST_F(SceneHostTest, FitOriginToPointFailsAndDoesNothingOnceTheHostHasAnOrigin) {
-    ON_CALL(host_, HasSceneOrigin()).WillByDefault(Return(true));
-    EXPECT_CALL(host_, FitOriginToPoints(_)).Times(0);
+    ON_CALL(host, HasSceneOrigin()).WillByDefault(Return(true));
+    EXPECT_CALL(host, FitOriginToPoints(_)).Times(0);
     const Point3 point{1.0, 2.0, 3.0};
     EXPECT_FALSE(scene().FitOriginToPoint(&point));
 }
@@ -93,7 +93,7 @@ class SceneRayTest : public SceneHostTest, public testing::WithParamInterface<Ra
 TEST_P(SceneRayTest, RayGoesToTheHostInSinglePrecisionAndTheHitComesBackWidened) {
     const RayCase& c = GetParam();
     Ogre::Ray handed;
-    EXPECT_CALL(host_, RayQuery(7, _, _, -9, c.mode))
+    EXPECT_CALL(host, RayQuery(7, _, _, -9, c.mode))
         .WillOnce(Invoke([&](int32_t, const Ogre::Ray& ray, Ogre::Vector3& hit, int32_t, int32_t) {
             handed = ray;
             hit = Ogre::Vector3(0.1f, -2.5f, 65536.0f);
@@ -111,7 +111,7 @@ TEST_P(SceneRayTest, RayGoesToTheHostInSinglePrecisionAndTheHitComesBackWidened)
 
 TEST_P(SceneRayTest, MissedRayLeavesTheHitUntouched) {
     const RayCase& c = GetParam();
-    EXPECT_CALL(host_, RayQuery(_, _, _, _, c.mode)).WillOnce(Return(false));
+    EXPECT_CALL(host, RayQuery(_, _, _, _, c.mode)).WillOnce(Return(false));
     const Point3 origin{0.0, 0.0, 0.0};
     const Point3 direction{1.0, 0.0, 0.0};
     Point3 hit{9.0, 8.0, 7.0};
@@ -130,9 +130,9 @@ INSTANTIATE_TEST_SUITE_P(BothModes, SceneRayTest,
 TEST_F(SceneHostTest, BoundsAreTheHostsBoxCornersOrNothingWhenTheHostKnowsNoItem) {
     const Ogre::AxisAlignedBox box(Ogre::Vector3(-1.5f, 0.25f, -8.0f),
                                    Ogre::Vector3(2.0f, 4.75f, 1.0e5f));
-    ON_CALL(host_, GetNamedBounds("Known", _))
+    ON_CALL(host, GetNamedBounds("Known", _))
         .WillByDefault(DoAll(SetArgReferee<1>(box), Return(true)));
-    ON_CALL(host_, GetNamedBounds("Unknown", _)).WillByDefault(Return(false));
+    ON_CALL(host, GetNamedBounds("Unknown", _)).WillByDefault(Return(false));
     Point3 min{5.0, 5.0, 5.0};
     Point3 max{6.0, 6.0, 6.0};
 
@@ -146,9 +146,9 @@ TEST_F(SceneHostTest, BoundsAreTheHostsBoxCornersOrNothingWhenTheHostKnowsNoItem
 }
 
 TEST_F(SceneHostTest, PlainForwardsPassArgumentsInOrderAndReturnTheHostsAnswer) {
-    EXPECT_CALL(host_, HostSceneValueA()).WillOnce(Return(-41));
-    EXPECT_CALL(host_, HostSceneOpB(12)).WillOnce(Return(0x7FFFFFFF));
-    EXPECT_CALL(host_, HostSceneOpC(1, 2, 3)).WillOnce(Return(6));
+    EXPECT_CALL(host, HostSceneValueA()).WillOnce(Return(-41));
+    EXPECT_CALL(host, HostSceneOpB(12)).WillOnce(Return(0x7FFFFFFF));
+    EXPECT_CALL(host, HostSceneOpC(1, 2, 3)).WillOnce(Return(6));
 
     EXPECT_EQ(scene().SceneValueA(), -41);
     EXPECT_EQ(scene().SceneOpB(12), 0x7FFFFFFF);
@@ -156,9 +156,9 @@ TEST_F(SceneHostTest, PlainForwardsPassArgumentsInOrderAndReturnTheHostsAnswer) 
 }
 
 TEST_F(SceneHostTest, NullPointerArgumentsFailWithoutReachingTheHost) {
-    EXPECT_CALL(host_, RayQuery(_, _, _, _, _)).Times(0);
-    EXPECT_CALL(host_, GetNamedBounds(_, _)).Times(0);
-    EXPECT_CALL(host_, FitOriginToPoints(_)).Times(0);
+    EXPECT_CALL(host, RayQuery(_, _, _, _, _)).Times(0);
+    EXPECT_CALL(host, GetNamedBounds(_, _)).Times(0);
+    EXPECT_CALL(host, FitOriginToPoints(_)).Times(0);
     Point3 p;
     EXPECT_FALSE(scene().IntersectRay(nullptr, &p, 0, &p, 0));
     EXPECT_FALSE(scene().IntersectRay(&p, nullptr, 0, &p, 0));

@@ -20,7 +20,7 @@ class SceneNodeTest : public HostedOgreTest {
 protected:
     void SetUp() override {
         HostedOgreTest::SetUp();
-        ON_CALL(host_, GetSceneManager()).WillByDefault(Return(sceneManager()));
+        ON_CALL(host, GetSceneManager()).WillByDefault(Return(sceneManager()));
         root_ = sceneManager()->getRootSceneNode();
         rootObject_ = sceneManager()->createManualObject("RootObject");
         root_->attachObject(rootObject_);
@@ -31,7 +31,7 @@ protected:
 
     // The host knows the child node by its name.
     void HostFindsChild() {
-        ON_CALL(host_, FindSceneNode("ChildNode", _))
+        ON_CALL(host, FindSceneNode("ChildNode", _))
             .WillByDefault(DoAll(SetArgReferee<1>(child_), Return(true)));
     }
 
@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(SceneNodeTest, EmptyNameHidesTheRootNodeWithoutAskingTheHostToFindIt) {
-    EXPECT_CALL(host_, FindSceneNode(_, _)).Times(0);
+    EXPECT_CALL(host, FindSceneNode(_, _)).Times(0);
 
     ASSERT_TRUE(scene().SetVisibleByName("", true, false));
     EXPECT_FALSE(rootObject_->getVisible());
@@ -85,8 +85,8 @@ TEST_F(SceneNodeTest, BoundingBoxFlagIsSetOnTheAddressedNode) {
 
 TEST_F(SceneNodeTest, ApplyFactorHandsTheHostTheNodesOwnNameAndReturnsItsAnswer) {
     HostFindsChild();
-    EXPECT_CALL(host_, ApplyNodeFactor(root_->getName(), 0.25)).WillOnce(Return(true));
-    EXPECT_CALL(host_, ApplyNodeFactor("ChildNode", -3.5)).WillOnce(Return(false));
+    EXPECT_CALL(host, ApplyNodeFactor(root_->getName(), 0.25)).WillOnce(Return(true));
+    EXPECT_CALL(host, ApplyNodeFactor("ChildNode", -3.5)).WillOnce(Return(false));
 
     EXPECT_TRUE(scene().ApplyFactorByName("", 0.25));
     EXPECT_FALSE(scene().ApplyFactorByName("ChildNode", -3.5));
@@ -94,10 +94,10 @@ TEST_F(SceneNodeTest, ApplyFactorHandsTheHostTheNodesOwnNameAndReturnsItsAnswer)
 
 // Every way of not finding a node fails all three operations and touches no node.
 TEST_F(SceneNodeTest, NodeNotFoundFailsEveryNodeOperation) {
-    ON_CALL(host_, FindSceneNode("Unknown", _)).WillByDefault(Return(false));
-    ON_CALL(host_, FindSceneNode("NullNode", _))
+    ON_CALL(host, FindSceneNode("Unknown", _)).WillByDefault(Return(false));
+    ON_CALL(host, FindSceneNode("NullNode", _))
         .WillByDefault(DoAll(SetArgReferee<1>(nullptr), Return(true)));
-    EXPECT_CALL(host_, ApplyNodeFactor(_, _)).Times(0);
+    EXPECT_CALL(host, ApplyNodeFactor(_, _)).Times(0);
 
     struct Case {
         const char* what;
@@ -112,7 +112,7 @@ TEST_F(SceneNodeTest, NodeNotFoundFailsEveryNodeOperation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (!c.withSceneManager) {
-            ON_CALL(host_, GetSceneManager()).WillByDefault(Return(nullptr));
+            ON_CALL(host, GetSceneManager()).WillByDefault(Return(nullptr));
         }
         EXPECT_FALSE(scene().SetVisibleByName(c.name, true, true));
         EXPECT_FALSE(scene().ShowBoundingBoxByName(c.name, true));

@@ -55,9 +55,9 @@ protected:
         scene().ClearSceneObjects();
         // The host's derived forms of the name "Door": one per query, so that a text matches
         // only the query of its own position.
-        ON_CALL(host_, HostTextQueryA("Door")).WillByDefault(Return("door-a"));
-        ON_CALL(host_, HostTextQueryB("Door")).WillByDefault(Return("door-b"));
-        ON_CALL(host_, HostTextQueryC("Door")).WillByDefault(Return("door-c"));
+        ON_CALL(host, HostTextQueryA("Door")).WillByDefault(Return("door-a"));
+        ON_CALL(host, HostTextQueryB("Door")).WillByDefault(Return("door-b"));
+        ON_CALL(host, HostTextQueryC("Door")).WillByDefault(Return("door-c"));
     }
     void TearDown() override {
         for (const GUID& id : listeners_) {
@@ -172,9 +172,9 @@ TEST_F(SceneObjectNotifyTest, EachTextMatchesOnlyItsOwnQueryWithCaseCounting) {
 }
 
 TEST_F(SceneObjectNotifyTest, RecordWithThreeEmptyTextsNeverMatchesEvenAnEmptyQuery) {
-    ON_CALL(host_, HostTextQueryA(_)).WillByDefault(Return(""));
-    ON_CALL(host_, HostTextQueryB(_)).WillByDefault(Return(""));
-    ON_CALL(host_, HostTextQueryC(_)).WillByDefault(Return(""));
+    ON_CALL(host, HostTextQueryA(_)).WillByDefault(Return(""));
+    ON_CALL(host, HostTextQueryB(_)).WillByDefault(Return(""));
+    ON_CALL(host, HostTextQueryC(_)).WillByDefault(Return(""));
     Add(1, "", "", "", true, true);
 
     const Answer answer = Notify("");
@@ -224,8 +224,8 @@ TEST_F(SceneObjectNotifyTest, NothingIsSentUnlessBothTheArgumentAndTheRecordAskF
 }
 
 TEST_F(SceneObjectNotifyTest, EachQueryIsAskedOnceForTheWholeWalk) {
-    EXPECT_CALL(host_, HostTextQueryA("Door")).Times(1).WillOnce(Return("door-a"));
-    EXPECT_CALL(host_, HostTextQueryB(_)).Times(0);
+    EXPECT_CALL(host, HostTextQueryA("Door")).Times(1).WillOnce(Return("door-a"));
+    EXPECT_CALL(host, HostTextQueryB(_)).Times(0);
     Add(1, "x", "", "", true, true);
     Add(2, "y", "", "", true, true);
     Add(3, "z", "", "", true, true);

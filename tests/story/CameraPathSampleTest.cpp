@@ -1,6 +1,6 @@
 #include "StoreFixture.h"
 
-#include "support/MockAppHost.h"
+#include "support/WithMockHost.h"
 
 #include <TAVRO/APP/ITVXAppManager.h>
 
@@ -20,19 +20,14 @@ using testing::_;
 using testing::DoAll;
 using testing::Return;
 
-class CameraPathSampling : public TAVRO::Test::StoreTest {
+class CameraPathSampling : public TAVRO::Test::WithMockHost<TAVRO::Test::StoreTest> {
 protected:
     void SetUp() override {
-        StoreTest::SetUp();
+        WithMockHost::SetUp();
         sample = store->CreateCameraPathSample("");
         ASSERT_NE(sample, nullptr);
         channel = store->CreateChannel();
         channel->SetKind(kCameraChannelKind);
-        GetAppManager()->SetHost(&host);
-    }
-    void TearDown() override {
-        GetAppManager()->SetHost(nullptr);
-        StoreTest::TearDown();
     }
 
     // A path with points at the given times; point i stands at x = 100 * i + time.
@@ -69,7 +64,6 @@ protected:
         return static_cast<CStoryImp::CCameraPathSampleImp*>(sample)->Keys();
     }
 
-    testing::NiceMock<TAVRO::Test::MockAppHost> host;
     IStory::ICameraPathSample* sample = nullptr;
     IStory::IDataChannel* channel = nullptr;
 };

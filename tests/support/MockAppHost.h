@@ -2,11 +2,14 @@
 
 // A GoogleMock host application object with every slot of IAppHost. The constructor installs
 // defaults (ON_CALL) that behave like an idle host with no scene, no camera, no project data and
-// no app directory, so a test states only what it needs:
+// no app directory, so a test states only what it needs. A test whose services reach the host
+// through the manager takes its host from the WithMockHost fixture (WithMockHost.h):
 //
-//     testing::NiceMock<TAVRO::Test::MockAppHost> host;
-//     ON_CALL(host, GetSceneManager()).WillByDefault(testing::Return(sceneManager));
-//     TAVRO::APP::GetAppManager()->SetHost(&host);
+//     class MyTest : public TAVRO::Test::WithMockHost<> {};
+//     TEST_F(MyTest, ...) {
+//         ON_CALL(host, GetSceneManager()).WillByDefault(testing::Return(sceneManager));
+//         ...
+//     }
 //
 // Defaults worth knowing: GetPi is M_PI and the angle conversions are real; NormalizePath and
 // ConvertWorldPoint are the identity; ClaimTempFileName accepts (1); MakeScreenElementName gives

@@ -1,6 +1,6 @@
 // CPackageBuffer over a block file, and the host-block exchange of ITools built on it.
 
-#include "tools/HostFixture.h"
+#include "support/WithMockHost.h"
 
 #include "tools/PackageBuffer.h"
 #include "tools/ToolsImp.h"
@@ -84,7 +84,7 @@ TEST(PackageBuffer, AnUnsignedLongBeyond32BitsIsRefused) {
     EXPECT_EQ(buffer.BufferOp3(), 0u);
 }
 
-using HostBlocks = Test::WithMockHost;
+using HostBlocks = Test::WithMockHost<>;
 
 TEST_F(HostBlocks, WrittenBlockReadsBackThroughThePackageBuffer) {
     EXPECT_CALL(host, WriteBlockData(3, _, 4, "note"))

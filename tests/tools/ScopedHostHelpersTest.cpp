@@ -1,7 +1,7 @@
 // The four scoped host helpers: a token from the host on construction, handed back on
 // destruction, nested helpers in reverse order.
 
-#include "tools/HostFixture.h"
+#include "support/WithMockHost.h"
 
 #include "services/ScopedHostHelpers.h"
 
@@ -11,7 +11,7 @@ namespace {
 using ::testing::InSequence;
 using ::testing::Return;
 
-using ScopedHostHelpers = Test::WithMockHost;
+using ScopedHostHelpers = Test::WithMockHost<>;
 
 TEST_F(ScopedHostHelpers, NestedHelpersHandTheirTokensBackInReverseOrder) {
     {

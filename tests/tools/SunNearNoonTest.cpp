@@ -2,7 +2,7 @@
 // judged by the sun's position computed another way (altitude from the spherical cosine rule,
 // azimuth from atan2), and at the zenith, where the azimuth has no direction.
 
-#include "tools/HostFixture.h"
+#include "support/WithMockHost.h"
 
 #include "tools/ToolsImp.h"
 
@@ -37,7 +37,7 @@ Sun SunAt(double latitude, int month, int day, double hour) {
     return sun;
 }
 
-using SunNearNoon = Test::WithMockHost;
+using SunNearNoon = Test::WithMockHost<>;
 
 TEST_F(SunNearNoon, IsUpAndWhereTheSphereSaysOverAllLatitudesAndDays) {
     int checked = 0;

@@ -1,7 +1,7 @@
 // ITools::ComputeSunPosition: noon, sunrise and sunset, before and after daylight, and the sign
 // of the azimuth in the morning and the afternoon.
 
-#include "tools/HostFixture.h"
+#include "support/WithMockHost.h"
 
 #include "tools/ToolsImp.h"
 
@@ -39,7 +39,7 @@ Sun SunAt(int month, int day, double hour, double latitude = kLatitude) {
     return sun;
 }
 
-using SunPosition = Test::WithMockHost;
+using SunPosition = Test::WithMockHost<>;
 
 TEST_F(SunPosition, AtNoonTheAzimuthIsZeroAndTheAltitudeFacesTheDeclination) {
     for (const auto& [month, day, number] : {std::tuple{6, 21, kJune21}, {12, 21, kDecember21}}) {

@@ -1,6 +1,6 @@
 // The operations of ITools that hand on a host service, with and without a host.
 
-#include "tools/HostFixture.h"
+#include "support/WithMockHost.h"
 
 #include "services/SingleInstance.h"
 #include "tools/ToolsImp.h"
@@ -14,7 +14,7 @@ namespace {
 using ::testing::_;
 using ::testing::Return;
 
-using ToolsForwarding = Test::WithMockHost;
+using ToolsForwarding = Test::WithMockHost<>;
 
 TEST(ToolsService, TableEntriesSevenAndEightAreTheSingleInstances) {
     const AppSystemTable& table = *GetAppManager()->GetSystem();

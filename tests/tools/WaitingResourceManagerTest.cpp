@@ -1,6 +1,6 @@
 // CWaitingResourceManager over the tools library's waiting resources.
 
-#include "tools/HostFixture.h"
+#include "support/WithMockHost.h"
 
 #include "tools/WaitingResourceManager.h"
 
@@ -83,7 +83,7 @@ TEST(WaitingResourceManager, WaitOnTheHoldingThreadFailsAtOnce) {
     EXPECT_TRUE(manager.ReleaseWaitingResource(holder));
 }
 
-using WaitingResourceName = Test::WithMockHost;
+using WaitingResourceName = Test::WithMockHost<>;
 
 TEST_F(WaitingResourceName, IsTheHostsStringUnchanged) {
     EXPECT_CALL(host, GetWaitingResourceName())
