@@ -274,8 +274,8 @@ int main() {
     const bool random = RatioWanted(kRandomRatio);
     const bool scaling = RatioWanted(kScalingRatio);
     const int rounds = 15;
-    const Corners star10k = TAVRO::TestSupport::StarPolygon(5000, 1.0, 0.4);
-    const Corners random10k = TAVRO::TestSupport::RandomStarShapedPolygon(10000, 2024);
+    const Corners star10k = TAVRO::Test::StarPolygon(5000, 1.0, 0.4);
+    const Corners random10k = TAVRO::Test::RandomStarShapedPolygon(10000, 2024);
 
     std::vector<Corners> forEarcut;
     if (star) {
@@ -302,8 +302,8 @@ int main() {
         RealWorldAgainstEarcut();
     }
     if (scaling) {
-        const Corners large10k = TAVRO::TestSupport::StarPolygon(5000, 100.0, 40.0);
-        const Corners large100k = TAVRO::TestSupport::StarPolygon(50000, 100.0, 40.0);
+        const Corners large10k = TAVRO::Test::StarPolygon(5000, 100.0, 40.0);
+        const Corners large100k = TAVRO::Test::StarPolygon(50000, 100.0, 40.0);
         PrintRatio(kScalingRatio,
                    OurTime(large100k, 5, true, "star100k") /
                        OurTime(large10k, rounds, true, "star10k"),

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::System::MeshPart;
@@ -93,3 +94,4 @@ TEST(MeshPart, MalformedPartsAreReadSafely) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

@@ -4,10 +4,10 @@
 
 #include <TAVRO/APP/IAppHost.h>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::IAppHost;
-using TAVRO::Test::ExpectSlotTable;
 
 TEST(HostSlotOrder, IAppHostHasSlotsOneToEightyFiveInOrder) {
     ExpectSlotTable<IAppHost>({
@@ -100,3 +100,4 @@ TEST(HostSlotOrder, IAppHostHasSlotsOneToEightyFiveInOrder) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

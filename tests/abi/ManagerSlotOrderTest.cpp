@@ -6,10 +6,10 @@
 
 #include <type_traits>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::ITVXAppManager;
-using TAVRO::Test::ExpectSlotTable;
 
 TEST(ManagerSlotOrder, ITVXAppManagerHasNineSlotsAndNoDestructor) {
     ExpectSlotTable<ITVXAppManager>(
@@ -33,3 +33,4 @@ TEST(ManagerSlotOrder, CallersCannotDestroyTheManager) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

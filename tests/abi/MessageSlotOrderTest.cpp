@@ -5,10 +5,10 @@
 #include <TAVRO/APP/IError.h>
 #include <TAVRO/APP/IMessage.h>
 
+namespace TAVRO::Test {
 namespace {
 
 using namespace TAVRO::APP::System;
-using TAVRO::Test::ExpectSlotTable;
 
 TEST(MessageSlotOrder, IMessage) {
     ExpectSlotTable<IMessage>({
@@ -48,3 +48,4 @@ TEST(MessageSlotOrder, IError) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

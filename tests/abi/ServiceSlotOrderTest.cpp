@@ -14,12 +14,12 @@
 #include <TAVRO/APP/IScene.h>
 #include <TAVRO/APP/IToolsFromAppSys.h>
 
+namespace TAVRO::Test {
 namespace {
 
 using namespace TAVRO::APP::System;
 using TAVRO::APP::IToolsFromAppSys;
 using TAVRO::APP::System::C2DDrawToolsImp;
-using TAVRO::Test::ExpectSlotTable;
 
 TEST(ServiceSlotOrder, IProject) {
     ExpectSlotTable<IProject>({
@@ -222,3 +222,4 @@ TEST(ServiceSlotOrder, IToolsFromAppSys) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

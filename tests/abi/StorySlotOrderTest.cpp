@@ -8,11 +8,10 @@
 
 #include <vector>
 
+namespace TAVRO::Test {
 namespace {
 
 using namespace TAVRO::APP::System;
-using TAVRO::Test::ExpectSlotTable;
-using TAVRO::Test::SlotCase;
 
 using Book = IStory::IDataStoryBook;
 using Story = IStory::IDataStory;
@@ -196,3 +195,4 @@ TEST(StorySlotOrder, ICameraPathSample) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

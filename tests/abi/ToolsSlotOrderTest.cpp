@@ -13,12 +13,12 @@
 
 #include <string>
 
+namespace TAVRO::Test {
 namespace {
 
 using namespace TAVRO::APP::System;
 using DataPipe::CDataBuffer;
 using TAVRO::APP::IEventTools;
-using TAVRO::Test::ExpectSlotTable;
 using TAVRO::Tools::CWaitingResourceApp;
 using TAVRO::Tools::IDataStreamRead;
 using TAVRO::Tools::IDataStreamWrite;
@@ -128,3 +128,4 @@ TEST(ToolsSlotOrder, CWaitingResourceApp) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

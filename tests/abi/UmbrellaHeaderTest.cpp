@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+namespace TAVRO::Test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,3 +39,4 @@ TEST(UmbrellaHeader, IncludesEveryPublicHeader) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

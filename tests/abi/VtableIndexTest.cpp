@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TAVRO::Test {
 namespace {
-
-using TAVRO::Test::VtableEntryCount;
-using TAVRO::Test::VtableIndex;
 
 struct WithDestructor {
     virtual ~WithDestructor() = default;
@@ -38,3 +36,4 @@ TEST(VtableIndex, ReadsDeclarationOrder) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

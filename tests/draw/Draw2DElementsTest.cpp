@@ -5,9 +5,10 @@
 
 #include <TAVRO/PLATFORM/Guid.h>
 
+namespace TAVRO::Test {
 namespace {
 
-using namespace draw2d_test;
+using namespace TAVRO::Test;
 
 // Where the anchor lies on the element, as fractions of its width and height.
 struct AnchorCase {
@@ -280,3 +281,4 @@ TEST_F(Draw2DTest, WithoutAHostNothingIsCreated) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

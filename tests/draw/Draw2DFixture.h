@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace draw2d_test {
+namespace TAVRO::Test {
 
 using TAVRO::APP::System::C2DDrawToolsImp;
 using TAVRO::APP::System::CameraState;
@@ -176,4 +176,4 @@ protected:
     std::unique_ptr<C2DDrawToolsImp> tools_;
 };
 
-} // namespace draw2d_test
+} // namespace TAVRO::Test

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::Host::Text::FontFallback;
@@ -115,3 +116,4 @@ TEST(HostText, WhatCannotBeDrawnIsRefused) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

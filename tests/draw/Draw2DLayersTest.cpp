@@ -8,9 +8,10 @@
 #include <TAVRO/APP/AppSystemTable.h>
 #include <TAVRO/APP/IToolsFromAppSys.h>
 
+namespace TAVRO::Test {
 namespace {
 
-using namespace draw2d_test;
+using namespace TAVRO::Test;
 
 TEST_F(Draw2DTest, LayerZOrderIsTwoHundredAboveTheValueAsked) {
     ASSERT_TRUE(tools_->CreateLayer("Marks", false, 0));
@@ -171,3 +172,4 @@ TEST_F(Draw2DTest, HostEntryPointDestroysAllLayersOfTheTableService) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

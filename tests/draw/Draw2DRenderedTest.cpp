@@ -3,12 +3,10 @@
 
 #include "Draw2DFixture.h"
 
+namespace TAVRO::Test {
 namespace {
 
-using namespace draw2d_test;
-using TAVRO::Test::NearColour;
-using TAVRO::Test::RenderedPixels;
-using TAVRO::Test::Rgba;
+using namespace TAVRO::Test;
 
 const Rgba kBlack{0, 0, 0, 255};
 
@@ -117,3 +115,4 @@ TEST_F(Draw2DTest, CameraElementShowsTheSceneFromItsCamera) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

@@ -3,9 +3,10 @@
 
 #include "Draw2DFixture.h"
 
+namespace TAVRO::Test {
 namespace {
 
-using namespace draw2d_test;
+using namespace TAVRO::Test;
 
 // Where the view camera is and looks.
 struct CameraPose {
@@ -126,3 +127,4 @@ TEST_F(Draw2DSnapshot, FailedCreationRemovesWhatItMade) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

@@ -7,12 +7,8 @@
 
 #include <gtest/gtest.h>
 
-namespace draw3d_test {
+namespace TAVRO::Test {
 namespace {
-
-using TAVRO::Test::NearColour;
-using TAVRO::Test::RenderedPixels;
-using TAVRO::Test::Rgba;
 
 constexpr unsigned kSize = 64;
 
@@ -41,7 +37,7 @@ protected:
 
     GUID Surface(const MaterialDesc& desc, std::vector<MeshPart> parts) {
         NewMaterial(desc);
-        SurfaceGeometry geometry = draw3d_test::Surface(std::move(parts));
+        SurfaceGeometry geometry = TAVRO::Test::Surface(std::move(parts));
         GUID id{};
         EXPECT_TRUE(draw_->CreateSurfaceDrawingScene(&geometry, &id));
         return id;
@@ -133,4 +129,4 @@ TEST_F(Draw3DRendered, TheBumpMaterialShowsReliefUnderALight) {
 }
 
 } // namespace
-} // namespace draw3d_test
+} // namespace TAVRO::Test

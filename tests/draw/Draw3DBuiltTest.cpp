@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace draw3d_test {
+namespace TAVRO::Test {
 namespace {
 
 class Draw3DBuilt : public Draw3DMaterialTest {
@@ -157,4 +157,4 @@ TEST_F(Draw3DBuilt, AFailedBuildLeavesNothingBehind) {
 }
 
 } // namespace
-} // namespace draw3d_test
+} // namespace TAVRO::Test

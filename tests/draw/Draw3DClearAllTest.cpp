@@ -7,7 +7,7 @@
 #include <TAVRO/APP/AppSystemTable.h>
 #include <TAVRO/APP/IToolsFromAppSys.h>
 
-namespace draw3d_test {
+namespace TAVRO::Test {
 namespace {
 
 TEST_F(Draw3DTest, ClearAllLeavesNothingOfTheServiceInOgre) {
@@ -56,4 +56,4 @@ TEST_F(Draw3DTest, ToolsSlotTenClearsTheServiceOfTheTable) {
 }
 
 } // namespace
-} // namespace draw3d_test
+} // namespace TAVRO::Test

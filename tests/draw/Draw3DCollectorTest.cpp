@@ -5,7 +5,7 @@
 
 #include "draw/OgreResourceCollector.h"
 
-namespace draw3d_test {
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::System::COgreResourceCollector_I3DDrawTools_DrawingsNode;
@@ -152,4 +152,4 @@ TEST_F(Draw3DCollector, ModelDrawingDestroysExactlyWhatTheHostRecorded) {
 }
 
 } // namespace
-} // namespace draw3d_test
+} // namespace TAVRO::Test

@@ -21,7 +21,7 @@
 #include <set>
 #include <string>
 
-namespace draw3d_test {
+namespace TAVRO::Test {
 
 using TAVRO::APP::System::C3DDrawToolsImp;
 
@@ -125,4 +125,4 @@ protected:
     std::unique_ptr<C3DDrawToolsImp> draw_;
 };
 
-} // namespace draw3d_test
+} // namespace TAVRO::Test

@@ -3,7 +3,7 @@
 
 #include "Draw3DFixture.h"
 
-namespace draw3d_test {
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::System::Point3;
@@ -225,4 +225,4 @@ TEST_F(Draw3DTest, WithoutAHostEveryOperationFailsWithoutCrashing) {
 }
 
 } // namespace
-} // namespace draw3d_test
+} // namespace TAVRO::Test

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace draw3d_test {
+namespace TAVRO::Test {
 
 using TAVRO::APP::System::IBumpMaterialProvider;
 using TAVRO::APP::System::LinePath;
@@ -128,9 +128,9 @@ protected:
     TAVRO::APP::CPointer_EventTools events_;
 };
 
-} // namespace draw3d_test
+} // namespace TAVRO::Test
 
-namespace draw3d_test {
+namespace TAVRO::Test {
 
 // The indices of a manual object's section, read back from its index buffer.
 inline std::vector<uint32_t> SectionIndices(Ogre::ManualObject::ManualObjectSection& section) {
@@ -173,4 +173,4 @@ SectionPositions(Ogre::ManualObject::ManualObjectSection& section) {
     return positions;
 }
 
-} // namespace draw3d_test
+} // namespace TAVRO::Test

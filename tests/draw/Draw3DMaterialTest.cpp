@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace draw3d_test {
+namespace TAVRO::Test {
 namespace {
 
 using Ogre::ColourValue;
@@ -365,4 +365,4 @@ TEST_F(Draw3DMaterialTest, TheHostRegistersItsProviderWithTheEventTools) {
 }
 
 } // namespace
-} // namespace draw3d_test
+} // namespace TAVRO::Test

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::System::BatchSurfaceParts;
@@ -87,3 +88,4 @@ TEST(MeshBatching, SectionsCountTheirMergedVerticesAndTriangles) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace draw3d_test {
+namespace TAVRO::Test {
 namespace {
 
 class Draw3DMesh : public Draw3DMaterialTest {
@@ -187,4 +187,4 @@ TEST_F(Draw3DMaterialTest, ClearAllWithoutADrawingRootKeepsMaterialsAndTextures)
 }
 
 } // namespace
-} // namespace draw3d_test
+} // namespace TAVRO::Test

@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <set>
 
-namespace draw3d_test {
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::System::Point3;
@@ -304,4 +304,4 @@ TEST_F(Draw3DModels, ColourNamedObjectColoursAModelByItsDrawingsNodeName) {
 }
 
 } // namespace
-} // namespace draw3d_test
+} // namespace TAVRO::Test

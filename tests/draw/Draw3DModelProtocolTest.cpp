@@ -5,7 +5,7 @@
 
 #include "support/WithMockHost.h"
 
-namespace draw3d_test {
+namespace TAVRO::Test {
 namespace {
 
 using testing::_;
@@ -100,4 +100,4 @@ TEST_F(Draw3DModelProtocol, RefusedOrThrowingLoadLeavesNothingBehind) {
 }
 
 } // namespace
-} // namespace draw3d_test
+} // namespace TAVRO::Test

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <vector>
 
-namespace draw3d_test {
+namespace TAVRO::Test {
 namespace {
 
 using Matrix = std::array<double, 16>;
@@ -143,4 +143,4 @@ TEST_F(Draw3DSceneOrigin, TheAddedOriginPlacesDrawingsAtTheirWorldPoints) {
 }
 
 } // namespace
-} // namespace draw3d_test
+} // namespace TAVRO::Test

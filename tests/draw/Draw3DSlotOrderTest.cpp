@@ -6,12 +6,11 @@
 
 #include <gtest/gtest.h>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::System::C3DDrawToolsImp;
 using TAVRO::APP::System::COgreResourceCollector_I3DDrawTools_DrawingsNode;
-using TAVRO::Test::SlotCase;
-using TAVRO::Test::SlotRow;
 
 void ExpectSlots(const std::vector<SlotCase>& cases) {
     std::vector<SlotRow> expected;
@@ -76,3 +75,4 @@ TEST(Draw3DSlotOrder, COgreResourceCollector_I3DDrawTools_DrawingsNode) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-namespace draw3d_test {
+namespace TAVRO::Test {
 namespace {
 
 using Matrix = std::array<double, 16>;
@@ -148,4 +148,4 @@ TEST_F(Draw3DTest, TransformsFailForNullUnknownOrUnsplittableInput) {
 }
 
 } // namespace
-} // namespace draw3d_test
+} // namespace TAVRO::Test

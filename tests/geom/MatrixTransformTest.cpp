@@ -7,6 +7,7 @@
 
 using namespace TAVRO::Geom;
 
+namespace TAVRO::Test {
 namespace {
 
 // A quarter turn about z followed by a move by (10, 20, 30), in the row order of the interfaces.
@@ -84,3 +85,4 @@ TEST(MatrixTransformTest, ProductMatchesHandComputedEntries) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

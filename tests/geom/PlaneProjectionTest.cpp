@@ -5,6 +5,7 @@
 
 using namespace TAVRO::Geom;
 
+namespace TAVRO::Test {
 namespace {
 
 struct ProjectionCase {
@@ -47,3 +48,4 @@ TEST(PlaneProjectionTest, OffsetPlaneMeasuresFromItsOwnOrigin) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

@@ -4,6 +4,7 @@
 
 using namespace TAVRO::Geom;
 
+namespace TAVRO::Test {
 namespace {
 
 void ExpectVector(const Vector3d& expected, const Vector3d& actual) {
@@ -69,3 +70,4 @@ TEST(ToleranceTest, GlobalContextStartsAtOneTenBillionth) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

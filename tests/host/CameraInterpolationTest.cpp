@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::System::CameraKey;
@@ -167,3 +168,4 @@ TEST(CameraInterpolation, HostSlotFillsOnlyTheCameraAndRefusesMissingLists) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

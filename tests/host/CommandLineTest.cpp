@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::Host::HostOptions;
@@ -38,7 +39,7 @@ Parsed Parse(std::vector<std::string> args) {
 
 TEST(CommandLine, RunTakesTheDirectoriesProjectFilesModeAndId) {
     TAVRO::Test::ScratchDirectory dir;
-    host_test::WriteWholeFile(dir.File("in.tvxp"), {1});
+    TAVRO::Test::WriteWholeFile(dir.File("in.tvxp"), {1});
     const Parsed p = Parse({"run", "--plugins", dir.Path(), "-c", dir.Path(), "--load",
                             dir.File("in.tvxp"), "-s", dir.File("out.tvxp"), "--multi",
                             "--project-id", "{0A1B2C3D-0000-4000-8000-00000000ABCD}"});
@@ -70,7 +71,7 @@ TEST(CommandLine, HelpEndsWithSuccess) {
 
 TEST(CommandLine, BadArgumentsAreRefusedWithTheReason) {
     TAVRO::Test::ScratchDirectory dir;
-    host_test::WriteWholeFile(dir.File("in.tvxp"), {1});
+    TAVRO::Test::WriteWholeFile(dir.File("in.tvxp"), {1});
     const struct {
         std::vector<std::string> args;
         const char* says;
@@ -107,3 +108,4 @@ TEST(CommandLine, BadArgumentsAreRefusedWithTheReason) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

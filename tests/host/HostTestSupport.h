@@ -27,11 +27,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-namespace host_test {
+namespace TAVRO::Test {
 
 using Bytes = std::vector<unsigned char>;
-using TAVRO::Test::ReadWholeFile;
-using TAVRO::Test::WriteWholeFile;
 
 inline unsigned ModeOf(const std::string& path) {
     struct stat info {};
@@ -106,4 +104,4 @@ private:
     std::unique_ptr<TAVRO::Host::CReferenceHost> host_;
 };
 
-} // namespace host_test
+} // namespace TAVRO::Test

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::Host::NormalisePathLexically;
@@ -54,3 +55,4 @@ TEST(PathNormalisation, HostSlotUsesTheWorkingDirectoryForRelativePaths) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::AppHostRunInfo;
@@ -201,8 +202,9 @@ TEST_F(PluginHelper, MessagesBeforeInitAreAnsweredWithoutAnObject) {
 }
 
 } // namespace
+} // namespace TAVRO::Test
 
-namespace more {
+namespace TAVRO::Test::more {
 
 namespace App = TAVRO::APP::System;
 
@@ -270,13 +272,13 @@ public:
     }
 };
 
-} // namespace more
+} // namespace TAVRO::Test::more
 
-template <> struct TAVRO::APP::AppPluginInfo<more::NamedLogic> {
+template <> struct TAVRO::APP::AppPluginInfo<TAVRO::Test::more::NamedLogic> {
     static constexpr const char* kName = "named";
 };
 
-namespace more {
+namespace TAVRO::Test::more {
 
 // Reports carry the name given to the definition and are all kept, after what other plug-ins
 // reported before.
@@ -296,4 +298,4 @@ TEST(PluginHelperProblems, EveryReportIsKeptWithThePluginsName) {
     NamedRunner::DeleteRetired();
 }
 
-} // namespace more
+} // namespace TAVRO::Test::more

@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::Platform::PluginState;
@@ -171,3 +172,4 @@ TEST(JsonText, EscapesQuotesBackslashesAndControlCharacters) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

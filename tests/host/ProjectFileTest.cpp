@@ -25,17 +25,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace TAVRO::Test {
 namespace {
 
-using host_test::BoundHost;
-using host_test::Bytes;
 using TAVRO::APP::System::CProjectImp;
 using TAVRO::APP::System::CStoryImp;
 using TAVRO::APP::System::ExtensionItem;
 using TAVRO::Host::LoadProjectIntoHost;
 using TAVRO::Host::ProjectFileResult;
 using TAVRO::Host::SaveProjectFromHost;
-using TAVRO::Test::ScratchDirectory;
 
 CProjectImp& Projects() {
     return *TAVRO::APP::SingleInstance<CProjectImp>::Get();
@@ -80,7 +78,7 @@ TEST(ProjectFile, SavedFileStartsWithTheHostHeaderAndTheProjectStream) {
     const ProjectFileResult saved = SaveProjectFromHost(path, bound.Host(), BoundHost::Tools());
     ASSERT_TRUE(saved.ok) << saved.error;
 
-    const Bytes bytes = host_test::ReadWholeFile(path);
+    const Bytes bytes = TAVRO::Test::ReadWholeFile(path);
     ASSERT_GE(bytes.size(), 28u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "TVXP");
     uint32_t version = 0;
@@ -202,14 +200,14 @@ TEST(ProjectFile, FailedSaveLeavesThePreviousFileAsItWasAndNoNewFileBehind) {
     const ExtensionItem memo = Item("memo");
     ASSERT_TRUE(Projects().SetItem(&memo));
     ASSERT_TRUE(SaveProjectFromHost(path, bound.Host(), BoundHost::Tools()).ok);
-    const Bytes before = host_test::ReadWholeFile(path);
+    const Bytes before = TAVRO::Test::ReadWholeFile(path);
 
     const ExtensionItem refused = TooDeepItem();
     ASSERT_TRUE(Projects().SetItem(&refused));
     const ProjectFileResult failed = SaveProjectFromHost(path, bound.Host(), BoundHost::Tools());
     EXPECT_FALSE(failed.ok);
     EXPECT_FALSE(failed.error.empty());
-    EXPECT_EQ(host_test::ReadWholeFile(path), before);
+    EXPECT_EQ(TAVRO::Test::ReadWholeFile(path), before);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"p.tvxp"});
     EXPECT_TRUE(failed.targetExisted);
     EXPECT_FALSE(failed.replaced);
@@ -219,10 +217,10 @@ TEST(ProjectFile, FailedSaveLeavesThePreviousFileAsItWasAndNoNewFileBehind) {
 TEST(ProjectFile, FailedSavesNameTheirCause) {
     ScratchDirectory dir;
     BoundHost bound;
-    host_test::WriteWholeFile(dir.File("plain"), {1});
+    TAVRO::Test::WriteWholeFile(dir.File("plain"), {1});
     const std::string path = dir.File("p.tvxp");
     ASSERT_TRUE(SaveProjectFromHost(path, bound.Host(), BoundHost::Tools()).ok);
-    const Bytes before = host_test::ReadWholeFile(path);
+    const Bytes before = TAVRO::Test::ReadWholeFile(path);
     const ExtensionItem big = Item("big", "", 100000);
     ASSERT_TRUE(Projects().SetItem(&big));
 
@@ -243,7 +241,7 @@ TEST(ProjectFile, FailedSavesNameTheirCause) {
     }
     {
         // A disk that takes no more than 4 KiB more.
-        host_test::FileSizeLimit full(4096);
+        TAVRO::Test::FileSizeLimit full(4096);
         const ProjectFileResult failed =
             SaveProjectFromHost(path, bound.Host(), BoundHost::Tools());
         EXPECT_FALSE(failed.ok);
@@ -253,7 +251,7 @@ TEST(ProjectFile, FailedSavesNameTheirCause) {
         EXPECT_NE(TAVRO::Host::SaveFailureText(path, failed).find("is left as it was"),
                   std::string::npos);
     }
-    EXPECT_EQ(host_test::ReadWholeFile(path), before);
+    EXPECT_EQ(TAVRO::Test::ReadWholeFile(path), before);
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"p.tvxp", "plain"}));
 }
 
@@ -273,20 +271,20 @@ TEST(ProjectFile, TheFailureTextSaysLeftAsItWasOnlyOfAFileThatExisted) {
 TEST(ProjectFile, ASaveKeepsTheModeAndWritesThroughASymlink) {
     ScratchDirectory dir;
     BoundHost bound;
-    host_test::ScopedUmask mask(027);
+    TAVRO::Test::ScopedUmask mask(027);
     const std::string path = dir.File("p.tvxp");
     ASSERT_TRUE(SaveProjectFromHost(path, bound.Host(), BoundHost::Tools()).ok);
-    EXPECT_EQ(host_test::ModeOf(path), 0640u) << "a new file gets what the umask leaves";
+    EXPECT_EQ(TAVRO::Test::ModeOf(path), 0640u) << "a new file gets what the umask leaves";
     ASSERT_EQ(chmod(path.c_str(), 0600), 0);
     ASSERT_TRUE(SaveProjectFromHost(path, bound.Host(), BoundHost::Tools()).ok);
-    EXPECT_EQ(host_test::ModeOf(path), 0600u);
+    EXPECT_EQ(TAVRO::Test::ModeOf(path), 0600u);
 
     std::filesystem::create_symlink("p.tvxp", dir.File("link.tvxp"));
     const ExtensionItem memo = Item("memo");
     ASSERT_TRUE(Projects().SetItem(&memo));
     ASSERT_TRUE(SaveProjectFromHost(dir.File("link.tvxp"), bound.Host(), BoundHost::Tools()).ok);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.tvxp")));
-    EXPECT_EQ(host_test::ModeOf(path), 0600u);
+    EXPECT_EQ(TAVRO::Test::ModeOf(path), 0600u);
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"link.tvxp", "p.tvxp"}));
 
     BoundHost again;
@@ -305,7 +303,7 @@ TEST(ProjectFile, APlantedLinkIsNeverFollowed) {
     const std::string path = dir.File("p.tvxp");
     const std::string victim = dir.File("victim");
     const std::string planted = path + ".saving";
-    host_test::WriteWholeFile(victim, Bytes{'k', 'e', 'e', 'p'});
+    TAVRO::Test::WriteWholeFile(victim, Bytes{'k', 'e', 'e', 'p'});
     std::atomic<bool> stop{false};
     std::thread planter([&] {
         while (!stop) {
@@ -314,13 +312,13 @@ TEST(ProjectFile, APlantedLinkIsNeverFollowed) {
     });
     for (int round = 0; round < 200; ++round) {
         SaveProjectFromHost(path, bound.Host(), BoundHost::Tools());
-        if (host_test::ReadWholeFile(victim) != Bytes{'k', 'e', 'e', 'p'}) {
+        if (TAVRO::Test::ReadWholeFile(victim) != Bytes{'k', 'e', 'e', 'p'}) {
             break;
         }
     }
     stop = true;
     planter.join();
-    EXPECT_EQ(host_test::ReadWholeFile(victim), (Bytes{'k', 'e', 'e', 'p'}));
+    EXPECT_EQ(TAVRO::Test::ReadWholeFile(victim), (Bytes{'k', 'e', 'e', 'p'}));
     EXPECT_FALSE(std::filesystem::is_symlink(path));
     EXPECT_TRUE(std::filesystem::is_symlink(planted));
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"p.tvxp", "p.tvxp.saving", "victim"}));
@@ -382,7 +380,7 @@ TEST(ProjectFile, ADamagedStoryOrBytesAfterTheProjectFailTheLoad) {
         Stories().GetStoryBook()->InsertStory(0, story);
         ASSERT_TRUE(SaveProjectFromHost(path, bound.Host(), BoundHost::Tools()).ok);
     }
-    const Bytes good = host_test::ReadWholeFile(path);
+    const Bytes good = TAVRO::Test::ReadWholeFile(path);
     // The story stream starts with the story's type id, which is also the story item's id.
     const Bytes typeId(reinterpret_cast<const unsigned char*>(&TAVRO::Host::kStoryItemId),
                        reinterpret_cast<const unsigned char*>(&TAVRO::Host::kStoryItemId) + 16);
@@ -404,7 +402,7 @@ TEST(ProjectFile, ADamagedStoryOrBytesAfterTheProjectFailTheLoad) {
         {"longer", longer, "goes on after the end of its project"},
     };
     for (const auto& c : cases) {
-        host_test::WriteWholeFile(path, c.bytes);
+        TAVRO::Test::WriteWholeFile(path, c.bytes);
         BoundHost bound;
         GUID loadedId{};
         const ProjectFileResult loaded =
@@ -425,9 +423,9 @@ TEST(ProjectFile, TheFileCachesReservedIdIsRefused) {
     EXPECT_TRUE(dir.Names().empty());
 
     ASSERT_TRUE(SaveProjectFromHost(path, bound.Host(), BoundHost::Tools()).ok);
-    Bytes bytes = host_test::ReadWholeFile(path);
+    Bytes bytes = TAVRO::Test::ReadWholeFile(path);
     std::memcpy(&bytes[8], &TAVRO::Host::kReservedProjectId, 16);
-    host_test::WriteWholeFile(path, bytes);
+    TAVRO::Test::WriteWholeFile(path, bytes);
     GUID loadedId{};
     const ProjectFileResult loaded =
         LoadProjectIntoHost(path, nullptr, bound.Host(), BoundHost::Tools(), loadedId);
@@ -448,7 +446,7 @@ TEST(ProjectFile, FilesThatAreNotProjectFilesOfThisHostAreRefused) {
     BoundHost bound;
     const std::string good = dir.File("good.tvxp");
     ASSERT_TRUE(SaveProjectFromHost(good, bound.Host(), BoundHost::Tools()).ok);
-    const Bytes bytes = host_test::ReadWholeFile(good);
+    const Bytes bytes = TAVRO::Test::ReadWholeFile(good);
 
     auto withVersion = [&](uint32_t version) {
         Bytes changed = bytes;
@@ -473,7 +471,7 @@ TEST(ProjectFile, FilesThatAreNotProjectFilesOfThisHostAreRefused) {
     };
     for (const Case& c : cases) {
         const std::string path = dir.File(std::string(c.name) + ".tvxp");
-        host_test::WriteWholeFile(path, c.content);
+        TAVRO::Test::WriteWholeFile(path, c.content);
         GUID loadedId = TAVRO::Platform::kNullGuid;
         const ProjectFileResult loaded =
             LoadProjectIntoHost(path, nullptr, bound.Host(), BoundHost::Tools(), loadedId);
@@ -525,3 +523,4 @@ TEST(ProjectFile, MultiProjectModeLoadsTheFileAsTheActiveMemberProject) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::System::MeshPart;
@@ -83,3 +84,4 @@ TEST_F(ReferenceHost3DSlots, AttachingPutsTheObjectOnTheNodeOnlyOnce) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

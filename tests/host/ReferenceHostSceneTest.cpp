@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::Host::CReferenceHost;
@@ -195,3 +196,4 @@ TEST_F(ReferenceHostScene, SceneServiceTakesTheOriginTheHostFits) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

@@ -17,6 +17,7 @@
 
 #include <cmath>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::System::ExtensionItem;
@@ -108,7 +109,7 @@ TEST(ReferenceHostSlots, TempNamesAreAcceptedOnceAndOnlyInTheTempDirectory) {
 TEST(ReferenceHostSlots, ProjectDataOpensOnlyTheRememberedFileReadOnly) {
     TAVRO::Test::ScratchDirectory dir;
     const std::string path = dir.File("p.tvxp");
-    host_test::WriteWholeFile(path, {1, 2, 3, 4});
+    TAVRO::Test::WriteWholeFile(path, {1, 2, 3, 4});
     CReferenceHost host(HostSettings{}, HostScene{});
     TAVRO::APP::System::DataFileSlot slot;
     slot.id = TAVRO::Platform::NewGuid();
@@ -176,7 +177,7 @@ TEST(ReferenceHostSlots, AnglesAndValuesAreExact) {
 }
 
 TEST(ReferenceHostSlots, BlockDataRoundTripsThroughTheToolsService) {
-    host_test::BoundHost bound;
+    TAVRO::Test::BoundHost bound;
     TAVRO::APP::System::CToolsImp& tools =
         *TAVRO::APP::SingleInstance<TAVRO::APP::System::CToolsImp>::Get();
     std::vector<unsigned char> bytes;
@@ -240,3 +241,4 @@ TEST(ReferenceHostSlots, WithoutASceneEverySceneAndCameraSlotFails) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

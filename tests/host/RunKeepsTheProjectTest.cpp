@@ -14,10 +14,8 @@
 #include <algorithm>
 #include <string>
 
+namespace TAVRO::Test {
 namespace {
-
-using host_test::BoundHost;
-using host_test::Bytes;
 
 int RunHost(const std::string& plugins, const std::string& project) {
     return TAVRO::Test::RunProgram({TAVRO_WITH_DISPLAY, TAVRO_HOST_PROGRAM, "run", "--plugins",
@@ -28,7 +26,7 @@ TEST(RunCommand, AProjectThatLosesItsStoryOnLoadIsNotSavedOver) {
     TAVRO::Test::ScratchDirectory dir;
     const std::string plugins = dir.File("plugins");
     std::filesystem::create_directory(plugins);
-    host_test::WriteWholeFile(plugins + "/TAVRO.APP", {});
+    TAVRO::Test::WriteWholeFile(plugins + "/TAVRO.APP", {});
     const std::string project = dir.File("p.tvxp");
     {
         BoundHost bound;
@@ -40,7 +38,7 @@ TEST(RunCommand, AProjectThatLosesItsStoryOnLoadIsNotSavedOver) {
             ->InsertStory(0, story);
         ASSERT_TRUE(TAVRO::Host::SaveProjectFromHost(project, bound.Host(), BoundHost::Tools()).ok);
     }
-    const Bytes intact = host_test::ReadWholeFile(project);
+    const Bytes intact = TAVRO::Test::ReadWholeFile(project);
     // The story stream inside the story item starts with the item's own id again.
     const auto* id = reinterpret_cast<const unsigned char*>(&TAVRO::Host::kStoryItemId);
     auto item = std::search(intact.begin(), intact.end(), id, id + 16);
@@ -50,11 +48,11 @@ TEST(RunCommand, AProjectThatLosesItsStoryOnLoadIsNotSavedOver) {
     Bytes damaged = intact;
     damaged[static_cast<size_t>(stream - intact.begin()) + 3] ^= 0x5A;
 
-    host_test::WriteWholeFile(project, damaged);
+    TAVRO::Test::WriteWholeFile(project, damaged);
     EXPECT_EQ(RunHost(plugins, project), 1);
-    EXPECT_EQ(host_test::ReadWholeFile(project), damaged) << "the file is left as it was";
+    EXPECT_EQ(TAVRO::Test::ReadWholeFile(project), damaged) << "the file is left as it was";
 
-    host_test::WriteWholeFile(project, intact);
+    TAVRO::Test::WriteWholeFile(project, intact);
     EXPECT_EQ(RunHost(plugins, project), 0);
     BoundHost bound;
     GUID loadedId{};
@@ -68,3 +66,4 @@ TEST(RunCommand, AProjectThatLosesItsStoryOnLoadIsNotSavedOver) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

@@ -18,7 +18,7 @@
 #include <fstream>
 #include <vector>
 
-namespace host_test {
+namespace TAVRO::Test {
 
 // The names in `directory`, sorted; none when it does not exist.
 inline std::vector<std::string> DirectoryNames(const std::string& directory) {
@@ -31,7 +31,7 @@ inline std::vector<std::string> DirectoryNames(const std::string& directory) {
     return names;
 }
 
-} // namespace host_test
+} // namespace TAVRO::Test
 
 namespace {
 
@@ -140,7 +140,7 @@ TEST_F(FlythroughTest, WritesOneFramePerStepFromTheFirstToTheLastPointAndASheet)
     ASSERT_TRUE(written);
     EXPECT_EQ((std::vector<std::string>{"contact-sheet.png", "frame-00000.png", "frame-00001.png",
                                         "frame-00002.png", "frame-00003.png", "frame-00004.png"}),
-              host_test::DirectoryNames(options.framesDirectory));
+              TAVRO::Test::DirectoryNames(options.framesDirectory));
     ASSERT_EQ(5u, positions.seen.size());
     EXPECT_TRUE(positions.seen.front().positionEquals(Ogre::Vector3(1, 2, 3), 1e-3f))
         << positions.seen.front();
@@ -158,7 +158,7 @@ TEST_F(FlythroughTest, AnUnknownStoryWritesNothing) {
     ASSERT_TRUE(TAVRO::Host::CheckSceneOutputs(options, error)) << error;
 
     EXPECT_FALSE(TAVRO::Host::WriteSceneOutputs(options, *host_));
-    EXPECT_TRUE(host_test::DirectoryNames(options.framesDirectory).empty());
+    EXPECT_TRUE(TAVRO::Test::DirectoryNames(options.framesDirectory).empty());
 }
 
 TEST(SceneOutputsCheck, RefusesUnwritablePlacesBeforeAnyWork) {

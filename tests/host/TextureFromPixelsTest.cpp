@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+namespace TAVRO::Test {
 namespace {
 
 using Rgba = std::array<uint8_t, 4>;
@@ -126,3 +127,4 @@ TEST_F(HostTextureSlot, FailsWithoutASceneOrWithBadPixels) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

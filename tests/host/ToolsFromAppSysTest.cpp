@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
+namespace TAVRO::Test {
 namespace {
 
-using host_test::BoundHost;
 using TAVRO::APP::System::CProjectImp;
 using TAVRO::APP::System::ExtensionItem;
 using TAVRO::Tools::CDataFile;
@@ -273,3 +273,4 @@ TEST(ToolsFromAppSys, DestroyAll2DLayersWithNoLayersSucceeds) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

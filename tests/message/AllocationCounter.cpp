@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+namespace TAVRO::Test {
 namespace {
 
 std::atomic<std::size_t> gAllocations{0};
@@ -27,8 +28,6 @@ const bool kHooksInstalled = [] {
 
 } // namespace
 
-namespace bus_test {
-
 std::size_t AllocationCount() {
     return gAllocations.load();
 }
@@ -42,4 +41,4 @@ std::size_t WatchedDeallocations() {
     return gWatchedDeallocations.load();
 }
 
-} // namespace bus_test
+} // namespace TAVRO::Test

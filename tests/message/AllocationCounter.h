@@ -4,7 +4,7 @@
 
 // This test program replaces the global allocation and deallocation functions to count their
 // calls. Everything goes through malloc and free, so the sanitizers still see every block.
-namespace bus_test {
+namespace TAVRO::Test {
 
 // Calls of any form of the global operator new so far.
 std::size_t AllocationCount();
@@ -13,4 +13,4 @@ std::size_t AllocationCount();
 void WatchDeallocation(const void* block);
 std::size_t WatchedDeallocations();
 
-} // namespace bus_test
+} // namespace TAVRO::Test

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace bus_test {
+namespace TAVRO::Test {
 
 using namespace TAVRO::APP::System;
 
@@ -68,4 +68,4 @@ inline MessageRecord MakeMessage(std::vector<unsigned> channels, int32_t mode = 
     return message;
 }
 
-} // namespace bus_test
+} // namespace TAVRO::Test

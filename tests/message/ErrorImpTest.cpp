@@ -7,7 +7,7 @@
 #include <memory>
 #include <new>
 
-namespace bus_test {
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::System::CErrorImp;
@@ -95,4 +95,4 @@ TEST(ErrorObject, TakingBackOwnershipOfTheSameBlockKeepsIt) {
 }
 
 } // namespace
-} // namespace bus_test
+} // namespace TAVRO::Test

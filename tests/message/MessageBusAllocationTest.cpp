@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace bus_test {
+namespace TAVRO::Test {
 namespace {
 
 // The zero counts below mean something only if the counter sees allocations at all.
@@ -92,4 +92,4 @@ TEST_F(MessageBusAllocations, SendCodeAllocatesNothingOnceWarm) {
 }
 
 } // namespace
-} // namespace bus_test
+} // namespace TAVRO::Test

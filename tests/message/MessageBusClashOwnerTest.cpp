@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace bus_test {
+namespace TAVRO::Test {
 namespace {
 
 using MessageBusClashBox = TAVRO::Test::WithMockHost<>;
@@ -28,4 +28,4 @@ TEST_F(MessageBusClashBox, IsOwnedByTheHostsMainWindow) {
 }
 
 } // namespace
-} // namespace bus_test
+} // namespace TAVRO::Test

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace bus_test {
+namespace TAVRO::Test {
 namespace {
 
 class MessageBusDelivery : public ::testing::Test {
@@ -318,4 +318,4 @@ TEST(MessageBusObserver, ExceptionsOfTheObserverLeaveDispatch) {
 }
 
 } // namespace
-} // namespace bus_test
+} // namespace TAVRO::Test

@@ -12,7 +12,7 @@
 #include <random>
 #include <tuple>
 
-namespace bus_test {
+namespace TAVRO::Test {
 namespace {
 
 constexpr unsigned kChannels[] = {0x60000100, 0x60000200, 0x60000300};
@@ -228,4 +228,4 @@ TEST(MessageBusIndexModel, RegistrationsAfterUnregisterAllInsideADispatchSurvive
 }
 
 } // namespace
-} // namespace bus_test
+} // namespace TAVRO::Test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace bus_test {
+namespace TAVRO::Test {
 namespace {
 
 // Logs its listener's name, sets the message's mode to `newMode` unless that is -1, answers
@@ -138,4 +138,4 @@ TEST(MessageBusModeChange, TheWalkGoesOnWhereItStoodAcrossChannels) {
 }
 
 } // namespace
-} // namespace bus_test
+} // namespace TAVRO::Test

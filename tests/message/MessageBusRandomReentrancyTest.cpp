@@ -14,7 +14,7 @@
 #include <map>
 #include <random>
 
-namespace bus_test {
+namespace TAVRO::Test {
 namespace {
 
 constexpr unsigned kChannels[] = {0x60000100, 0x60000200, 0x60000300, 0x60000400};
@@ -450,4 +450,4 @@ TEST(MessageBusRandomReentrancy, KeepsTheRuleUnderRandomChangesFromInsideHandler
 }
 
 } // namespace
-} // namespace bus_test
+} // namespace TAVRO::Test

@@ -8,7 +8,7 @@
 #include <deque>
 #include <functional>
 
-namespace bus_test {
+namespace TAVRO::Test {
 namespace {
 
 // A handler whose behaviour each test writes; it logs "<name>:<message tag>".
@@ -205,4 +205,4 @@ TEST_F(MessageBusReentrancy, OnListenerRemovedMayChangeTheListenersToo) {
 }
 
 } // namespace
-} // namespace bus_test
+} // namespace TAVRO::Test

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace bus_test {
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::Platform::ChannelCapture;
@@ -218,4 +218,4 @@ TEST(MessageBusPending, RemovingFromTheEmptyStoreSucceeds) {
 }
 
 } // namespace
-} // namespace bus_test
+} // namespace TAVRO::Test

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-namespace bus_test {
+namespace TAVRO::Test {
 namespace {
 
 class CountingHandler : public IMessageHandler {
@@ -145,4 +145,4 @@ TEST(MessageBusThreadMisuse, ConcurrentDispatchLeavesTheBusWhole) {
 }
 
 } // namespace
-} // namespace bus_test
+} // namespace TAVRO::Test

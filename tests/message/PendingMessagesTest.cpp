@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace bus_test {
+namespace TAVRO::Test {
 namespace {
 
 class RemovalObserver : public IMessageObserver {
@@ -154,4 +154,4 @@ TEST_F(PendingRemoval, AnObserverThatThrowsDoesNotStopTheRemoval) {
 }
 
 } // namespace
-} // namespace bus_test
+} // namespace TAVRO::Test

@@ -10,8 +10,10 @@
 
 #include <stdexcept>
 
-namespace TAVRO::APP {
+namespace TAVRO::Test {
 namespace {
+
+using namespace APP;
 
 class EventTools : public ::testing::Test {
 protected:
@@ -92,4 +94,4 @@ TEST(EventToolsPointer, IsNullWhenTheExportThrowsOrIsMissing) {
 }
 
 } // namespace
-} // namespace TAVRO::APP
+} // namespace TAVRO::Test

@@ -13,8 +13,11 @@
 #include <limits>
 #include <stdexcept>
 
-namespace TAVRO::APP::System {
+namespace TAVRO::Test {
 namespace {
+
+using namespace APP;
+using namespace APP::System;
 
 MathPolygon Square(double x0, double y0, double size, bool flag = false) {
     return {{{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}}, flag};
@@ -240,4 +243,4 @@ TEST(PolygonMathModule, OneObjectPerClientUntilGivenBack) {
 }
 
 } // namespace
-} // namespace TAVRO::APP::System
+} // namespace TAVRO::Test

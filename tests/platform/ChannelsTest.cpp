@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace TAVRO::Test {
 namespace {
 
 using namespace TAVRO::Platform;
@@ -86,3 +87,4 @@ TEST(ChannelsTest, CapturesNestAndRestoreThePreviousHandlers) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

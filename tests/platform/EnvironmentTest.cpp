@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+namespace TAVRO::Test {
 namespace {
 
 using namespace TAVRO::Platform;
@@ -52,3 +53,4 @@ TEST(EnvironmentTest, RecordsOnlyExistingModuleSearchDirectories) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

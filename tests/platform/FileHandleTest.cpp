@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::Platform::FileAccess;
@@ -216,3 +217,4 @@ TEST(FileHandleTest, CopiesARangeAcrossFileSystems) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::Platform::FileLock;
@@ -109,3 +110,4 @@ TEST(FileLockTest, AWaiterLetsGoOfAFileRemovedUnderIt) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

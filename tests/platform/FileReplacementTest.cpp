@@ -22,14 +22,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::Platform::CheckReplaceable;
 using TAVRO::Platform::FileReplacement;
 using TAVRO::Platform::FileStatus;
-using TAVRO::Test::ReadWholeFileText;
-using TAVRO::Test::ScratchDirectory;
-using TAVRO::Test::WriteWholeFileText;
 namespace fs = std::filesystem;
 
 unsigned ModeOf(const std::string& path) {
@@ -226,3 +224,4 @@ TEST(SystemErrorText, NamesTheCausesOfFailedSaves) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

@@ -13,11 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace TAVRO::Test {
 namespace {
 
 using namespace TAVRO::Platform;
-using TAVRO::Test::ScopedEnvironment;
-using TAVRO::Test::ScratchDirectory;
 
 // Sets the process umask for one scope.
 class ScopedUmask {
@@ -154,3 +153,4 @@ TEST_F(RuntimeDirectoryTest, DoesNotDependOnTheEnvironment) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::Platform::GuidFromString;
@@ -177,3 +178,4 @@ TEST(NewGuidTest, ForkedChildDrawsOtherGuidsThanItsParent) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::Platform::LineReader;
@@ -64,3 +65,4 @@ TEST(LineReaderTest, RefusesMissingFilesAndDirectories) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

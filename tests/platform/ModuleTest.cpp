@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+namespace TAVRO::Test {
 namespace {
 
 using namespace TAVRO::Platform;
@@ -127,3 +128,4 @@ TEST(ModuleTest, ModuleFileReadsRefuseDamagedFiles) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

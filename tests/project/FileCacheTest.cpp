@@ -10,7 +10,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-namespace project_test {
+namespace TAVRO::Test {
 namespace {
 
 using testing::_;
@@ -270,4 +270,4 @@ TEST_F(FileCacheTest, DestroyingAProjectDeletesItsTemporaryFile) {
 }
 
 } // namespace
-} // namespace project_test
+} // namespace TAVRO::Test

@@ -3,7 +3,7 @@
 
 #include "ProjectTestSupport.h"
 
-namespace project_test {
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::Host::kMaxItemDepth;
@@ -111,4 +111,4 @@ TEST(ItemCodecTest, NestingIsBoundedOnBothSides) {
 }
 
 } // namespace
-} // namespace project_test
+} // namespace TAVRO::Test

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+namespace TAVRO::Test {
 namespace {
 
 std::atomic<std::size_t> gLargest{0};
@@ -36,8 +37,6 @@ const bool kHooksInstalled = [] {
 
 } // namespace
 
-namespace project_test {
-
 void ResetLargestAllocation() {
     gLargest = 0;
 }
@@ -53,4 +52,4 @@ bool AllocationRefused() {
     return gRefused.load();
 }
 
-} // namespace project_test
+} // namespace TAVRO::Test

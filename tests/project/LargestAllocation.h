@@ -5,7 +5,7 @@
 // This test program replaces the global allocation functions to remember the largest single
 // request and to make a chosen one fail. Every block still comes from malloc, so the sanitizers
 // see it.
-namespace project_test {
+namespace TAVRO::Test {
 
 // Forgets the largest request seen so far.
 void ResetLargestAllocation();
@@ -17,4 +17,4 @@ void RefuseAllocation(long n);
 // Whether the allocation chosen by the last RefuseAllocation has been refused.
 bool AllocationRefused();
 
-} // namespace project_test
+} // namespace TAVRO::Test

@@ -4,7 +4,7 @@
 #include "LargestAllocation.h"
 #include "ProjectTestSupport.h"
 
-namespace project_test {
+namespace TAVRO::Test {
 namespace {
 
 using MemberAllocationTest = ProjectTest;
@@ -32,4 +32,4 @@ TEST_F(MemberAllocationTest, LoadMemberFailsCleanlyWhenAnAllocationFails) {
 }
 
 } // namespace
-} // namespace project_test
+} // namespace TAVRO::Test

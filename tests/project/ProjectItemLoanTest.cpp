@@ -9,7 +9,7 @@
 
 #include <stdexcept>
 
-namespace project_test {
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::Services::LendProjectItem;
@@ -100,4 +100,4 @@ TEST_F(ProjectItemLoanTest, LoadingTheStoryLeavesItsItemAsItWas) {
 }
 
 } // namespace
-} // namespace project_test
+} // namespace TAVRO::Test

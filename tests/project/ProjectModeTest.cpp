@@ -3,7 +3,7 @@
 
 #include "ProjectTestSupport.h"
 
-namespace project_test {
+namespace TAVRO::Test {
 namespace {
 
 using testing::ElementsAre;
@@ -193,4 +193,4 @@ TEST_F(ProjectModeTest, LoadMemberDeleteAllAndClearMembers) {
 }
 
 } // namespace
-} // namespace project_test
+} // namespace TAVRO::Test

@@ -6,7 +6,7 @@
 #include "project/ProjectConstants.h"
 #include "story/StoryPersistence.h"
 
-namespace project_test {
+namespace TAVRO::Test {
 namespace {
 
 using testing::_;
@@ -380,4 +380,4 @@ TEST_F(ProjectStreamTest, WithoutAHostOnlyAProjectWithoutItemsSaves) {
 }
 
 } // namespace
-} // namespace project_test
+} // namespace TAVRO::Test

@@ -32,14 +32,12 @@
 #include <string>
 #include <vector>
 
-namespace project_test {
+namespace TAVRO::Test {
 
 using namespace TAVRO::APP::System;
 using TAVRO::Tools::CDataBlockFile;
 using TAVRO::Tools::CDataFile;
 using Bytes = std::vector<unsigned char>;
-using TAVRO::Test::ReadWholeFile;
-using TAVRO::Test::WriteWholeFile;
 
 inline GUID MakeGuid(uint32_t data1, uint8_t last = 0) {
     GUID g{data1, 0, 0, {0, 0, 0, 0, 0, 0, 0, last}};
@@ -199,9 +197,9 @@ private:
     std::optional<std::string> oldTmpDir_;
 };
 
-} // namespace project_test
+} // namespace TAVRO::Test
 
-namespace project_test {
+namespace TAVRO::Test {
 
 // Builds a stream from typed values, as a saved project or story would hold them.
 class StreamBuilder {
@@ -266,4 +264,4 @@ inline bool LoadBytes(CProjectSingleImp& project, const GUID& projectId, Bytes b
     return loaded;
 }
 
-} // namespace project_test
+} // namespace TAVRO::Test

@@ -13,7 +13,7 @@
 
 #include <sstream>
 
-namespace project_test {
+namespace TAVRO::Test {
 namespace {
 
 using testing::_;
@@ -501,4 +501,4 @@ TEST_F(StoryPersistenceTest, ProjectSaveStoresTheStoryAndProjectLoadRebuildsIt) 
 }
 
 } // namespace
-} // namespace project_test
+} // namespace TAVRO::Test

@@ -8,7 +8,7 @@
 #include "story/StoryPersistence.h"
 #include "support/SampleStory.h"
 
-namespace project_test {
+namespace TAVRO::Test {
 namespace {
 
 // What a load may take beyond its input: the data file's buffer and small bookkeeping.
@@ -87,4 +87,4 @@ TEST_F(TruncationTest, HugeAnnouncedSizesAllocateNothingLarge) {
 }
 
 } // namespace
-} // namespace project_test
+} // namespace TAVRO::Test

@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-namespace scene_test {
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::SingleInstance;
@@ -317,4 +317,4 @@ TEST(CameraServiceWithoutHost, EveryOperationFails) {
 }
 
 } // namespace
-} // namespace scene_test
+} // namespace TAVRO::Test

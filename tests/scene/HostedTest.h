@@ -3,11 +3,11 @@
 #include "support/OgreFixture.h"
 #include "support/WithMockHost.h"
 
-namespace scene_test {
+namespace TAVRO::Test {
 
 // A mock host without OGRE.
 using HostedTest = TAVRO::Test::WithMockHost<>;
 // A mock host over the real OGRE scene of the test fixture.
 using HostedOgreTest = TAVRO::Test::WithMockHost<TAVRO::Test::OgreTest>;
 
-} // namespace scene_test
+} // namespace TAVRO::Test

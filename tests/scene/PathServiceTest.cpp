@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace scene_test {
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::SingleInstance;
@@ -40,4 +40,4 @@ TEST(PathServiceWithoutHost, EveryPathIsEmpty) {
 }
 
 } // namespace
-} // namespace scene_test
+} // namespace TAVRO::Test

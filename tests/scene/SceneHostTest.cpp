@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace scene_test {
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::SingleInstance;
@@ -190,4 +190,4 @@ TEST(SceneWithoutHost, EveryHostOperationReturnsItsFailureValue) {
 }
 
 } // namespace
-} // namespace scene_test
+} // namespace TAVRO::Test

@@ -6,7 +6,7 @@
 
 #include <OGRE/Ogre.h>
 
-namespace scene_test {
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::SingleInstance;
@@ -125,4 +125,4 @@ TEST_F(SceneNodeTest, NodeNotFoundFailsEveryNodeOperation) {
 }
 
 } // namespace
-} // namespace scene_test
+} // namespace TAVRO::Test

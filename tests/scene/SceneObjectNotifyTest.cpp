@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace scene_test {
+namespace TAVRO::Test {
 namespace {
 
 using namespace TAVRO::APP::System;
@@ -343,4 +343,4 @@ TEST(SceneObjectNotifyWithoutHost, FailsWithBothFlagsFalseAndSendsNothing) {
 }
 
 } // namespace
-} // namespace scene_test
+} // namespace TAVRO::Test

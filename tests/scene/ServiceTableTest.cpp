@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace scene_test {
+namespace TAVRO::Test {
 namespace {
 
 using namespace TAVRO::APP::System;
@@ -28,4 +28,4 @@ TEST(ServiceTable, SceneCameraAndPathEntriesAreTheServicesSingleInstances) {
 }
 
 } // namespace
-} // namespace scene_test
+} // namespace TAVRO::Test

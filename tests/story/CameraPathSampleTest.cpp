@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::GetAppManager;
@@ -222,3 +223,4 @@ TEST_F(CameraPathSampling, KeysAreASnapshotOfTheLastBuild) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::System::CDataExtentionImp;
@@ -100,3 +101,4 @@ TEST(DataExtention, InsertIfAbsentKeepsTheFirstItem) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

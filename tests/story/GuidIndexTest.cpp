@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::System::GuidIndex;
@@ -81,3 +82,4 @@ TEST(GuidIndex, RefusesNullObjectsAndDuplicateIds) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::System::CameraState;
 using TAVRO::APP::System::CaptionEntry;
 using TAVRO::APP::System::ExtensionItem;
-using TAVRO::Test::StoreTest;
 
 ExtensionItem Tag(uint32_t d1) {
     ExtensionItem item;
@@ -231,3 +231,4 @@ TEST_F(ObjectCopies, LeafCopiesTakeEverythingButTheId) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

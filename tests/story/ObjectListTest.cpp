@@ -5,9 +5,8 @@
 
 #include <vector>
 
+namespace TAVRO::Test {
 namespace {
-
-using TAVRO::Test::StoreTest;
 
 using ObjectLists = StoreTest;
 
@@ -147,3 +146,4 @@ TEST_F(ObjectLists, TwoBookCallsGiveTheSameBook) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

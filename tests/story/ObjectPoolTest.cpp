@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::System::ObjectPool;
@@ -69,3 +70,4 @@ TEST(ObjectPool, DestroyingThePoolDestroysWhatIsLeft) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::APP::System::AsCameraPath;
@@ -17,7 +18,6 @@ using TAVRO::APP::System::AsStory;
 using TAVRO::APP::System::CameraState;
 using TAVRO::APP::System::CaptionEntry;
 using TAVRO::APP::System::OpaqueWord;
-using TAVRO::Test::StoreTest;
 
 using StoryObjects = StoreTest;
 
@@ -235,3 +235,4 @@ TEST_F(StoryObjects, ResetToDefaultsGivesANewObjectsValuesWithTheNullId) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

@@ -6,9 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TAVRO::Test {
 namespace {
-
-using TAVRO::Test::StoreTest;
 
 using StoryStore = StoreTest;
 
@@ -265,3 +264,4 @@ TEST_F(StoryStore, DeleteAllReportsAFailedStoryDeletion) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

@@ -10,9 +10,8 @@
 
 #include <cmath>
 
+namespace TAVRO::Test {
 namespace {
-
-using TAVRO::Test::MockAppHost;
 
 struct NullCollector : TAVRO::APP::System::IOgreResourceCollector {
     void AddBillboardSet(Ogre::BillboardSet*) override {}
@@ -108,3 +107,4 @@ TEST(MockAppHost, DecomposeMatrixSplitsTranslationScaleAndRotation) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

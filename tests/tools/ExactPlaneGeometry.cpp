@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-namespace TAVRO::TestSupport {
+namespace TAVRO::Test {
 namespace {
 
 GridPoint Times(const GridPoint& p, std::int64_t factor) {
@@ -208,4 +208,4 @@ std::string TriangulationFault(const std::vector<GridPoint>& polygon,
     return "";
 }
 
-} // namespace TAVRO::TestSupport
+} // namespace TAVRO::Test

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace TAVRO::TestSupport {
+namespace TAVRO::Test {
 
 struct GridPoint {
     std::int64_t x = 0;
@@ -34,4 +34,4 @@ bool IsSimpleInGeneralPosition(const std::vector<GridPoint>& polygon);
 std::string TriangulationFault(const std::vector<GridPoint>& polygon,
                                const std::vector<std::array<std::uint32_t, 3>>& triangles);
 
-} // namespace TAVRO::TestSupport
+} // namespace TAVRO::Test

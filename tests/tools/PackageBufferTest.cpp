@@ -7,8 +7,11 @@
 
 #include <TAVRO/TOOLS/IDataStreamWrite.h>
 
-namespace TAVRO::APP::System {
+namespace TAVRO::Test {
 namespace {
+
+using namespace APP;
+using namespace APP::System;
 
 using ::testing::_;
 using ::testing::Return;
@@ -84,7 +87,7 @@ TEST(PackageBuffer, AnUnsignedLongBeyond32BitsIsRefused) {
     EXPECT_EQ(buffer.BufferOp3(), 0u);
 }
 
-using HostBlocks = Test::WithMockHost<>;
+using HostBlocks = WithMockHost<>;
 
 TEST_F(HostBlocks, WrittenBlockReadsBackThroughThePackageBuffer) {
     EXPECT_CALL(host, WriteBlockData(3, _, 4, "note"))
@@ -137,4 +140,4 @@ TEST_F(HostBlocks, ReadGivesTheHostsAnswerAndResetsTheObjectEvenThen) {
 }
 
 } // namespace
-} // namespace TAVRO::APP::System
+} // namespace TAVRO::Test

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-namespace TAVRO::TestSupport {
+namespace TAVRO::Test {
 namespace {
 
 using Geom::Point3d;
@@ -239,4 +239,4 @@ std::vector<CorpusPolygon> TriangulationCorpus(std::size_t largest) {
     return corpus;
 }
 
-} // namespace TAVRO::TestSupport
+} // namespace TAVRO::Test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace TAVRO::TestSupport {
+namespace TAVRO::Test {
 
 // Polygons for triangulation tests and benchmarks, corners in order, in the XY plane unless
 // said otherwise. The random ones are simple and repeatable: the same seed gives the same
@@ -46,4 +46,4 @@ struct CorpusPolygon {
 // that are not simple or degenerate.
 std::vector<CorpusPolygon> TriangulationCorpus(std::size_t largest);
 
-} // namespace TAVRO::TestSupport
+} // namespace TAVRO::Test

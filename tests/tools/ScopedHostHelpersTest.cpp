@@ -5,13 +5,15 @@
 
 #include "services/ScopedHostHelpers.h"
 
-namespace TAVRO::APP {
+namespace TAVRO::Test {
 namespace {
+
+using namespace APP;
 
 using ::testing::InSequence;
 using ::testing::Return;
 
-using ScopedHostHelpers = Test::WithMockHost<>;
+using ScopedHostHelpers = WithMockHost<>;
 
 TEST_F(ScopedHostHelpers, NestedHelpersHandTheirTokensBackInReverseOrder) {
     {
@@ -67,4 +69,4 @@ TEST(ScopedHostHelpersWithoutHost, DoNothing) {
 }
 
 } // namespace
-} // namespace TAVRO::APP
+} // namespace TAVRO::Test

@@ -8,8 +8,11 @@
 
 #include <cmath>
 
-namespace TAVRO::APP::System {
+namespace TAVRO::Test {
 namespace {
+
+using namespace APP;
+using namespace APP::System;
 
 constexpr int kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
@@ -37,7 +40,7 @@ Sun SunAt(double latitude, int month, int day, double hour) {
     return sun;
 }
 
-using SunNearNoon = Test::WithMockHost<>;
+using SunNearNoon = WithMockHost<>;
 
 TEST_F(SunNearNoon, IsUpAndWhereTheSphereSaysOverAllLatitudesAndDays) {
     int checked = 0;
@@ -100,4 +103,4 @@ TEST_F(SunNearNoon, InTheZenithTheResultIsTheNoonResult) {
 }
 
 } // namespace
-} // namespace TAVRO::APP::System
+} // namespace TAVRO::Test

@@ -7,8 +7,11 @@
 
 #include <cmath>
 
-namespace TAVRO::APP::System {
+namespace TAVRO::Test {
 namespace {
+
+using namespace APP;
+using namespace APP::System;
 
 using ::testing::Return;
 
@@ -39,7 +42,7 @@ Sun SunAt(int month, int day, double hour, double latitude = kLatitude) {
     return sun;
 }
 
-using SunPosition = Test::WithMockHost<>;
+using SunPosition = WithMockHost<>;
 
 TEST_F(SunPosition, AtNoonTheAzimuthIsZeroAndTheAltitudeFacesTheDeclination) {
     for (const auto& [month, day, number] : {std::tuple{6, 21, kJune21}, {12, 21, kDecember21}}) {
@@ -119,4 +122,4 @@ TEST_F(SunPosition, RefusesAMonthOutOfRangeAndMissingOutputs) {
 }
 
 } // namespace
-} // namespace TAVRO::APP::System
+} // namespace TAVRO::Test

@@ -8,13 +8,16 @@
 
 #include <TAVRO/APP/AppSystemTable.h>
 
-namespace TAVRO::APP::System {
+namespace TAVRO::Test {
 namespace {
+
+using namespace APP;
+using namespace APP::System;
 
 using ::testing::_;
 using ::testing::Return;
 
-using ToolsForwarding = Test::WithMockHost<>;
+using ToolsForwarding = WithMockHost<>;
 
 TEST(ToolsService, TableEntriesSevenAndEightAreTheSingleInstances) {
     const AppSystemTable& table = *GetAppManager()->GetSystem();
@@ -110,4 +113,4 @@ TEST(ToolsWithoutHost, EveryHostOperationGivesItsFailureValue) {
 }
 
 } // namespace
-} // namespace TAVRO::APP::System
+} // namespace TAVRO::Test

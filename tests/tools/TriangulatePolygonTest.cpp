@@ -9,8 +9,11 @@
 #include <limits>
 #include <utility>
 
-namespace TAVRO::APP::System {
+namespace TAVRO::Test {
 namespace {
+
+using namespace APP;
+using namespace APP::System;
 
 using Corner = std::array<double, 3>;
 using Triple = std::array<Corner, 3>;
@@ -135,4 +138,4 @@ TEST(TriangulatePolygon, GivesUpWhereTheTurnsFallUnderTheTolerance) {
 }
 
 } // namespace
-} // namespace TAVRO::APP::System
+} // namespace TAVRO::Test

@@ -16,10 +16,11 @@
 #include <random>
 #include <utility>
 
-namespace TAVRO::APP::System {
+namespace TAVRO::Test {
 namespace {
 
-using TestSupport::GridPoint;
+using namespace APP;
+using namespace APP::System;
 
 constexpr std::int64_t kGrid = 1 << 20; // corners lie within [-kGrid, kGrid]
 constexpr double kPi = 3.14159265358979323846;
@@ -43,7 +44,7 @@ std::vector<GridPoint> StarShaped(std::size_t count, std::mt19937_64& random) {
 }
 
 bool Cross(const GridPoint& a, const GridPoint& b, const GridPoint& c, const GridPoint& d) {
-    using TestSupport::Orientation;
+    using TAVRO::Test::Orientation;
     return ((Orientation(a, b, c) > 0) != (Orientation(a, b, d) > 0)) &&
            ((Orientation(c, d, a) > 0) != (Orientation(c, d, b) > 0));
 }
@@ -84,7 +85,7 @@ std::vector<std::vector<GridPoint>> RandomSimplePolygons() {
         const bool star = polygons.size() % 4 < 2;
         std::vector<GridPoint> polygon =
             star ? StarShaped(countOf(random), random) : Untangled(countOf(random), random);
-        if (!TestSupport::IsSimpleInGeneralPosition(polygon)) {
+        if (!TAVRO::Test::IsSimpleInGeneralPosition(polygon)) {
             continue;
         }
         polygons.push_back(polygon);
@@ -145,7 +146,7 @@ TEST(TriangulationAtEveryScale, EveryTrueResultIsATriangulationOfThePolygon) {
             }
             ++trueResults;
             ASSERT_TRUE(outcome.cornersKnown) << "polygon " << p;
-            EXPECT_EQ(TestSupport::TriangulationFault(polygons[p], outcome.triangles), "")
+            EXPECT_EQ(TAVRO::Test::TriangulationFault(polygons[p], outcome.triangles), "")
                 << "polygon " << p << " of " << polygons[p].size() << " corners";
         }
         // Where corner differences are far above the tolerance, nothing is left to chance.
@@ -170,10 +171,10 @@ TEST(TriangulationAtEveryScale, HugeSquaresGiveTwoTriangles) {
             EXPECT_TRUE(outcome.result);
             ASSERT_TRUE(outcome.cornersKnown);
             EXPECT_EQ(outcome.triangles.size(), 2u);
-            EXPECT_EQ(TestSupport::TriangulationFault(polygon, outcome.triangles), "");
+            EXPECT_EQ(TAVRO::Test::TriangulationFault(polygon, outcome.triangles), "");
         }
     }
 }
 
 } // namespace
-} // namespace TAVRO::APP::System
+} // namespace TAVRO::Test

@@ -9,16 +9,17 @@
 
 #include <gtest/gtest.h>
 
-namespace TAVRO::APP::System {
+namespace TAVRO::Test {
 namespace {
 
-using TestSupport::CorpusPolygon;
+using namespace APP;
+using namespace APP::System;
 
 void ExpectSameAsReference(const std::vector<CorpusPolygon>& corpus) {
     for (const CorpusPolygon& polygon : corpus) {
         SCOPED_TRACE(polygon.name);
         std::vector<std::array<std::uint32_t, 3>> expected;
-        const bool expectedResult = TestSupport::ReferenceTriangulate(polygon.corners, expected);
+        const bool expectedResult = TAVRO::Test::ReferenceTriangulate(polygon.corners, expected);
         std::vector<CornerTriple> actual{{9, 9, 9}};
         const bool actualResult = TriangulateCorners(polygon.corners, actual);
         EXPECT_EQ(actualResult, expectedResult);
@@ -48,11 +49,11 @@ private:
 };
 
 TEST(TriangulationCorpus, GivesTheTrianglesOfThePlainReading) {
-    ExpectSameAsReference(TestSupport::TriangulationCorpus(2000));
+    ExpectSameAsReference(TAVRO::Test::TriangulationCorpus(2000));
 }
 
 TEST(TriangulationCorpus, GivesThemAtExtremeScales) {
-    const auto corpus = TestSupport::TriangulationCorpus(300);
+    const auto corpus = TAVRO::Test::TriangulationCorpus(300);
     for (double factor : {1e-9, 1e-6, 1e6, 1e80, 1e-150}) {
         SCOPED_TRACE(factor);
         ExpectSameAsReference(Scaled(corpus, factor));
@@ -60,7 +61,7 @@ TEST(TriangulationCorpus, GivesThemAtExtremeScales) {
 }
 
 TEST(TriangulationCorpus, GivesThemUnderOtherTolerances) {
-    const auto corpus = TestSupport::TriangulationCorpus(300);
+    const auto corpus = TAVRO::Test::TriangulationCorpus(300);
     for (const auto& [equalPoint, equalVector] :
          {std::pair{1e-10, 1e-3}, {1e-10, 0.05}, {0.7, 1e-10}, {0.0, 0.0}, {1e-3, 1e-12}}) {
         SCOPED_TRACE(testing::Message() << equalPoint << " " << equalVector);
@@ -79,7 +80,7 @@ Geom::Vector3d TwiceArea(const std::vector<Geom::Point3d>& ring) {
 }
 
 TEST(TriangulationCorpus, TrianglesCoverTheSimplePolygonsExactly) {
-    for (const CorpusPolygon& polygon : TestSupport::TriangulationCorpus(2000)) {
+    for (const CorpusPolygon& polygon : TAVRO::Test::TriangulationCorpus(2000)) {
         std::vector<CornerTriple> triples;
         if (!TriangulateCorners(polygon.corners, triples)) {
             continue;
@@ -96,4 +97,4 @@ TEST(TriangulationCorpus, TrianglesCoverTheSimplePolygonsExactly) {
 }
 
 } // namespace
-} // namespace TAVRO::APP::System
+} // namespace TAVRO::Test

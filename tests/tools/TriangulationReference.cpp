@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace TAVRO::TestSupport {
+namespace TAVRO::Test {
 namespace {
 
 using Geom::Point2d;
@@ -128,4 +128,4 @@ bool ReferenceTriangulate(const std::vector<Geom::Point3d>& corners,
     return true;
 }
 
-} // namespace TAVRO::TestSupport
+} // namespace TAVRO::Test

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace TAVRO::TestSupport {
+namespace TAVRO::Test {
 
 // The triangulation of ITools::TriangulatePolygon read plainly: a list of corner numbers, erase
 // from the middle, every ear tested against every remaining corner. Slow, and the measure of
@@ -15,4 +15,4 @@ namespace TAVRO::TestSupport {
 bool ReferenceTriangulate(const std::vector<Geom::Point3d>& corners,
                           std::vector<std::array<std::uint32_t, 3>>& triples);
 
-} // namespace TAVRO::TestSupport
+} // namespace TAVRO::Test

@@ -10,8 +10,11 @@
 #include <chrono>
 #include <thread>
 
-namespace TAVRO::APP::System {
+namespace TAVRO::Test {
 namespace {
+
+using namespace APP;
+using namespace APP::System;
 
 using ::testing::Return;
 
@@ -83,7 +86,7 @@ TEST(WaitingResourceManager, WaitOnTheHoldingThreadFailsAtOnce) {
     EXPECT_TRUE(manager.ReleaseWaitingResource(holder));
 }
 
-using WaitingResourceName = Test::WithMockHost<>;
+using WaitingResourceName = WithMockHost<>;
 
 TEST_F(WaitingResourceName, IsTheHostsStringUnchanged) {
     EXPECT_CALL(host, GetWaitingResourceName())
@@ -101,4 +104,4 @@ TEST(WaitingResourceNameWithoutHost, IsEmpty) {
 }
 
 } // namespace
-} // namespace TAVRO::APP::System
+} // namespace TAVRO::Test

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::Tools::CDataBlockFile;
@@ -124,3 +125,4 @@ TEST(DataBlockFileTest, FollowsAnAttachedBlockItsOwnerShrank) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

@@ -12,11 +12,9 @@
 
 #include <sys/stat.h>
 
+namespace TAVRO::Test {
 namespace {
 
-using TAVRO::Test::ReadWholeFileText;
-using TAVRO::Test::ScratchDirectory;
-using TAVRO::Test::WriteWholeFileText;
 using TAVRO::Tools::CDataFile;
 
 TEST(DataFileTest, OpenReturnsExactlyOneOnSuccessAndHonoursItsFlags) {
@@ -245,3 +243,4 @@ TEST(DataFileTest, CopyByteRangesFromWritesTheRangesOneAfterAnother) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

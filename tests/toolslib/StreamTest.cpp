@@ -6,12 +6,9 @@
 #include <climits>
 #include <random>
 
+namespace TAVRO::Test {
 namespace {
 
-using TAVRO::Test::AllStreamCases;
-using TAVRO::Test::EitherDataFile;
-using TAVRO::Test::FileKind;
-using TAVRO::Test::StreamCase;
 using TAVRO::Tools::IDataStreamRead;
 using TAVRO::Tools::IDataStreamWrite;
 
@@ -207,3 +204,4 @@ INSTANTIATE_TEST_SUITE_P(BothKinds, StreamTest,
                          TAVRO::Test::KindName);
 
 } // namespace
+} // namespace TAVRO::Test

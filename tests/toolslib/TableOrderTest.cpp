@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
+namespace TAVRO::Test {
 namespace {
 
 using namespace TAVRO::Tools;
@@ -83,3 +84,4 @@ TEST(TableOrderTest, DataFileAndWaitingResourceKeepTheirOrder) {
 }
 
 } // namespace
+} // namespace TAVRO::Test

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 
+namespace TAVRO::Test {
 namespace {
 
 class ToolsTestEnvironment : public testing::Environment {
@@ -42,3 +43,4 @@ const testing::Environment* const registered =
     testing::AddGlobalTestEnvironment(new ToolsTestEnvironment);
 
 } // namespace
+} // namespace TAVRO::Test

@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace TAVRO::Test {
 namespace {
 
 using TAVRO::Tools::CWaitingResource;
@@ -431,3 +432,4 @@ TEST_F(WaitingResourceProcessTest, AForkedChildHoldsNothingOfItsParent) {
 }
 
 } // namespace
+} // namespace TAVRO::Test
