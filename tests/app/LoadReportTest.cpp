@@ -3,13 +3,12 @@
 
 #include "app/LoaderFixture.h"
 #include "app/ScopedConfigDir.h"
-#include "support/AllocationHooks.h"
+#include "support/LargestAllocation.h"
 
 #include <TAVRO/APP/PluginHelper.h>
 #include <TAVRO/PLATFORM/ModuleFile.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 
 namespace TAVRO::Test {
@@ -21,21 +20,6 @@ using Platform::PluginState;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Return;
-
-std::atomic<std::size_t> largestAllocation{0};
-
-void NoteAllocation(std::size_t size) {
-    std::size_t seen = largestAllocation.load();
-    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
-    }
-}
-
-const bool hooksInstalled = [] {
-    AllocationHooks hooks;
-    hooks.onAllocate = &NoteAllocation;
-    InstallAllocationHooks(hooks);
-    return true;
-}();
 
 using LoadReport = LoaderFixture;
 
@@ -142,11 +126,11 @@ TEST_F(LoadReport, OverlongLineIsInvalidWithoutBeingReadWhole) {
     sandbox_.AddPlugin("good", "g.so");
     sandbox_.WriteFile("TAVRO.APP", std::string(8u << 20, 'x') + "\n// " +
                                         std::string(1u << 20, 'y') + "\ng.so\n");
-    largestAllocation = 0;
+    ResetLargestAllocation();
 
     EXPECT_TRUE(manager_.LoadProgramPlugins());
 
-    EXPECT_LT(largestAllocation.load(), std::size_t{1} << 20);
+    EXPECT_LT(LargestAllocation(), std::size_t{1} << 20);
     ASSERT_EQ(channels_.PluginReports().size(), 2u);
     EXPECT_EQ(channels_.PluginReports()[0].state, PluginState::InvalidLine);
     EXPECT_EQ(channels_.PluginReports()[0].line, 1);

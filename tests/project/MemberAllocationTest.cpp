@@ -1,8 +1,9 @@
 // Making a member project when memory runs out: whichever allocation fails, LoadMember answers
 // false, lets no exception out and adds no member (the sanitizer build also sees any leak).
 
-#include "LargestAllocation.h"
 #include "ProjectTestSupport.h"
+
+#include "support/LargestAllocation.h"
 
 namespace TAVRO::Test {
 namespace {

@@ -1,8 +1,9 @@
 // A saved project and a saved story cut at every byte offset: each load fails cleanly, and no
 // load allocates more than the bytes it was given (plus the data file's fixed buffer).
 
-#include "LargestAllocation.h"
 #include "ProjectTestSupport.h"
+
+#include "support/LargestAllocation.h"
 
 #include "story/DataStoryImp.h"
 #include "story/StoryPersistence.h"

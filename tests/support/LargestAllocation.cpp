@@ -1,4 +1,4 @@
-#include "LargestAllocation.h"
+#include "support/LargestAllocation.h"
 
 #include "support/AllocationHooks.h"
 

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-// This test program replaces the global allocation functions to remember the largest single
-// request and to make a chosen one fail. Every block still comes from malloc, so the sanitizers
-// see it.
+// A program that links tavro_test_largest_allocation (with tavro_test_allocation_hooks) watches
+// its global allocation functions: it remembers the largest single request and can make a chosen
+// one fail. Every block still comes from malloc, so the sanitizers see it.
 namespace TAVRO::Test {
 
 // Forgets the largest request seen so far.
