@@ -79,6 +79,15 @@ std::vector<Point3d> RandomStarShapedPolygon(std::size_t count, std::uint32_t se
     return Lift(points);
 }
 
+std::vector<Point3d> SpikedPolygon(std::size_t count, std::uint32_t seed) {
+    std::vector<Point3d> corners = RandomStarShapedPolygon(count, seed);
+    // Between the first two corners, within their angle from the centre, so still simple.
+    const double angle =
+        (std::atan2(corners[0].y, corners[0].x) + std::atan2(corners[1].y, corners[1].x)) / 2;
+    corners.insert(corners.begin() + 1, Point3d(1e6 * std::cos(angle), 1e6 * std::sin(angle), 0.0));
+    return corners;
+}
+
 std::vector<Point3d> RandomMonotonePolygon(std::size_t count, std::uint32_t seed) {
     std::mt19937_64 random(seed);
     std::uniform_real_distribution<double> coordinate(-1.0, 1.0);
@@ -210,6 +219,7 @@ std::vector<CorpusPolygon> TriangulationCorpus(std::size_t largest) {
         corpus.push_back({"star " + std::to_string(tips), StarPolygon(tips, 1.0, 0.4)});
     }
     corpus.push_back({"thin star", StarPolygon(200, 1.0, 0.95)});
+    corpus.push_back({"crowded corners and a far spike", SpikedPolygon(600, 11)});
     corpus.push_back({"star, clockwise", Reversed(StarPolygon(50, 3.0, 1.0))});
     for (std::size_t teeth : {1u, 2u, 10u, 200u}) {
         corpus.push_back({"comb " + std::to_string(teeth), CombPolygon(teeth)});

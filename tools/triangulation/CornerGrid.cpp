@@ -89,7 +89,9 @@ void CornerGrid::FileCells() {
         entry.cell = static_cast<std::uint32_t>(row * columns_ + column);
         ++cellStart_[entry.cell + 1];
     }
+    fullestCell_ = 0;
     for (std::size_t cell = 0; cell < cellCount; ++cell) {
+        fullestCell_ = std::max<std::size_t>(fullestCell_, cellStart_[cell + 1]);
         cellStart_[cell + 1] += cellStart_[cell];
     }
     levels_.assign(1, {columns_, rows_, 0});

@@ -31,6 +31,9 @@ public:
     // The number of nodes filed by the last File.
     std::size_t FiledCount() const { return entries_.size(); }
 
+    // The number of nodes filed by the last File in its fullest cell.
+    std::size_t FullestCell() const { return fullestCell_; }
+
     // Takes a node out; nodes left out or already taken out are ignored.
     void Remove(Node node);
 
@@ -192,6 +195,7 @@ private:
     std::size_t rows_ = 1;
     double columnScale_ = 0.0; // cells per unit of x
     double rowScale_ = 0.0;
+    std::size_t fullestCell_ = 0;
     std::vector<Entry> entries_;           // filed nodes, cell by cell
     std::vector<std::uint32_t> cellStart_; // first slot of each cell, then the entry count
     std::vector<Level> levels_;            // level 0: the cells; the others once filed

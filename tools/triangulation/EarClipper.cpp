@@ -1,6 +1,7 @@
 #include "tools/triangulation/EarClipper.h"
 
 #include "tools/triangulation/CornerGrid.h"
+#include "tools/triangulation/CornerTree.h"
 #include "tools/triangulation/RemainingCornerList.h"
 #include "tools/triangulation/TriangleReach.h"
 #include "tools/triangulation/TurnDirection.h"
@@ -24,6 +25,10 @@ constexpr std::size_t kLongestStep = 24;
 // quarter of those filed, so that its cells stay small around what remains.
 constexpr std::size_t kRefileFraction = 4;
 constexpr std::size_t kSmallestRefile = 16;
+// Beyond this many corners in one cell of the grid, the corners crowd too closely for its even
+// cells (a small detailed part far from the rest), and the tree, which splits where the corners
+// are, looks them up instead.
+constexpr std::size_t kMostInCell = 256;
 
 // The ear walk over one projected polygon. Node i is position i of the starting list.
 class EarWalk {
@@ -54,12 +59,14 @@ private:
     std::vector<Point2d> points_; // by node
     RemainingCornerList list_;
     CornerGrid grid_;
+    CornerTree tree_;
+    bool crowded_ = false;          // the tree looks corners up, not the grid
     std::vector<Node> filing_;      // the nodes of the next filing
     std::vector<Blocker> blockers_; // by middle node: the last corner found in its triangle
     double equalVector_ = 0.0;
     double equalPoint_ = 0.0;
-    bool gridSearch_ = false;
-    double span_ = 0.0; // width plus height of the grid's box
+    bool nearSearch_ = false; // corners are looked up near the triangle only
+    double span_ = 0.0;       // width plus height of the grid's box
 };
 
 void EarWalk::Start(const PolygonProjection& projection) {
@@ -80,7 +87,7 @@ void EarWalk::Start(const PolygonProjection& projection) {
     AdoptGrid();
 }
 
-// Files the remaining corners, from `from` on, in the grid anew.
+// Files the remaining corners, from `from` on, in the grid anew (and in the tree when they crowd).
 void EarWalk::FileGrid(Node from) {
     filing_.clear();
     Node node = from;
@@ -93,13 +100,17 @@ void EarWalk::FileGrid(Node from) {
 }
 
 void EarWalk::AdoptGrid() {
-    // The grid only answers for corners near a triangle. That is all the test needs as long as
-    // an edge is passed over only for a tiny cross product, which holds for these tolerances
-    // and coordinates (TriangleReach); otherwise every remaining corner is tested.
+    crowded_ = grid_.FullestCell() > kMostInCell;
+    if (crowded_) {
+        tree_.File(points_, filing_.data(), filing_.size());
+    }
+    // The grid and the tree only answer for corners near a triangle. That is all the test needs
+    // as long as an edge is passed over only for a tiny cross product, which holds for these
+    // tolerances and coordinates (TriangleReach); otherwise every remaining corner is tested.
     const CornerBox& bounds = grid_.Bounds();
     const double magnitude = std::max({std::fabs(bounds.minX), std::fabs(bounds.maxX),
                                        std::fabs(bounds.minY), std::fabs(bounds.maxY)});
-    gridSearch_ =
+    nearSearch_ =
         std::isfinite(equalVector_) && equalPoint_ < 0.5 && magnitude <= kLargestSearchCoordinate;
     span_ = (bounds.maxX - bounds.minX) + (bounds.maxY - bounds.minY);
 }
@@ -122,15 +133,16 @@ bool EarWalk::FindCornerNotOutside(Node n0, Node n1, Node n2, double cross, Node
     const Point2d& p0 = points_[n0];
     const Point2d& p1 = points_[n1];
     const Point2d& p2 = points_[n2];
-    if (gridSearch_) {
+    if (nearSearch_) {
         const TriangleReach reach(p0, p1, p2, cross, equalVector_, span_);
-        return grid_.AnyIn(reach, [&](Node q, const Point2d& point) {
+        const auto notOutside = [&](Node q, const Point2d& point) {
             if (q == n0 || q == n1 || q == n2 || IsOutside(p0, p1, p2, point)) {
                 return false;
             }
             found = q;
             return true;
-        });
+        };
+        return crowded_ ? tree_.AnyIn(reach, notOutside) : grid_.AnyIn(reach, notOutside);
     }
     for (Node q = list_.Next(n2); q != n0; q = list_.Next(q)) {
         if (!IsOutside(p0, p1, p2, points_[q])) {
@@ -209,7 +221,11 @@ bool EarWalk::Run(std::vector<CornerTriple>& triples) {
         }
         if (removed) {
             list_.Remove(n1);
-            grid_.Remove(n1);
+            if (crowded_) {
+                tree_.Remove(n1);
+            } else {
+                grid_.Remove(n1);
+            }
             --remaining;
             idle = 0;
             if (remaining >= kSmallestRefile && remaining * kRefileFraction <= grid_.FiledCount()) {
