@@ -1,5 +1,6 @@
 #include "tools/triangulation/CornerGrid.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace TAVRO::APP::System {
@@ -65,9 +66,10 @@ void CornerGrid::File(const std::vector<Geom::Point2d>& points, const Node* node
 }
 
 void CornerGrid::FileCells() {
-    // Cells about square, as many as the corners fill at the aimed density.
-    const double cells =
-        std::max(1.0, std::floor(static_cast<double>(entries_.size()) * kCellsPerCorner));
+    // Cells about square, as many as the corners fill at the aimed density, and few enough to be
+    // numbered in 32 bits.
+    const double cells = std::clamp(
+        std::floor(static_cast<double>(entries_.size()) * kCellsPerCorner), 1.0, 4294967295.0);
     const double width = bounds_.maxX - bounds_.minX;
     const double height = bounds_.maxY - bounds_.minY;
     double columns = std::sqrt(cells * (width / height));

@@ -94,7 +94,8 @@ private:
     static constexpr std::uint32_t kNotFiled = UINT32_MAX;
     static constexpr std::size_t kCellsLookedThrough = 4;
     static constexpr std::size_t kCellsTestedOneByOne = 64;
-    // Cells per side stay below 2^32, so a grid has at most 33 levels.
+    // Fewer than 2^32 cells in all, so a side halves to one block in at most 32 steps: a grid
+    // has at most 33 levels.
     static constexpr std::size_t kMostLevels = 33;
 
     // The cell index along one axis of coordinate `value`: (value - origin) * scale rounded

@@ -15,8 +15,8 @@ namespace {
 using Geom::Point2d;
 using Node = RemainingCornerList::Node;
 
-// Below this magnitude the products that the grid's region test forms from corner coordinates
-// stay far from overflowing; the grid search is only used there.
+// Below this magnitude the products that the region test (TriangleReach) forms from corner
+// coordinates stay far from overflowing; the search near a triangle is only used there.
 constexpr double kLargestSearchCoordinate = 1e76;
 // Farther than this many places, the next start is looked up by position instead of reached by
 // stepping along the list.
