@@ -27,7 +27,7 @@ std::vector<Geom::Point3d> RandomMonotonePolygon(std::size_t count, std::uint32_
 std::vector<Geom::Point3d> RandomUntangledPolygon(std::size_t count, std::uint32_t seed);
 
 // A random star-shaped polygon of `count` corners, 2 across, with one spike out to a corner a
-// million away: nearly all its corners crowd into a tiny part of its box.
+// million away: nearly all its corners crowd into a tiny patch of its box.
 std::vector<Geom::Point3d> SpikedPolygon(std::size_t count, std::uint32_t seed);
 
 // A comb: a spine with `teeth` narrow teeth.

@@ -26,7 +26,7 @@ constexpr std::size_t kLongestStep = 24;
 constexpr std::size_t kRefileFraction = 4;
 constexpr std::size_t kSmallestRefile = 16;
 // Beyond this many corners in one cell of the grid, the corners crowd too closely for its even
-// cells (a small detailed part far from the rest), and the tree, which splits where the corners
+// cells (a small detailed patch far from the rest), and the tree, which splits where the corners
 // are, looks them up instead.
 constexpr std::size_t kMostInCell = 256;
 
