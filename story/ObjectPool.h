@@ -15,6 +15,10 @@ namespace TAVRO::APP::System {
 // belongs to a live object it made without touching that address: the store uses this to refuse a
 // pointer to an object it destroyed already, or one it never made, instead of calling into it.
 //
+// Each live object carries one mark bit for the pool's owner, kept beside the live bits: the store
+// marks the objects it holds in an index, so that it can tell an indexed object from its address
+// alone as well.
+//
 // A chunk whose objects are all destroyed is released (one empty chunk is kept for reuse).
 // Destroying the pool destroys every object still live in it.
 template <class Imp> class ObjectPool {
@@ -30,8 +34,8 @@ public:
         }
     }
 
-    // A new object made with Imp's default constructor. Throws std::bad_alloc (or what the
-    // constructor throws) and makes nothing on failure.
+    // A new, unmarked object made with Imp's default constructor. Throws std::bad_alloc (or what
+    // the constructor throws) and makes nothing on failure.
     Imp* Make() {
         static_assert(sizeof(Imp) >= sizeof(FreeBlock), "a block must hold the free-list link");
         Chunk* chunk = ChunkWithRoom();
@@ -66,10 +70,28 @@ public:
         return reinterpret_cast<Imp*>(chunk->begin + slot * sizeof(Imp));
     }
 
+    // Whether the storage of a live object made here that carries the mark contains `address`.
+    // `address` is only compared, never read.
+    bool IsMarked(const void* address) const {
+        const Chunk* chunk = ChunkContaining(address);
+        if (chunk == nullptr) {
+            return false;
+        }
+        const size_t slot = chunk->SlotOf(static_cast<const char*>(address));
+        return chunk->IsLive(slot) && Chunk::Bit(chunk->marked, slot);
+    }
+
+    // Marks a live object made here, or takes the mark away.
+    void SetMark(Imp* object, bool on) {
+        Chunk* chunk = ChunkContaining(object);
+        Chunk::SetBit(chunk->marked, chunk->SlotOf(reinterpret_cast<char*>(object)), on);
+    }
+
     // Destroys a live object made here.
     void Destroy(Imp* object) {
         Chunk* chunk = ChunkContaining(object);
         char* block = reinterpret_cast<char*>(object);
+        Chunk::SetBit(chunk->marked, chunk->SlotOf(block), false);
         chunk->SetLive(chunk->SlotOf(block), false);
         --chunk->liveCount;
         --liveCount_;
@@ -115,6 +137,7 @@ private:
         FreeBlock* freeList = nullptr;
         bool hasRoomListed = false;
         std::vector<uint64_t> live;
+        std::vector<uint64_t> marked;
 
         bool HasRoom() const { return freeList != nullptr || used < capacity; }
         char* Take() {
@@ -133,11 +156,15 @@ private:
         size_t SlotOf(const char* address) const {
             return static_cast<size_t>(address - begin) / sizeof(Imp);
         }
-        bool IsLive(size_t slot) const { return (live[slot / 64] >> (slot % 64)) & 1U; }
-        void SetLive(size_t slot, bool on) {
-            const uint64_t bit = uint64_t{1} << (slot % 64);
-            live[slot / 64] = on ? (live[slot / 64] | bit) : (live[slot / 64] & ~bit);
+        static bool Bit(const std::vector<uint64_t>& bits, size_t slot) {
+            return (bits[slot / 64] >> (slot % 64)) & 1U;
         }
+        static void SetBit(std::vector<uint64_t>& bits, size_t slot, bool on) {
+            const uint64_t bit = uint64_t{1} << (slot % 64);
+            bits[slot / 64] = on ? (bits[slot / 64] | bit) : (bits[slot / 64] & ~bit);
+        }
+        bool IsLive(size_t slot) const { return Bit(live, slot); }
+        void SetLive(size_t slot, bool on) { SetBit(live, slot, on); }
     };
 
     static bool StartsAfter(const char* address, const std::unique_ptr<Chunk>& chunk) {
@@ -171,6 +198,7 @@ private:
         const size_t capacity = std::clamp(capacity_, kFirstChunkObjects, kLargestChunkObjects);
         auto chunk = std::make_unique<Chunk>();
         chunk->live.assign((capacity + 63) / 64, 0);
+        chunk->marked.assign((capacity + 63) / 64, 0);
         chunk->capacity = capacity;
         chunks_.reserve(chunks_.size() + 1);
         withRoom_.reserve(withRoom_.size() + 1);

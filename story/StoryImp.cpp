@@ -73,6 +73,7 @@ template <class Imp> Imp* CStoryImp::CreateIndexed() {
         while (!kind.index.Insert(made->GetID(), made)) {
             made->SetID(TAVRO::Platform::NewGuid());
         }
+        kind.pool.SetMark(made, true);
     } catch (const std::exception&) {
         if (made != nullptr) {
             kind.pool.Destroy(made);
@@ -127,8 +128,9 @@ bool CStoryImp::FindObject(GUID id, IObject** out) {
 }
 
 // An object is deleted only when it is a live object of this store indexed under its own id.
-// The pool answers the first part without calling into the object, so a pointer to an object
-// destroyed before (or never made here) is refused safely.
+// The pool answers both parts without calling into the object (an object is marked exactly while
+// its index holds it), so a pointer to an object destroyed before (or never made here) is refused
+// safely.
 template <class Imp, class Interface, class RemoveChildren>
 bool CStoryImp::DeleteIndexed(Interface* object, RemoveChildren removeChildren) {
     if (object == nullptr) {
@@ -139,11 +141,15 @@ bool CStoryImp::DeleteIndexed(Interface* object, RemoveChildren removeChildren) 
     if (mine == nullptr || static_cast<Interface*>(mine) != object) {
         return false;
     }
-    const size_t pos = kind.index.Locate(mine->GetID());
-    if (pos == GuidIndex<Imp>::kNotFound || kind.index.At(pos) != mine) {
+    if (!kind.pool.IsMarked(mine)) {
         return false;
     }
-    kind.index.EraseAt(pos);
+    kind.pool.SetMark(mine, false);
+    if (deleteAllDepth_ > 0) {
+        ++kind.staleEntries;
+    } else {
+        kind.index.Erase(mine->GetID());
+    }
     // A failed cascade leaves the object out of its index but alive; the pool destroys it with
     // the store.
     if (!removeChildren(*mine)) {
@@ -192,23 +198,72 @@ bool CStoryImp::DeleteCameraPathSample(ICameraPathSample* sample) {
     return DeleteIndexed<CCameraPathSampleImp>(sample, NoChildren<CCameraPathSampleImp>);
 }
 
+// The entries left by deletions that already ran in this delete-all go first, so that the
+// snapshot holds indexed objects only.
+template <class Imp> void CStoryImp::DropStaleEntries() {
+    Kind<Imp>& kind = KindOf<Imp>();
+    if (kind.staleEntries == 0) {
+        return;
+    }
+    if (kind.staleEntries == kind.index.Size()) {
+        kind.index.Clear();
+    } else {
+        // No object was made since the entries went stale, so a destroyed object's storage holds
+        // no live object, let alone a marked one.
+        kind.index.RetainIf([&kind](Imp* object) { return kind.pool.IsMarked(object); });
+    }
+    kind.staleEntries = 0;
+}
+
+template <class Imp> std::vector<Imp*> CStoryImp::IndexedInOrder() {
+    DropStaleEntries<Imp>();
+    return KindOf<Imp>().index.InOrder();
+}
+
+// Marks a delete-all operation running; when the outermost one ends, the entries of the objects
+// deleted meanwhile leave their indices.
+class CStoryImp::DeleteAllScope {
+public:
+    explicit DeleteAllScope(CStoryImp& store) : store_(store) { ++store_.deleteAllDepth_; }
+    ~DeleteAllScope() {
+        if (--store_.deleteAllDepth_ == 0) {
+            store_.DropStaleEntries<CDataCameraPathPointImp>();
+            store_.DropStaleEntries<CDataCameraPathImp>();
+            store_.DropStaleEntries<CDataCaptionsImp>();
+            store_.DropStaleEntries<CDataCaptionsStreamImp>();
+            store_.DropStaleEntries<CDataTimeWindowImp>();
+            store_.DropStaleEntries<CDataChannelImp>();
+            store_.DropStaleEntries<CDataStoryImp>();
+            store_.DropStaleEntries<CCameraPathSampleImp>();
+        }
+    }
+    DeleteAllScope(const DeleteAllScope&) = delete;
+    DeleteAllScope& operator=(const DeleteAllScope&) = delete;
+
+private:
+    CStoryImp& store_;
+};
+
 bool CStoryImp::DeleteAllCameraPaths() {
+    const DeleteAllScope scope(*this);
     bool all = true;
-    for (CDataCameraPathImp* path : paths_.index.InOrder()) {
+    for (CDataCameraPathImp* path : IndexedInOrder<CDataCameraPathImp>()) {
         all = DeleteCameraPath(path, true) && all;
     }
     return all;
 }
 
 bool CStoryImp::DeleteAllCaptionsStreams() {
+    const DeleteAllScope scope(*this);
     bool all = true;
-    for (CDataCaptionsStreamImp* stream : streams_.index.InOrder()) {
+    for (CDataCaptionsStreamImp* stream : IndexedInOrder<CDataCaptionsStreamImp>()) {
         all = DeleteCaptionsStream(stream, true) && all;
     }
     return all;
 }
 
 bool CStoryImp::DeleteAllPathsAndStreams() {
+    const DeleteAllScope scope(*this);
     if (!DeleteAllCaptionsStreams()) {
         return false;
     }
@@ -216,6 +271,7 @@ bool CStoryImp::DeleteAllPathsAndStreams() {
 }
 
 bool CStoryImp::DeleteAll() {
+    const DeleteAllScope scope(*this);
     CDataStoryBookImp* book = Book();
     if (book == nullptr || !book->RemoveAllStories()) {
         return false;
@@ -224,7 +280,7 @@ bool CStoryImp::DeleteAll() {
         return false;
     }
     bool all = true;
-    for (CCameraPathSampleImp* sample : samples_.index.InOrder()) {
+    for (CCameraPathSampleImp* sample : IndexedInOrder<CCameraPathSampleImp>()) {
         all = DeleteCameraPathSample(sample) && all;
     }
     return all;
@@ -244,16 +300,20 @@ template <class Imp> bool CStoryImp::InsertLoaded(Imp* object) {
         return false;
     }
     try {
-        return kind.index.Insert(object->GetID(), object);
+        if (!kind.index.Insert(object->GetID(), object)) {
+            return false;
+        }
     } catch (const std::exception&) {
         return false;
     }
+    kind.pool.SetMark(object, true);
+    return true;
 }
 
 template <class Imp> void CStoryImp::Discard(Imp* object) {
     Kind<Imp>& kind = KindOf<Imp>();
     if (object == nullptr || kind.pool.LiveObjectAt(object) != object ||
-        kind.index.Find(object->GetID()) == object) {
+        kind.pool.IsMarked(object)) {
         return;
     }
     kind.pool.Destroy(object);

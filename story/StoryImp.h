@@ -15,8 +15,13 @@ namespace TAVRO::APP::System {
 // id (eight indices, walked in GUID order), finds the objects that others refer to by id,
 // deletes objects with or without their children, and owns the single story book.
 //
-// Every object of a kind lives in that kind's pool; the index maps ids to the indexed ones. An
-// object whose cascading delete failed has left its index but stays in the pool, unreachable.
+// Every object of a kind lives in that kind's pool; the index maps ids to the indexed ones, which
+// the pool marks. An object whose cascading delete failed has left its index but stays in the
+// pool, unreachable.
+//
+// The delete-all operations leave the objects they delete in their index, unmarked, and drop all
+// those entries at once when the outermost of them ends: a million points then cost one clearing
+// of the points index instead of a million removals. Nothing looks an id up in the meantime.
 // Destroying the store (at library unload) destroys every object of every pool, and the book.
 class CStoryImp : public IStory {
 public:
@@ -86,11 +91,15 @@ private:
     template <class Imp> struct Kind {
         ObjectPool<Imp> pool;
         GuidIndex<Imp> index;
+        size_t staleEntries = 0; // entries of objects deleted during the running delete-all
     };
+    class DeleteAllScope;
     template <class Imp> Kind<Imp>& KindOf();
     template <class Imp> Imp* CreateIndexed();
     template <class Imp, class Interface, class RemoveChildren>
     bool DeleteIndexed(Interface* object, RemoveChildren removeChildren);
+    template <class Imp> void DropStaleEntries();
+    template <class Imp> std::vector<Imp*> IndexedInOrder();
 
     Kind<CDataCameraPathPointImp> points_;
     Kind<CDataCameraPathImp> paths_;
@@ -101,6 +110,7 @@ private:
     Kind<CDataStoryImp> stories_;
     Kind<CCameraPathSampleImp> samples_;
     std::unique_ptr<CDataStoryBookImp> book_;
+    int deleteAllDepth_ = 0;
 };
 
 } // namespace TAVRO::APP::System

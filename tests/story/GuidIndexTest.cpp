@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <random>
 #include <vector>
@@ -59,6 +60,66 @@ TEST(GuidIndex, AgreesWithOrderedMapUnderInsertAndErase) {
         expected.push_back(entry.second);
     }
     EXPECT_EQ(index.InOrder(), expected);
+}
+
+// Dropping entries in bulk, by a predicate and all at once, leaves an index that agrees with the
+// map and goes on inserting and erasing in the table it kept.
+TEST(GuidIndex, RetainIfAndClearKeepAgreeingWithOrderedMap) {
+    std::mt19937_64 random(11);
+    std::vector<int> objects(4000);
+    GuidIndex<int> index;
+    std::map<GUID, int*, GuidOrder> reference;
+    auto fill = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const GUID id = MakeGuid(static_cast<uint32_t>(random() % 3), random());
+            int* object = &objects[random() % objects.size()];
+            ASSERT_EQ(index.Insert(id, object), reference.emplace(id, object).second);
+        }
+    };
+    auto agree = [&] {
+        ASSERT_EQ(index.Size(), reference.size());
+        for (const auto& [id, object] : reference) {
+            ASSERT_EQ(index.Find(id), object);
+        }
+        std::vector<int*> expected;
+        for (const auto& entry : reference) {
+            expected.push_back(entry.second);
+        }
+        ASSERT_EQ(index.InOrder(), expected);
+    };
+    const auto inFirstHalf = [&](int* object) { return object < &objects[objects.size() / 2]; };
+    struct Step {
+        const char* what;
+        int inserts;
+        bool clear;
+    };
+    const Step steps[] = {{"retain after filling", 3000, false},
+                          {"retain after refilling what remained", 1000, false},
+                          {"clear", 0, true},
+                          {"retain after filling the cleared table", 3000, false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        fill(step.inserts);
+        if (step.clear) {
+            index.Clear();
+            reference.clear();
+            EXPECT_TRUE(index.Empty());
+            EXPECT_EQ(index.Find(MakeGuid(0, 0)), nullptr);
+        } else {
+            index.RetainIf(inFirstHalf);
+            for (auto entry = reference.begin(); entry != reference.end();) {
+                entry = inFirstHalf(entry->second) ? std::next(entry) : reference.erase(entry);
+            }
+        }
+        agree();
+        // Single erasures still find what they move.
+        for (int i = 0; i < 50 && !reference.empty(); ++i) {
+            const GUID id = reference.begin()->first;
+            ASSERT_TRUE(index.Erase(id));
+            reference.erase(reference.begin());
+        }
+        agree();
+    }
 }
 
 TEST(GuidIndex, OrdersData4ByItsMostSignificantByteFirst) {

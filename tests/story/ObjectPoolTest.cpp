@@ -31,6 +31,27 @@ TEST(ObjectPool, KnowsItsLiveObjectsWithoutReadingAddresses) {
     EXPECT_EQ(pool.LiveCount(), 1u);
 }
 
+// A mark belongs to one live object: new objects, destroyed ones and foreign addresses have none.
+TEST(ObjectPool, MarksStayWithTheirLiveObjects) {
+    ObjectPool<Counted> pool;
+    Counted* marked = pool.Make();
+    Counted* plain = pool.Make();
+    EXPECT_FALSE(pool.IsMarked(marked));
+    pool.SetMark(marked, true);
+    EXPECT_TRUE(pool.IsMarked(marked));
+    EXPECT_FALSE(pool.IsMarked(plain));
+    Counted outside;
+    EXPECT_FALSE(pool.IsMarked(&outside));
+    pool.SetMark(plain, true);
+    pool.SetMark(plain, false);
+    EXPECT_FALSE(pool.IsMarked(plain));
+    pool.Destroy(marked);
+    EXPECT_FALSE(pool.IsMarked(marked));
+    Counted* reused = pool.Make(); // takes the destroyed object's block
+    EXPECT_EQ(reused, marked);
+    EXPECT_FALSE(pool.IsMarked(reused));
+}
+
 TEST(ObjectPool, ReusesBlocksAndReleasesEmptyChunks) {
     const int before = Counted::alive;
     ObjectPool<Counted> pool;

@@ -237,6 +237,42 @@ TEST_F(StoryStore, DeleteAllEmptiesTheBookPathsStreamsAndSamples) {
     EXPECT_TRUE(store->DeleteChannel(looseChannel, true));
 }
 
+// What DeleteAll deletes leaves the indices; what it keeps (unlisted objects, a path whose cascade
+// failed on a point listed twice) keeps its entry or stays out of the index as before.
+TEST_F(StoryStore, DeleteAllUnindexesExactlyWhatItDeletes) {
+    IStory::IDataCameraPath* whole = store->CreateCameraPath();
+    IStory::IDataCameraPathPoint* first = store->CreateCameraPathPoint();
+    IStory::IDataCameraPathPoint* second = store->CreateCameraPathPoint();
+    whole->InsertPoint(0, first);
+    whole->InsertPoint(1, second);
+    IStory::IDataCameraPath* twice = store->CreateCameraPath();
+    IStory::IDataCameraPathPoint* repeated = store->CreateCameraPathPoint();
+    twice->InsertPoint(0, repeated);
+    twice->InsertPoint(1, repeated);
+    IStory::IDataCameraPathPoint* loose = store->CreateCameraPathPoint();
+    const GUID gonePoints[] = {first->GetID(), second->GetID(), repeated->GetID()};
+    const GUID gonePaths[] = {whole->GetID(), twice->GetID()};
+
+    EXPECT_FALSE(store->DeleteAll()); // the second deletion of the repeated point fails
+    for (const GUID& id : gonePoints) {
+        EXPECT_FALSE(PointIndexed(id));
+    }
+    for (const GUID& id : gonePaths) {
+        EXPECT_FALSE(PathIndexed(id));
+    }
+    EXPECT_EQ(store->PointIndex().Find(loose->GetID()), loose);
+    EXPECT_FALSE(store->DeleteCameraPath(twice, true)); // out of its index, not destroyed
+    EXPECT_EQ(twice->GetPointCount(), 0);
+
+    // The index goes on working: new objects are found, the loose point deletes once.
+    IStory::IDataCameraPathPoint* fresh = store->CreateCameraPathPoint();
+    EXPECT_EQ(store->PointIndex().Find(fresh->GetID()), fresh);
+    EXPECT_TRUE(store->DeleteCameraPathPoint(loose, true));
+    EXPECT_FALSE(store->DeleteCameraPathPoint(loose, true));
+    EXPECT_TRUE(store->DeleteCameraPathPoint(fresh, true));
+    EXPECT_TRUE(store->DeleteAll());
+}
+
 TEST_F(StoryStore, FailingStreamDeletionStopsBeforeThePaths) {
     IStory::IDataCaptionsStream* broken = store->CreateCaptionsStream();
     TAVRO::Test::ForeignCaptions foreign(GUID{8, 8, 8, {}});
