@@ -5,6 +5,7 @@
 #include <TAVRO/PLATFORM/SystemError.h>
 
 #include "platform/ChildProcess.h"
+#include "support/FileModes.h"
 #include "support/ScratchDirectory.h"
 #include "support/WholeFile.h"
 
@@ -30,12 +31,6 @@ using TAVRO::Platform::FileReplacement;
 using TAVRO::Platform::FileStatus;
 namespace fs = std::filesystem;
 
-unsigned ModeOf(const std::string& path) {
-    struct stat info {};
-    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
-}
-
 // Replaces `target` by `content` in one go; the problem, or "" on success.
 std::string Replace(const std::string& target, const std::string& content, int waitMs = 0) {
     FileReplacement replacement(target);
@@ -49,16 +44,6 @@ std::string Replace(const std::string& target, const std::string& content, int w
     status = replacement.Commit();
     return status.ok ? "" : status.problem;
 }
-
-// Sets the umask for one test.
-class ScopedUmask {
-public:
-    explicit ScopedUmask(mode_t mask) : old_(umask(mask)) {}
-    ~ScopedUmask() { umask(old_); }
-
-private:
-    mode_t old_;
-};
 
 TEST(FileReplacement, ANewFileGetsWhatTheUmaskLeavesAndNothingElseStays) {
     ScratchDirectory dir;

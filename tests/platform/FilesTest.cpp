@@ -2,6 +2,7 @@
 #include <TAVRO/PLATFORM/Files.h>
 
 #include "platform/ScopedEnvironment.h"
+#include "support/FileModes.h"
 #include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
@@ -17,22 +18,6 @@ namespace TAVRO::Test {
 namespace {
 
 using namespace TAVRO::Platform;
-
-// Sets the process umask for one scope.
-class ScopedUmask {
-public:
-    explicit ScopedUmask(mode_t mask) : previous_(umask(mask)) {}
-    ~ScopedUmask() { umask(previous_); }
-
-private:
-    mode_t previous_;
-};
-
-mode_t ModeOf(const std::string& path) {
-    struct stat info {};
-    EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
-}
 
 TEST(FilesTest, ExistenceRegularFilesAndDeletion) {
     ScratchDirectory scratch;

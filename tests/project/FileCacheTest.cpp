@@ -4,10 +4,8 @@
 #include "ProjectTestSupport.h"
 
 #include "project/ProjectConstants.h"
+#include "support/FileSizeLimit.h"
 
-#include <csignal>
-
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace TAVRO::Test {
@@ -15,29 +13,6 @@ namespace {
 
 using testing::_;
 using testing::Return;
-
-// While it lives, no file of the process can grow beyond `bytes`, the way a full disk stops a
-// write: the write that would pass the limit fails instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldSignal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldSignal_)(int) = SIG_DFL;
-};
 
 class FileCacheTest : public ProjectTest {
 protected:
