@@ -5,9 +5,21 @@
 
 namespace TAVRO::APP::System {
 
+const CDataExtentionImp::ItemMap& CDataExtentionImp::Items() const {
+    static const ItemMap kNoItems;
+    return items_ ? *items_ : kNoItems;
+}
+
+CDataExtentionImp::ItemMap& CDataExtentionImp::Map() {
+    if (!items_) {
+        items_ = std::make_unique<ItemMap>();
+    }
+    return *items_;
+}
+
 bool CDataExtentionImp::SetItem(const ExtensionItem& item) {
     try {
-        items_.insert_or_assign(item.id, item);
+        Map().insert_or_assign(item.id, item);
     } catch (const std::exception&) {
         return false;
     }
@@ -18,8 +30,9 @@ bool CDataExtentionImp::GetItem(const GUID& id, ExtensionItem* out) {
     if (out == nullptr) {
         return false;
     }
-    const auto found = items_.find(id);
-    if (found == items_.end()) {
+    const ItemMap& items = Items();
+    const auto found = items.find(id);
+    if (found == items.end()) {
         return false;
     }
     try {
@@ -31,11 +44,11 @@ bool CDataExtentionImp::GetItem(const GUID& id, ExtensionItem* out) {
 }
 
 bool CDataExtentionImp::RemoveItem(const GUID& id) {
-    return items_.erase(id) != 0;
+    return items_ && items_->erase(id) != 0;
 }
 
 bool CDataExtentionImp::Clear() {
-    items_.clear();
+    items_.reset();
     return true;
 }
 
@@ -52,7 +65,10 @@ bool CDataExtentionImp::CopyFrom(IDataExtention* other) {
         return false;
     }
     try {
-        ItemMap copy = source->items_;
+        std::unique_ptr<ItemMap> copy;
+        if (!source->Items().empty()) {
+            copy = std::make_unique<ItemMap>(source->Items());
+        }
         items_.swap(copy);
     } catch (const std::exception&) {
         return false;
@@ -62,7 +78,7 @@ bool CDataExtentionImp::CopyFrom(IDataExtention* other) {
 
 bool CDataExtentionImp::InsertIfAbsent(ExtensionItem&& item) {
     const GUID id = item.id;
-    return items_.try_emplace(id, std::move(item)).second;
+    return Map().try_emplace(id, std::move(item)).second;
 }
 
 } // namespace TAVRO::APP::System

@@ -80,6 +80,14 @@ TEST(DataExtention, CopyFromReplacesEverythingByDeepCopies) {
     EXPECT_EQ(target.Items(), source.Items());
     source.Clear();
     EXPECT_EQ(target.Items().size(), 2u);
+    // An empty source empties the target, and the emptied extension takes items again.
+    ASSERT_TRUE(target.CopyFrom(&source));
+    EXPECT_TRUE(target.Items().empty());
+    ExtensionItem out;
+    EXPECT_FALSE(target.GetItem(Item(1, 1).id, &out));
+    EXPECT_FALSE(target.RemoveItem(Item(1, 1).id));
+    EXPECT_TRUE(target.SetItem(Item(4, 4)));
+    EXPECT_EQ(target.Items().size(), 1u);
 }
 
 TEST(DataExtention, CopyFromItselfNullOrForeign) {
