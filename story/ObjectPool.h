@@ -173,13 +173,21 @@ private:
 
     Chunk* ChunkContaining(const void* address) const {
         const auto* byte = static_cast<const char*>(address);
+        // Objects tend to be made, checked and destroyed in runs of one chunk.
+        if (lastFound_ != nullptr && byte >= lastFound_->begin && byte < lastFound_->end) {
+            return lastFound_;
+        }
         // Chunks are sorted by address: the candidate is the last one starting at or before it.
         const auto after = std::upper_bound(chunks_.begin(), chunks_.end(), byte, StartsAfter);
         if (after == chunks_.begin()) {
             return nullptr;
         }
         Chunk* chunk = std::prev(after)->get();
-        return byte < chunk->end ? chunk : nullptr;
+        if (byte >= chunk->end) {
+            return nullptr;
+        }
+        lastFound_ = chunk;
+        return chunk;
     }
 
     Chunk* ChunkWithRoom() {
@@ -224,12 +232,16 @@ private:
             std::upper_bound(chunks_.begin(), chunks_.end(), chunk->begin, StartsAfter) - 1;
         capacity_ -= chunk->capacity;
         --emptyChunks_;
+        if (lastFound_ == chunk) {
+            lastFound_ = nullptr;
+        }
         ::operator delete(chunk->begin);
         chunks_.erase(at);
     }
 
     std::vector<std::unique_ptr<Chunk>> chunks_; // sorted by address
     std::vector<Chunk*> withRoom_;               // chunks that may have a free block, newest last
+    mutable Chunk* lastFound_ = nullptr;         // the chunk ChunkContaining answered last
     size_t capacity_ = 0;                        // blocks in all chunks
     size_t emptyChunks_ = 0;
     size_t liveCount_ = 0;
