@@ -153,6 +153,19 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
     run->add_flag("--clear", options.reportClear,
                   "report what each of the host's clearing calls (project data, scene objects, "
                   "2D layers, 3D drawings) returned at the end of the run");
+    run->add_option("--new-story", options.newStoryName,
+                    "after the plug-ins worked, add a new empty story of this name to the story "
+                    "book (saved with the project)")
+        ->type_name("NAME")
+        ->check(CLI::Validator(
+            [](const std::string& name) {
+                return name.empty() ? std::string("the story name is empty") : std::string();
+            },
+            "NAME"));
+    run->add_option("--notify", options.notifyName,
+                    "after the plug-ins worked, tell the scene objects registered under this name "
+                    "(as picking that item would) and report the host's two flags")
+        ->type_name("NAME");
     OutputTexts runTexts;
     AddOutputOptions(*run, options, runTexts);
 

@@ -30,6 +30,8 @@ struct HostOptions {
     std::string framesDirectory; // --frames: where the flythrough's frames go
     double framesPerSecond = 10.0;
     bool reportClear = false; // --clear: report what each clearing entry point returned
+    std::string newStoryName; // --new-story: a story of that name added to the book
+    std::string notifyName;   // --notify: the scene objects matching that name are told
     unsigned viewFrames = 0;  // view --max-frames: stop after this many frames (0: at Esc)
 };
 

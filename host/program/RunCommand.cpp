@@ -9,6 +9,7 @@
 
 #include <TAVRO/APP/AppSystemTable.h>
 #include <TAVRO/APP/IError.h>
+#include <TAVRO/APP/IStory.h>
 #include <TAVRO/APP/ITVXAppManager.h>
 #include <TAVRO/APP/IToolsFromAppSys.h>
 #include <TAVRO/APP/PluginHelper.h>
@@ -94,6 +95,36 @@ bool ClearEverything(APP::IToolsFromAppSys& tools, bool report) {
     return good;
 }
 
+// --new-story: a story made through the host's entry point, named and appended to the book.
+bool AddNewStory(APP::IToolsFromAppSys& tools, const std::string& name) {
+    APP::System::IStory::IDataStory* story = tools.NewStory();
+    APP::AppSystemTable* table = APP::GetAppManager()->GetSystem();
+    APP::System::IStory::IDataStoryBook* book =
+        table != nullptr && table->pStory != nullptr ? table->pStory->GetStoryBook() : nullptr;
+    if (story == nullptr || book == nullptr || !story->SetName(name) ||
+        !book->InsertStory(static_cast<uint32_t>(book->GetStoryCount()), story)) {
+        HostComplains("the story \"" + name + "\" could not be made");
+        return false;
+    }
+    HostSays("story \"" + name + "\" added to the story book as " +
+             Platform::GuidToString(story->GetID()));
+    return true;
+}
+
+// --notify: what picking the item of that name does, with what the scene service answered.
+bool NotifyByName(APP::IToolsFromAppSys& tools, const std::string& name) {
+    bool flagA = false;
+    bool flagB = false;
+    if (!tools.NotifySceneObjectsByName(name, true, &flagA, &flagB)) {
+        HostComplains("the scene service could not tell the objects named \"" + name + "\"");
+        return false;
+    }
+    HostSays("scene objects named \"" + name +
+             "\": " + (flagA || flagB ? "matched" : "none matched") + " (flag A " +
+             (flagA ? "true" : "false") + ", flag B " + (flagB ? "true" : "false") + ")");
+    return true;
+}
+
 bool HasDisplay() {
     std::string display;
     return Platform::GetEnvironmentValue("DISPLAY", display) && !display.empty();
@@ -167,6 +198,12 @@ int RunCommand(const HostOptions& options) {
         }
         // A failed run keeps the old project file.
         projectGood = failures.empty();
+        if (projectGood && !options.newStoryName.empty()) {
+            projectGood = AddNewStory(tools, options.newStoryName);
+        }
+        if (projectGood && !options.notifyName.empty()) {
+            projectGood = NotifyByName(tools, options.notifyName);
+        }
         good = projectGood && good;
         good = WriteSceneOutputs(options, host) && good;
         if (viewing) {

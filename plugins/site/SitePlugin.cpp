@@ -13,12 +13,14 @@
 //
 // What it shows: I3DDrawTools (layers, textures, materials of several kinds, surface, line and
 // mesh drawings, multi-material meshes, model drawings, transforms with the scene origin),
-// I2DDrawTools (layers, text and camera elements), IScene's origin, ITools::TriangulatePolygon,
-// ICamera and a camera path sample.
+// I2DDrawTools (layers, text and camera elements), IScene's origin and a scene object whose
+// listener hears that the host picked the tower, ITools::TriangulatePolygon, ICamera and a
+// camera path sample.
 
 #include <TAVRO/APP/I2DDrawTools.h>
 #include <TAVRO/APP/I3DDrawTools.h>
 #include <TAVRO/APP/ICamera.h>
+#include <TAVRO/APP/IMessage.h>
 #include <TAVRO/APP/IScene.h>
 #include <TAVRO/APP/IStory.h>
 #include <TAVRO/APP/ITools.h>
@@ -114,6 +116,19 @@ App::ColourBytes Bytes(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     return colour;
 }
 
+// Hears that the host picked the tower (IToolsFromAppSys::NotifySceneObjectsByName with a name
+// that matches the tower's scene object, as `appsys-host run --notify tower` does).
+class TowerPickListener final : public App::IMessageHandler {
+public:
+    bool OnMessage(App::MessageRecord* message, const App::MessageListener*) override {
+        if (message->code == App::SCENE_OBJECT_MATCHED) {
+            std::printf("site: the tower was picked\n");
+            return true;
+        }
+        return false;
+    }
+};
+
 class CSitePlugin final : public TAVRO::APP::CAppPluginLogic {
 public:
     const char* PluginName() const override { return "site"; }
@@ -126,7 +141,12 @@ public:
                 "loading");
             return false;
         }
-        return true;
+        App::MessageListener listener;
+        listener.name = "site: tower picks";
+        listener.channels.push_back(App::APP_CHANNEL);
+        listener.handler = &pickListener_;
+        listenerId_ = listener.id;
+        return s.pMessage != nullptr && registration_.Register(s.pMessage, listener);
     }
 
     void OnHostRun(const TAVRO::APP::AppHostRunInfo&) override {
@@ -329,7 +349,23 @@ private:
             return false;
         }
         const std::vector<double> place = Placement(0, 0, 0, 0);
-        return Drawn(draw_->SetTransform(&id, place.data(), true), "tower");
+        if (!Drawn(draw_->SetTransform(&id, place.data(), true), "tower")) {
+            return false;
+        }
+        // The tower as a scene object: the host's name queries of "tower" or of its model's
+        // file name find it, and its listener is told.
+        App::SceneObjectRecord tower;
+        tower.id = TAVRO::Platform::NewGuid();
+        tower.listener = listenerId_;
+        tower.text1 = "tower";
+        tower.text3 = "tower";
+        tower.flagA = true;
+        tower.notify = true;
+        if (!System().pScene->AddSceneObject(&tower)) {
+            Problem("the tower could not be registered as a scene object");
+            return false;
+        }
+        return true;
     }
 
     // The tour's camera path, sampled every half second, as a line just above the ground. Camera
@@ -456,10 +492,14 @@ private:
     }
 
     App::I3DDrawTools* draw_ = nullptr;
+    TowerPickListener pickListener_;
+    GUID listenerId_{};
+    // After the handler: the listener leaves the bus before its handler goes.
+    TAVRO::APP::ListenerRegistration registration_;
 };
 
 } // namespace
 
 TAVRO_APP_DEFINE_PLUGIN(CSitePlugin, "site", "1.0",
                         "Draws a small site with 3D drawings, a model, labels and a snapshot",
-                        "I3DDrawTools I2DDrawTools ITools ICamera IStory")
+                        "I3DDrawTools I2DDrawTools ITools ICamera IStory IScene IMessage")

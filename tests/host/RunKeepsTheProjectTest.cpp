@@ -67,3 +67,43 @@ TEST(RunCommand, AProjectThatLosesItsStoryOnLoadIsNotSavedOver) {
 
 } // namespace
 } // namespace TAVRO::Test
+
+namespace TAVRO::Test {
+namespace {
+
+// `run --new-story NAME --save X`: the story the host made through its entry point is in the
+// book of the saved project, under its name; two runs on X keep both stories.
+TEST(RunCommand, ANewStoryIsSavedWithTheProject) {
+    TAVRO::Test::ScratchDirectory dir;
+    const std::string plugins = dir.File("plugins");
+    std::filesystem::create_directory(plugins);
+    TAVRO::Test::WriteWholeFile(plugins + "/TAVRO.APP", {});
+    const std::string project = dir.File("p.tvxp");
+    ASSERT_EQ(TAVRO::Test::RunProgram({TAVRO_WITH_DISPLAY, TAVRO_HOST_PROGRAM, "run", "--plugins",
+                                       plugins, "--new-story", "Plan A", "--save", project}),
+              0);
+    ASSERT_EQ(TAVRO::Test::RunProgram({TAVRO_WITH_DISPLAY, TAVRO_HOST_PROGRAM, "run", "--plugins",
+                                       plugins, "--load", project, "--new-story", "Plan B",
+                                       "--save", project}),
+              0);
+    EXPECT_NE(TAVRO::Test::RunProgram(
+                  {TAVRO_HOST_PROGRAM, "run", "--plugins", plugins, "--new-story", ""}),
+              0)
+        << "an empty name is refused";
+
+    BoundHost bound;
+    GUID loadedId{};
+    ASSERT_TRUE(TAVRO::Host::LoadProjectIntoHost(project, nullptr, bound.Host(), BoundHost::Tools(),
+                                                 loadedId)
+                    .ok);
+    auto* book = TAVRO::APP::SingleInstance<TAVRO::APP::System::CStoryImp>::Get()->GetStoryBook();
+    ASSERT_EQ(book->GetStoryCount(), 2);
+    TAVRO::APP::System::IStory::IDataStory* story = nullptr;
+    ASSERT_TRUE(book->GetStory(0, &story));
+    EXPECT_EQ(story->GetName(), "Plan A");
+    ASSERT_TRUE(book->GetStory(1, &story));
+    EXPECT_EQ(story->GetName(), "Plan B");
+}
+
+} // namespace
+} // namespace TAVRO::Test
