@@ -8,6 +8,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace TAVRO::Host {
@@ -51,6 +53,17 @@ CLI::Option* AddPluginOptions(CLI::App& command, HostOptions& options) {
     return plugins;
 }
 
+// CLI::Range lets NaN through (every comparison with it is false); infinities are refused with
+// the same words.
+const CLI::Validator kFramesPerSecond(
+    [](std::string& text) {
+        double value = 0.0;
+        const bool inRange = CLI::detail::lexical_cast(text, value) && std::isfinite(value) &&
+                             value >= 0.01 && value <= 1000.0;
+        return inRange ? std::string() : "Value " + text + " not in range 0.01 to 1000";
+    },
+    "FLOAT in [0.01 - 1000]");
+
 // What run and view show of the scene once the plug-ins worked.
 struct OutputTexts {
     std::string size;
@@ -69,14 +82,16 @@ void AddOutputOptions(CLI::App& command, HostOptions& options, OutputTexts& text
         ->type_name("STORY-ID");
     command
         .add_option("--frames", options.framesDirectory,
-                    "folder for the flythrough's frames (frame-00000.png, ...) and its "
-                    "contact-sheet.png; made when missing")
+                    "folder for the flythrough's frames (frame-00000.png, ...; earlier frames "
+                    "of that name are removed first) and its contact-sheet.png (at most 100 "
+                    "frames chosen evenly, the first and the last among them, each at most 200 "
+                    "pixels a side); made when missing")
         ->type_name("DIR");
     command
         .add_option("--fps", options.framesPerSecond,
                     "frames per second of story time in the flythrough (default 10)")
         ->type_name("N")
-        ->check(CLI::Range(0.01, 1000.0));
+        ->check(kFramesPerSecond);
 }
 
 bool Refuse(const std::string& text, int& exitCode) {
@@ -85,13 +100,29 @@ bool Refuse(const std::string& text, int& exitCode) {
     return false;
 }
 
-// "1280x720" into width and height, each 1 to the largest picture side.
+// One side of "WxH": only digits, 1 to the largest picture side.
+bool ParseSide(const std::string& digits, unsigned& side) {
+    if (digits.empty()) {
+        return false;
+    }
+    unsigned long value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = std::min<unsigned long>(value * 10 + unsigned(c - '0'), kMaxPictureSide + 1ul);
+    }
+    side = static_cast<unsigned>(value);
+    return side >= 1 && side <= kMaxPictureSide;
+}
+
+// "1280x720" into width and height: digits, 'x', digits and nothing else.
 bool ParseSize(const std::string& text, HostOptions& options) {
+    const std::size_t x = text.find('x');
     unsigned width = 0;
     unsigned height = 0;
-    char end = 0;
-    if (std::sscanf(text.c_str(), "%5ux%5u%c", &width, &height, &end) != 2 || width == 0 ||
-        height == 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
+    if (x == std::string::npos || !ParseSide(text.substr(0, x), width) ||
+        !ParseSide(text.substr(x + 1), height)) {
         return false;
     }
     options.pictureWidth = width;
@@ -174,15 +205,15 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
                 "the scene in a window: drag with the left button to orbit, the right button "
                 "to pan, the wheel to zoom; R resets the view, N steps along the story's camera "
                 "path, Esc quits (needs an X display)");
-    AddPluginOptions(*view, options);
+    AddPluginOptions(*view, options)->required();
     view->add_option("-l,--load", options.loadPath, "project file to load before the plug-ins work")
         ->type_name("FILE")
         ->check(kExistingFile);
     view->add_option("--max-frames", options.viewFrames,
                      "close the window after this many frames (default: only at Esc)")
         ->type_name("N");
-    OutputTexts viewTexts;
-    view->add_option("--story", viewTexts.flythrough,
+    std::string viewStory;
+    view->add_option("--story", viewStory,
                      "the story whose camera path N steps along (default: the first story with "
                      "a camera channel)")
         ->type_name("STORY-ID");
@@ -216,13 +247,11 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
     if (run->parsed() && !ApplyOutputTexts(runTexts, options, exitCode)) {
         return false;
     }
-    if (view->parsed() && !viewTexts.flythrough.empty() &&
-        !Platform::GuidFromString(viewTexts.flythrough, options.flythroughStory)) {
-        return Refuse("--story: not a story id in registry form: " + viewTexts.flythrough,
-                      exitCode);
-    }
-    if (view->parsed() && !viewTexts.flythrough.empty()) {
-        options.hasFlythroughStory = true;
+    if (view->parsed() && !viewStory.empty()) {
+        if (!Platform::GuidFromString(viewStory, options.viewStory)) {
+            return Refuse("--story: not a story id in registry form: " + viewStory, exitCode);
+        }
+        options.hasViewStory = true;
     }
     if (plugins->parsed() && options.inspectDirectory.empty() && options.pluginDirectory.empty()) {
         std::fprintf(stderr, "plugins: --plugins DIR (or --inspect DIR) is required\n");

@@ -33,6 +33,10 @@ struct HostOptions {
     std::string newStoryName; // --new-story: a story of that name added to the book
     std::string notifyName;   // --notify: the scene objects matching that name are told
     unsigned viewFrames = 0;  // view --max-frames: stop after this many frames (0: at Esc)
+
+    // view --story: the story whose camera path N steps along; no flythrough, no frames.
+    bool hasViewStory = false;
+    GUID viewStory = Platform::kNullGuid;
 };
 
 } // namespace TAVRO::Host

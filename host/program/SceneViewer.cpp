@@ -6,6 +6,7 @@
 #include <TAVRO/APP/ICamera.h>
 #include <TAVRO/APP/IStory.h>
 #include <TAVRO/APP/ITVXAppManager.h>
+#include <TAVRO/PLATFORM/Guid.h>
 
 #include <OGRE/OgreRenderWindow.h>
 #include <OGRE/OgreRoot.h>
@@ -95,14 +96,8 @@ StoryService::IDataChannel* CameraChannelOf(StoryService::IDataStory* story) {
     return nullptr;
 }
 
-// The camera channel N steps along: the named story's, or the first story's that has one.
-StoryService::IDataChannel* ChannelToStep(const HostOptions& options, StoryService& store) {
-    if (options.hasFlythroughStory) {
-        APP::System::IObject* object = nullptr;
-        return store.FindObject(options.flythroughStory, &object)
-                   ? CameraChannelOf(APP::System::AsStory(object))
-                   : nullptr;
-    }
+// The first story in the book that has a camera channel, or null.
+StoryService::IDataChannel* FirstCameraChannel(StoryService& store) {
     StoryService::IDataStoryBook* book = store.GetStoryBook();
     for (int i = 0; book != nullptr && i < book->GetStoryCount(); ++i) {
         StoryService::IDataStory* story = nullptr;
@@ -137,7 +132,9 @@ public:
             return false;
         }
         camera_->GetCamera(&home_);
-        PrepareStorySteps();
+        if (!PrepareStorySteps()) {
+            return false;
+        }
         window->setHidden(false);
         HostSays("showing the scene: drag to orbit (left) or pan (right), wheel to zoom, R to "
                  "reset, N to step along the story, Esc to quit");
@@ -176,17 +173,45 @@ private:
         return true;
     }
 
-    void PrepareStorySteps() {
-        StoryService::IDataChannel* channel =
-            store_ != nullptr ? ChannelToStep(options_, *store_) : nullptr;
+    // The camera path N steps along: the --story's, which must exist and have a camera channel,
+    // or else the first story's that has one (none is fine: N then says so).
+    bool PrepareStorySteps() {
+        StoryService::IDataChannel* channel = nullptr;
+        if (options_.hasViewStory) {
+            const std::string id = Platform::GuidToString(options_.viewStory);
+            APP::System::IObject* object = nullptr;
+            StoryService::IDataStory* story =
+                store_ != nullptr && store_->FindObject(options_.viewStory, &object)
+                    ? APP::System::AsStory(object)
+                    : nullptr;
+            channel = CameraChannelOf(story);
+            if (story == nullptr || channel == nullptr) {
+                HostComplains("--story: " + (story == nullptr
+                                                 ? "there is no story " + id
+                                                 : "the story " + id + " has no camera channel"));
+                return false;
+            }
+        } else if (store_ != nullptr) {
+            channel = FirstCameraChannel(*store_);
+        }
         if (channel == nullptr) {
-            return;
+            return true;
         }
         sample_ = store_->CreateCameraPathSample("");
         if (sample_ != nullptr && !sample_->Build(channel)) {
             store_->DeleteCameraPathSample(sample_);
             sample_ = nullptr;
         }
+        if (options_.hasViewStory && sample_ == nullptr) {
+            HostComplains("--story: the camera channel of " +
+                          Platform::GuidToString(options_.viewStory) + " could not be sampled");
+            return false;
+        }
+        if (sample_ != nullptr) {
+            HostSays("N steps along a camera path of " + std::to_string(sample_->GetDuration()) +
+                     " s");
+        }
+        return true;
     }
 
     void StepAlongTheStory() {

@@ -63,6 +63,33 @@ TEST(CommandLine, PluginsListsWithTheSameDirectories) {
     EXPECT_FALSE(p.options.hasProjectId);
 }
 
+TEST(CommandLine, SizesAreDigitsXDigits) {
+    TAVRO::Test::ScratchDirectory dir;
+    const struct {
+        const char* text;
+        unsigned width, height;
+    } cases[] = {{"1x1", 1, 1}, {"960x540", 960, 540}, {"000005x05", 5, 5}};
+    for (const auto& c : cases) {
+        const Parsed p = Parse({"run", "-p", dir.Path(), "--size", c.text});
+        ASSERT_TRUE(p.goOn) << c.text << ": " << p.errors;
+        EXPECT_EQ(c.width, p.options.pictureWidth) << c.text;
+        EXPECT_EQ(c.height, p.options.pictureHeight) << c.text;
+    }
+}
+
+// The viewer's story only chooses the camera path its key steps along: no flythrough, no frames.
+TEST(CommandLine, ViewStoryIsNotAFlythrough) {
+    TAVRO::Test::ScratchDirectory dir;
+    const Parsed p =
+        Parse({"view", "-p", dir.Path(), "--story", "{0A1B2C3D-0000-4000-8000-00000000ABCD}"});
+    ASSERT_TRUE(p.goOn) << p.errors;
+    EXPECT_EQ(p.options.command, HostOptions::Command::View);
+    ASSERT_TRUE(p.options.hasViewStory);
+    EXPECT_EQ(p.options.viewStory.Data1, 0x0A1B2C3Du);
+    EXPECT_FALSE(p.options.hasFlythroughStory);
+    EXPECT_TRUE(p.options.framesDirectory.empty());
+}
+
 TEST(CommandLine, HelpEndsWithSuccess) {
     const Parsed p = Parse({"--help"});
     EXPECT_FALSE(p.goOn);
@@ -94,6 +121,28 @@ TEST(CommandLine, BadArgumentsAreRefusedWithTheReason) {
         // The file cache's own id: a project saved under it could not be loaded back.
         {{"run", "-p", dir.Path(), "--project-id", "{3FE287CC-6B48-4DC5-A769-AF9E616D1F28}"},
          "reserved"},
+        // A frame rate that no comparison can place: refused like any other out of range.
+        {{"run", "-p", dir.Path(), "--fps", "nan"}, "not in range 0.01 to 1000"},
+        {{"run", "-p", dir.Path(), "--fps", "inf"}, "not in range 0.01 to 1000"},
+        {{"run", "-p", dir.Path(), "--fps", "-inf"}, "not in range 0.01 to 1000"},
+        {{"run", "-p", dir.Path(), "--fps", "0"}, "not in range 0.01 to 1000"},
+        {{"run", "-p", dir.Path(), "--fps", "1001"}, "not in range 0.01 to 1000"},
+        {{"run", "-p", dir.Path(), "--fps", "ten"}, "not in range 0.01 to 1000"},
+        // A size is digits, 'x', digits and nothing else, each side in range.
+        {{"run", "-p", dir.Path(), "--size", "+5x5"}, "--size: expected WIDTHxHEIGHT"},
+        {{"run", "-p", dir.Path(), "--size", " 5x5"}, "--size: expected WIDTHxHEIGHT"},
+        {{"run", "-p", dir.Path(), "--size", "5x 5"}, "--size: expected WIDTHxHEIGHT"},
+        {{"run", "-p", dir.Path(), "--size", "5x5 "}, "--size: expected WIDTHxHEIGHT"},
+        {{"run", "-p", dir.Path(), "--size", "5x5x5"}, "--size: expected WIDTHxHEIGHT"},
+        {{"run", "-p", dir.Path(), "--size", "5X5"}, "--size: expected WIDTHxHEIGHT"},
+        {{"run", "-p", dir.Path(), "--size", "x5"}, "--size: expected WIDTHxHEIGHT"},
+        {{"run", "-p", dir.Path(), "--size", "5x"}, "--size: expected WIDTHxHEIGHT"},
+        {{"run", "-p", dir.Path(), "--size", "0x5"}, "--size: expected WIDTHxHEIGHT"},
+        {{"run", "-p", dir.Path(), "--size", "5x-5"}, "--size: expected WIDTHxHEIGHT"},
+        {{"run", "-p", dir.Path(), "--size", "5x99999999999999999999"},
+         "--size: expected WIDTHxHEIGHT"},
+        {{"view"}, "--plugins"},
+        {{"view", "-p", dir.Path(), "--story", "tour"}, "--story: not a story id"},
     };
     for (const auto& c : cases) {
         const Parsed p = Parse(c.args);
