@@ -6,15 +6,26 @@
 namespace TAVRO::Host {
 
 // A grid of small copies of a run of frames in one picture: the frames fill the cells row by row,
-// left to right, in the order they are added. The grid is as square as the frame count allows.
+// left to right, in the order they are added. The grid is as square as the cell count allows.
+// However long the run, the sheet stays small: it has at most kMaxCells cells, showing frames
+// chosen evenly over the run (the first and the last among them), each at most kMaxCellSide
+// pixels a side.
 class ContactSheet {
 public:
-    // A sheet for `frameCount` frames (at least 1), each cell `cellWidth` x `cellHeight` pixels
-    // (at least 1 each) with a thin dark border.
+    static constexpr unsigned kMaxCells = 100;
+    static constexpr unsigned kMaxCellSide = 256;
+
+    // A sheet for a run of `frameCount` frames (at least 1), each cell `cellWidth` x `cellHeight`
+    // pixels (each 1 to kMaxCellSide) with a thin dark border.
     ContactSheet(unsigned frameCount, unsigned cellWidth, unsigned cellHeight);
 
-    // Scales `frame` into the next free cell; frames beyond frameCount are ignored.
+    // Takes the run's next frame: scales it into the next free cell when it is one the sheet
+    // shows, else passes over it. Frames beyond frameCount are ignored.
     void Add(const Ogre::Image& frame);
+
+    // The index in the run of the frame that cell `cell` shows.
+    unsigned FrameOfCell(unsigned cell) const;
+    unsigned Cells() const { return cells_; }
 
     unsigned Columns() const { return columns_; }
     unsigned Rows() const { return rows_; }
@@ -24,11 +35,13 @@ private:
     static constexpr unsigned kBorder = 2;
 
     unsigned frameCount_;
+    unsigned cells_;
     unsigned cellWidth_;
     unsigned cellHeight_;
     unsigned columns_;
     unsigned rows_;
-    unsigned added_ = 0;
+    unsigned offered_ = 0; // frames of the run taken so far
+    unsigned added_ = 0;   // cells filled
     Ogre::Image sheet_;
 };
 

@@ -15,6 +15,7 @@
 #include <OGRE/OgreCamera.h>
 #include <OGRE/OgreViewport.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -29,13 +30,48 @@ using StoryService = APP::System::IStory;
 
 // The kind of a story channel whose time windows place camera paths.
 constexpr int kCameraChannel = 1;
-// The side of a contact sheet's cell, in pixels, for the longer side of the frame.
+// The side of a contact sheet's cell, in pixels, for the longer side of the frame (smaller
+// frames are not enlarged).
 constexpr unsigned kSheetCell = 200;
 
 std::string FramePath(const std::string& directory, std::size_t index) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%05zu.png", index);
     return (std::filesystem::path(directory) / name).string();
+}
+
+// True for the names FramePath gives: "frame-", five digits, ".png".
+bool IsFrameName(const std::string& name) {
+    constexpr std::size_t kDigits = 5;
+    if (name.size() != 6 + kDigits + 4 || name.compare(0, 6, "frame-") != 0 ||
+        name.compare(6 + kDigits, 4, ".png") != 0) {
+        return false;
+    }
+    return std::all_of(name.begin() + 6, name.begin() + 6 + kDigits,
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A reused frames folder would otherwise keep the extra frames of an earlier, longer flythrough.
+// Only regular files of the host's own naming are removed.
+bool RemoveEarlierFrames(const std::string& directory, std::string& error) {
+    std::error_code failure;
+    std::vector<std::filesystem::path> earlier;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, failure)) {
+        if (entry.is_regular_file() && IsFrameName(entry.path().filename().string())) {
+            earlier.push_back(entry.path());
+        }
+    }
+    for (const std::filesystem::path& path : earlier) {
+        if (!failure) {
+            std::filesystem::remove(path, failure);
+        }
+    }
+    if (failure) {
+        error = "the earlier frames in " + directory + " could not be removed (" +
+                failure.message() + ")";
+        return false;
+    }
+    return true;
 }
 
 Ogre::ColourValue Background(const HostScene& scene) {
@@ -134,10 +170,14 @@ bool FlyAndRender(const HostOptions& options, CReferenceHost& host,
                 std::to_string(kMaxFlythroughFrames) + " frames at this rate";
         return false;
     }
+    if (!RemoveEarlierFrames(options.framesDirectory, error)) {
+        return false;
+    }
     const unsigned longer = std::max(options.pictureWidth, options.pictureHeight);
+    const unsigned cell = std::min(kSheetCell, longer);
     ContactSheet sheet(static_cast<unsigned>(times.size()),
-                       std::max(1u, options.pictureWidth * kSheetCell / longer),
-                       std::max(1u, options.pictureHeight * kSheetCell / longer));
+                       std::max(1u, options.pictureWidth * cell / longer),
+                       std::max(1u, options.pictureHeight * cell / longer));
     FlythroughProgress progress(times.size());
     bool good = true;
     for (std::size_t i = 0; i < times.size() && good; ++i) {

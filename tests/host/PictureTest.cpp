@@ -111,6 +111,40 @@ TEST_F(PictureTest, ContactSheetPlacesFramesRowByRow) {
     EXPECT_NE(Ogre::ColourValue::Red, At(picture, 0, 0)) << "the border stays dark";
 }
 
+// A long run: the sheet shows frames chosen evenly, the first and the last among them, in cells
+// of a bounded size, so that its picture stays small however many frames there are.
+TEST_F(PictureTest, ContactSheetOfALongRunStaysSmall) {
+    constexpr unsigned kFrames = 1000;
+    ContactSheet sheet(kFrames, 1000, 800);
+    ASSERT_EQ(ContactSheet::kMaxCells, sheet.Cells());
+    EXPECT_EQ(0u, sheet.FrameOfCell(0));
+    EXPECT_EQ(kFrames - 1, sheet.FrameOfCell(sheet.Cells() - 1));
+    for (unsigned cell = 1; cell < sheet.Cells(); ++cell) {
+        EXPECT_LT(sheet.FrameOfCell(cell - 1), sheet.FrameOfCell(cell)) << "cell " << cell;
+    }
+    EXPECT_EQ(494u, sheet.FrameOfCell(49)) << "49 of 99 steps over 999 frames";
+    for (unsigned i = 0; i < kFrames; ++i) {
+        Ogre::Image frame(Ogre::PF_BYTE_RGBA, 16, 12);
+        frame.setTo(i == 0             ? Ogre::ColourValue::Red
+                    : i == kFrames - 1 ? Ogre::ColourValue::Blue
+                    : i == 494         ? Ogre::ColourValue::White
+                                       : Ogre::ColourValue::Green);
+        sheet.Add(frame);
+    }
+    const Ogre::Image& picture = sheet.Picture();
+    const unsigned side = ContactSheet::kMaxCellSide + 2;
+    EXPECT_EQ(10u, sheet.Columns());
+    EXPECT_EQ(10u, sheet.Rows());
+    EXPECT_EQ(2u + 10 * side, picture.getWidth()) << "cells are at most kMaxCellSide wide";
+    EXPECT_EQ(2u + 10 * side, picture.getHeight()) << "cells are at most kMaxCellSide high";
+    EXPECT_EQ(Ogre::ColourValue::Red, At(picture, 3, 3)) << "the first cell is the first frame";
+    EXPECT_EQ(Ogre::ColourValue::White, At(picture, 2 + 9 * side + 1, 2 + 4 * side + 1))
+        << "cell 49";
+    EXPECT_EQ(Ogre::ColourValue::Green, At(picture, 2 + 1 * side + 1, 3)) << "cell 1";
+    EXPECT_EQ(Ogre::ColourValue::Blue, At(picture, 2 + 9 * side + 1, 2 + 9 * side + 1))
+        << "the last cell is the last frame";
+}
+
 TEST_F(PictureTest, PngFileReadsBackAsWritten) {
     const fs::path path = Scratch() / "picture.png";
     Ogre::Image picture(Ogre::PF_BYTE_RGBA, 2, 2);

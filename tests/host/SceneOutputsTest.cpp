@@ -148,6 +148,61 @@ TEST_F(FlythroughTest, WritesOneFramePerStepFromTheFirstToTheLastPointAndASheet)
         << positions.seen.back();
 }
 
+// The contact sheet of a long flythrough has at most ContactSheet::kMaxCells cells, each no
+// larger than a frame: 601 frames of 8 x 6 give a 10 x 10 grid of 8 x 6 cells.
+TEST_F(FlythroughTest, TheSheetOfALongFlythroughIsBounded) {
+    TAVRO::Test::ScratchDirectory dir;
+    TAVRO::Host::HostOptions options;
+    options.hasFlythroughStory = true;
+    options.flythroughStory = StoryFlying({1, 2, 3}, {21, 2, 3});
+    options.framesDirectory = dir.File("frames");
+    options.framesPerSecond = 300.0;
+    options.pictureWidth = 8;
+    options.pictureHeight = 6;
+    std::string error;
+    ASSERT_TRUE(TAVRO::Host::CheckSceneOutputs(options, error)) << error;
+
+    ASSERT_TRUE(TAVRO::Host::WriteSceneOutputs(options, *host_));
+
+    EXPECT_EQ(602u, TAVRO::Test::DirectoryNames(options.framesDirectory).size())
+        << "601 frames and the sheet";
+    const std::string bytes = TAVRO::Test::ReadWholeFileText(dir.File("frames/contact-sheet.png"));
+    Ogre::DataStreamPtr stream(
+        OGRE_NEW Ogre::MemoryDataStream(const_cast<char*>(bytes.data()), bytes.size()));
+    Ogre::Image sheet;
+    sheet.load(stream, "png");
+    EXPECT_EQ(2u + 10 * (8 + 2), sheet.getWidth());
+    EXPECT_EQ(2u + 10 * (6 + 2), sheet.getHeight());
+}
+
+// Frames of an earlier, longer flythrough into the same folder go; other files stay.
+TEST_F(FlythroughTest, AReusedFolderKeepsNoEarlierFrames) {
+    TAVRO::Test::ScratchDirectory dir;
+    TAVRO::Host::HostOptions options;
+    options.hasFlythroughStory = true;
+    options.flythroughStory = StoryFlying({1, 2, 3}, {21, 2, 3});
+    options.framesDirectory = dir.File("frames");
+    options.framesPerSecond = 1.0;
+    options.pictureWidth = 8;
+    options.pictureHeight = 6;
+    std::filesystem::create_directories(options.framesDirectory);
+    for (const char* name : {"frame-00007.png", "frame-00007.png.txt", "frame-7.png",
+                             "frame-000070.png", "notes.png"}) {
+        std::ofstream(dir.File("frames/") + name) << "x";
+    }
+    std::filesystem::create_directory(dir.File("frames/frame-00009.png"));
+    std::string error;
+    ASSERT_TRUE(TAVRO::Host::CheckSceneOutputs(options, error)) << error;
+
+    ASSERT_TRUE(TAVRO::Host::WriteSceneOutputs(options, *host_));
+
+    EXPECT_EQ(
+        (std::vector<std::string>{"contact-sheet.png", "frame-00000.png", "frame-00001.png",
+                                  "frame-00002.png", "frame-00007.png.txt", "frame-000070.png",
+                                  "frame-00009.png", "frame-7.png", "notes.png"}),
+        TAVRO::Test::DirectoryNames(options.framesDirectory));
+}
+
 TEST_F(FlythroughTest, AnUnknownStoryWritesNothing) {
     TAVRO::Test::ScratchDirectory dir;
     TAVRO::Host::HostOptions options;
