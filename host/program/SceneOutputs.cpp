@@ -56,9 +56,12 @@ bool IsFrameName(const std::string& name) {
 bool RemoveEarlierFrames(const std::string& directory, std::string& error) {
     std::error_code failure;
     std::vector<std::filesystem::path> earlier;
-    for (const auto& entry : std::filesystem::directory_iterator(directory, failure)) {
-        if (entry.is_regular_file() && IsFrameName(entry.path().filename().string())) {
-            earlier.push_back(entry.path());
+    // Stepped with error codes: a folder that fails while being read is a failure, not a throw.
+    for (std::filesystem::directory_iterator entry(directory, failure), end;
+         !failure && entry != end; entry.increment(failure)) {
+        std::error_code notRegular;
+        if (entry->is_regular_file(notRegular) && IsFrameName(entry->path().filename().string())) {
+            earlier.push_back(entry->path());
         }
     }
     for (const std::filesystem::path& path : earlier) {
