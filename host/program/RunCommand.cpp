@@ -119,9 +119,9 @@ bool NotifyByName(APP::IToolsFromAppSys& tools, const std::string& name) {
         HostComplains("the scene service could not tell the objects named \"" + name + "\"");
         return false;
     }
-    HostSays("scene objects named \"" + name +
-             "\": " + (flagA || flagB ? "matched" : "none matched") + " (flag A " +
-             (flagA ? "true" : "false") + ", flag B " + (flagB ? "true" : "false") + ")");
+    // A record that matches with both flags clear cannot be told from no match.
+    HostSays("scene objects named \"" + name + "\": flag A " + (flagA ? "true" : "false") +
+             ", flag B " + (flagB ? "true" : "false"));
     return true;
 }
 
