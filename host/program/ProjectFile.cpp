@@ -60,13 +60,6 @@ ProjectFileResult SaveProjectFile(const std::string& path, const GUID& projectId
     }
     ProjectFileResult result;
     result.targetExisted = Platform::IsRegularFile(path);
-    // The story goes into the project first, so that one that cannot be written stops the save
-    // before the file is touched. (The project's save writes it again, after the plug-ins heard
-    // that the project is being saved.)
-    if (!tools.SaveStoryData()) {
-        result.error = "the story could not be written into the project";
-        return result;
-    }
     Platform::FileReplacement replacement(path);
     const Platform::FileStatus begun = replacement.Begin(kSaveLockWaitMilliseconds);
     if (!begun.ok) {

@@ -95,7 +95,8 @@ bool ClearEverything(APP::IToolsFromAppSys& tools, bool report) {
     return good;
 }
 
-// --new-story: a story made through the host's entry point, named and appended to the book.
+// --new-story: a story made through the host's entry point, named, appended to the book and
+// written into the project.
 bool AddNewStory(APP::IToolsFromAppSys& tools, const std::string& name) {
     APP::System::IStory::IDataStory* story = tools.NewStory();
     APP::AppSystemTable* table = APP::GetAppManager()->GetSystem();
@@ -108,6 +109,12 @@ bool AddNewStory(APP::IToolsFromAppSys& tools, const std::string& name) {
     }
     HostSays("story \"" + name + "\" added to the story book as " +
              Platform::GuidToString(story->GetID()));
+    // The story book goes into the project's story item at once, so that the project holds the
+    // new story even before (or without) a save.
+    if (!tools.SaveStoryData()) {
+        HostComplains("the story book could not be written into the project");
+        return false;
+    }
     return true;
 }
 
