@@ -116,19 +116,26 @@ protected:
         return story->GetID();
     }
 
+    // A flythrough from (1, 2, 3) to (21, 2, 3) into `frames`, at `fps` frames of w x h.
+    TAVRO::Host::HostOptions FlyingOptions(const std::string& frames, double fps, unsigned width,
+                                           unsigned height) {
+        TAVRO::Host::HostOptions options;
+        options.hasFlythroughStory = true;
+        options.flythroughStory = StoryFlying({1, 2, 3}, {21, 2, 3});
+        options.framesDirectory = frames;
+        options.framesPerSecond = fps;
+        options.pictureWidth = width;
+        options.pictureHeight = height;
+        return options;
+    }
+
     std::unique_ptr<TAVRO::Host::CReferenceHost> host_;
     Story* store_ = nullptr;
 };
 
 TEST_F(FlythroughTest, WritesOneFramePerStepFromTheFirstToTheLastPointAndASheet) {
     TAVRO::Test::ScratchDirectory dir;
-    TAVRO::Host::HostOptions options;
-    options.hasFlythroughStory = true;
-    options.flythroughStory = StoryFlying({1, 2, 3}, {21, 2, 3});
-    options.framesDirectory = dir.File("frames");
-    options.framesPerSecond = 2.0;
-    options.pictureWidth = 64;
-    options.pictureHeight = 48;
+    const TAVRO::Host::HostOptions options = FlyingOptions(dir.File("frames"), 2.0, 64, 48);
     std::string error;
     ASSERT_TRUE(TAVRO::Host::CheckSceneOutputs(options, error)) << error;
     CameraPositions positions;
@@ -152,13 +159,7 @@ TEST_F(FlythroughTest, WritesOneFramePerStepFromTheFirstToTheLastPointAndASheet)
 // larger than a frame: 601 frames of 8 x 6 give a 10 x 10 grid of 8 x 6 cells.
 TEST_F(FlythroughTest, TheSheetOfALongFlythroughIsBounded) {
     TAVRO::Test::ScratchDirectory dir;
-    TAVRO::Host::HostOptions options;
-    options.hasFlythroughStory = true;
-    options.flythroughStory = StoryFlying({1, 2, 3}, {21, 2, 3});
-    options.framesDirectory = dir.File("frames");
-    options.framesPerSecond = 300.0;
-    options.pictureWidth = 8;
-    options.pictureHeight = 6;
+    const TAVRO::Host::HostOptions options = FlyingOptions(dir.File("frames"), 300.0, 8, 6);
     std::string error;
     ASSERT_TRUE(TAVRO::Host::CheckSceneOutputs(options, error)) << error;
 
@@ -178,13 +179,7 @@ TEST_F(FlythroughTest, TheSheetOfALongFlythroughIsBounded) {
 // Frames of an earlier, longer flythrough into the same folder go; other files stay.
 TEST_F(FlythroughTest, AReusedFolderKeepsNoEarlierFrames) {
     TAVRO::Test::ScratchDirectory dir;
-    TAVRO::Host::HostOptions options;
-    options.hasFlythroughStory = true;
-    options.flythroughStory = StoryFlying({1, 2, 3}, {21, 2, 3});
-    options.framesDirectory = dir.File("frames");
-    options.framesPerSecond = 1.0;
-    options.pictureWidth = 8;
-    options.pictureHeight = 6;
+    const TAVRO::Host::HostOptions options = FlyingOptions(dir.File("frames"), 1.0, 8, 6);
     std::filesystem::create_directories(options.framesDirectory);
     for (const char* name : {"frame-00007.png", "frame-00007.png.txt", "frame-7.png",
                              "frame-000070.png", "notes.png"}) {
