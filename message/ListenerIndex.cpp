@@ -49,8 +49,8 @@ std::size_t ListenerIndex::GuidHash::operator()(const GUID& id) const {
 
 ListenerSlot ListenerIndex::MakeSlot(const MessageListener& listener) {
     ListenerSlot slot;
-    slot.handler = listener.handler;
     slot.filtersSenders = !listener.senders.empty();
+    slot.direct = slot.filtersSenders ? nullptr : listener.handler;
     slot.copy = std::make_unique<MessageListener>(listener);
     return slot;
 }
@@ -189,7 +189,7 @@ void ListenerIndex::MarkInArray(Channel& channel, unsigned level, const MessageL
                                });
     for (; it != slots.end() && it->copy->level == level && it->copy->id == id; ++it) {
         if (it->copy.get() == copy && !it->removed) {
-            it->handler = nullptr;
+            it->direct = nullptr;
             it->removed = true;
             ++channel.removedSlots;
             return;
@@ -240,7 +240,7 @@ void ListenerIndex::RemoveAll() {
     }
     // Copies may be in use further up the stack: mark them now, destroy them after the walk.
     auto mark = [](ListenerSlot& slot) {
-        slot.handler = nullptr;
+        slot.direct = nullptr;
         slot.removed = true;
     };
     for (auto& entry : channels_) {

@@ -17,13 +17,17 @@ namespace TAVRO::APP::System {
 // the walk over a channel is a walk over one small flat array; the copy itself is read only for
 // the filters a message or listener asks for.
 struct ListenerSlot {
-    // The copy's handler while the copy is live; null when it has none or has been removed.
-    IMessageHandler* handler = nullptr;
+    // The handler a delivery may call without reading the copy: the copy's handler while the
+    // copy is live and has no sender set; null otherwise (see Handler()).
+    IMessageHandler* direct = nullptr;
     std::unique_ptr<MessageListener> copy;
     // The copy has a sender set, so the message's sender must be looked up in it.
     bool filtersSenders = false;
     // Unregistered: receives nothing more, destroyed when no walk is running.
     bool removed = false;
+
+    // The copy's handler while the copy is live; null when it has none or has been removed.
+    IMessageHandler* Handler() const { return removed ? nullptr : copy->handler; }
 };
 
 // The copies of one channel that a dispatch walks, ordered by level, then by id in GUID order:

@@ -36,6 +36,9 @@ StopRule RuleOf(int32_t mode) {
 // by a handler to one of another rule, the walk to go on under that rule.
 enum class WalkEnd { Walked, Stopped, RuleChanged };
 
+// What the walk does after one copy: go on to the next, stop, or go on under another rule.
+enum class Step { Next, Stopped, RuleChanged };
+
 // Where a walk stands: the message's channel, that channel's copies (null before the first copy
 // of the channel is looked up) and the next copy among them.
 struct WalkPosition {
@@ -54,12 +57,20 @@ bool FilteredBySets(const ListenerSlot& slot, const MessageRecord& message) {
 
 // The sets are looked at only when the message has targets or the copy has senders.
 inline bool FilteredOut(const ListenerSlot& slot, const MessageRecord& message) {
-    // One test for both: `|` keeps it a single branch.
-    const bool hasTargets = !message.targets.empty();
-    if (Rarely(slot.filtersSenders | hasTargets)) {
+    if (Rarely(slot.filtersSenders || !message.targets.empty())) {
         return FilteredBySets(slot, message);
     }
     return false;
+}
+
+// Whether the message, as the last handler left it, can be delivered plainly: no observer, no
+// targets, and still the mode the walk follows. Computed without branches, so that the plain
+// walk tests it with one.
+inline bool IsPlain(const MessageRecord& message, int32_t mode) {
+    const uintptr_t unusual = reinterpret_cast<uintptr_t>(message.observer) |
+                              static_cast<uintptr_t>(message.targets.size()) |
+                              static_cast<uint32_t>(message.mode ^ mode);
+    return unusual == 0;
 }
 
 // A handler threw: the delivery counts as failed and not handled.
@@ -94,7 +105,7 @@ bool DeliverObserved(const ListenerSlot& slot, IMessageObserver* observer, Messa
     const MessageListener* copy = slot.copy.get();
     observer->BeforeDelivery(message, copy);
     bool handled = false;
-    if (IMessageHandler* handler = slot.handler) {
+    if (IMessageHandler* handler = slot.Handler()) {
         handled = CallHandler(handler, message, copy, result);
     }
     if (message->observer != nullptr) {
@@ -103,11 +114,102 @@ bool DeliverObserved(const ListenerSlot& slot, IMessageObserver* observer, Messa
     return handled;
 }
 
+// After a delivery: notes its answer and follows the mode as the handler left it (read here,
+// after the delivery, which is when it may have changed).
+template <StopRule rule>
+Step FollowMode(const MessageRecord& message, bool handled, Delivery& delivery) {
+    delivery.handled = handled;
+    if constexpr (rule == StopRule::AfterFirst) {
+        return Step::Stopped; // this copy was the first reached
+    }
+    const int32_t mode = message.mode;
+    if (Rarely(mode != delivery.mode)) {
+        delivery.mode = mode;
+        const StopRule now = RuleOf(mode);
+        if (now == StopRule::WhenHandled && handled) {
+            return Step::Stopped;
+        }
+        if (now != rule) {
+            return Step::RuleChanged;
+        }
+    }
+    if constexpr (rule == StopRule::WhenHandled) {
+        if (handled) {
+            return Step::Stopped;
+        }
+    }
+    return Step::Next;
+}
+
+// One copy, whatever the message and the copy hold: filters, observer and mode.
+template <StopRule rule>
+Step DeliverToSlot(const ListenerSlot& slot, MessageRecord* message, int32_t* result,
+                   Delivery& delivery) {
+    IMessageHandler* handler = slot.Handler();
+    if (handler == nullptr || FilteredOut(slot, *message)) {
+        return Step::Next;
+    }
+    if constexpr (rule == StopRule::AfterFirst) {
+        delivery.reached = true;
+    }
+    bool handled = false;
+    if (message->observer != nullptr) {
+        handled = DeliverObserved(slot, message->observer, message, result);
+    } else {
+        const MessageListener* copy = slot.copy.get();
+        handled = CallHandler(handler, message, copy, result);
+        // The handler may have given the message an observer.
+        if (message->observer != nullptr) {
+            message->observer->AfterDelivery(message, copy, handled);
+        }
+    }
+    return FollowMode<rule>(*message, handled, delivery);
+}
+
+// Delivers a plain message (see IsPlain) to the copies from `slot` on, as long as the next copy
+// has a direct handler and the message stays plain. Returns the next copy to look at; `step`
+// says whether the walk goes on. This is the walk of nearly every message, so it tests once
+// before and once after each handler.
+template <StopRule rule>
+const ListenerSlot* DeliverPlainly(const ListenerSlot* slot, const ListenerSlot* end,
+                                   MessageRecord* message, int32_t* result, Delivery& delivery,
+                                   Step& step) {
+    for (; slot != end; ++slot) {
+        IMessageHandler* handler = slot->direct;
+        if (Rarely(handler == nullptr)) {
+            break;
+        }
+        if constexpr (rule == StopRule::AfterFirst) {
+            delivery.reached = true;
+        }
+        const MessageListener* copy = slot->copy.get();
+        const bool handled = CallHandler(handler, message, copy, result);
+        if (Rarely(!IsPlain(*message, delivery.mode))) {
+            if (message->observer != nullptr) {
+                message->observer->AfterDelivery(message, copy, handled);
+            }
+            step = FollowMode<rule>(*message, handled, delivery);
+            return slot + 1;
+        }
+        delivery.handled = handled;
+        if constexpr (rule == StopRule::AfterFirst) {
+            step = Step::Stopped;
+            return slot + 1;
+        }
+        if constexpr (rule == StopRule::WhenHandled) {
+            if (handled) {
+                step = Step::Stopped;
+                return slot + 1;
+            }
+        }
+    }
+    return slot;
+}
+
 // Walks the channels of the message in its order and each channel's copies in delivery order,
 // from `at`, until the walk is done or the rule stops it. Handlers may change the message, so
-// its fields are read where they are used: the mode after each delivery (which is when it may
-// have changed) for the stop and for the next copy. The index keeps its arrays in place while a
-// walk runs.
+// its fields are read where they are used. The index keeps its arrays in place while a walk
+// runs.
 template <StopRule rule>
 WalkEnd DeliverToChannels(const ListenerIndex& index, MessageRecord* message, int32_t* result,
                           Delivery& delivery, WalkPosition& at) {
@@ -121,45 +223,24 @@ WalkEnd DeliverToChannels(const ListenerIndex& index, MessageRecord* message, in
         }
         const ListenerSlot* const begin = at.listeners->slots.data();
         const ListenerSlot* const end = begin + at.listeners->slots.size();
-        for (const ListenerSlot* slot = begin + at.slot; slot != end; ++slot) {
-            IMessageHandler* handler = slot->handler;
-            if (handler == nullptr || FilteredOut(*slot, *message)) {
-                continue;
+        const ListenerSlot* slot = begin + at.slot;
+        while (slot != end) {
+            Step step = Step::Next;
+            if (IsPlain(*message, delivery.mode)) {
+                slot = DeliverPlainly<rule>(slot, end, message, result, delivery, step);
             }
-            if constexpr (rule == StopRule::AfterFirst) {
-                delivery.reached = true; // and the stop: this copy is the last
+            // The copy the plain walk could not take, or the one after a delivery that left
+            // the message no longer plain.
+            if (step == Step::Next && slot != end) {
+                step = DeliverToSlot<rule>(*slot, message, result, delivery);
+                ++slot;
             }
-            bool handled = false;
-            if (Rarely(message->observer != nullptr)) {
-                handled = DeliverObserved(*slot, message->observer, message, result);
-            } else {
-                const MessageListener* copy = slot->copy.get();
-                handled = CallHandler(handler, message, copy, result);
-                // The handler may have given the message an observer.
-                if (Rarely(message->observer != nullptr)) {
-                    message->observer->AfterDelivery(message, copy, handled);
-                }
-            }
-            delivery.handled = handled;
-            if constexpr (rule == StopRule::AfterFirst) {
-                return WalkEnd::Stopped;
-            }
-            const int32_t mode = message->mode;
-            if (Rarely(mode != delivery.mode)) {
-                delivery.mode = mode;
-                const StopRule now = RuleOf(mode);
-                if (now == StopRule::WhenHandled && handled) {
+            if (Rarely(step != Step::Next)) {
+                if (step == Step::Stopped) {
                     return WalkEnd::Stopped;
                 }
-                if (now != rule) {
-                    at.slot = static_cast<std::size_t>(slot - begin) + 1;
-                    return WalkEnd::RuleChanged;
-                }
-            }
-            if constexpr (rule == StopRule::WhenHandled) {
-                if (handled) {
-                    return WalkEnd::Stopped;
-                }
+                at.slot = static_cast<std::size_t>(slot - begin);
+                return WalkEnd::RuleChanged;
             }
         }
     }

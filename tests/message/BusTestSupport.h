@@ -50,6 +50,24 @@ private:
     bool throws_;
 };
 
+// Writes "before <name>", "after <name> true|false" and "exception <name>" to a shared log.
+class RecordingObserver : public IMessageObserver {
+public:
+    explicit RecordingObserver(std::vector<std::string>& log) : log_(log) {}
+    void BeforeDelivery(MessageRecord*, const MessageListener* l) override {
+        log_.push_back("before " + l->name);
+    }
+    void AfterDelivery(MessageRecord*, const MessageListener* l, bool handled) override {
+        log_.push_back("after " + l->name + (handled ? " true" : " false"));
+    }
+    void OnHandlerException(MessageRecord*, const MessageListener* l) override {
+        log_.push_back("exception " + l->name);
+    }
+
+private:
+    std::vector<std::string>& log_;
+};
+
 inline MessageListener MakeListener(const std::string& name, IMessageHandler* handler,
                                     std::vector<unsigned> channels,
                                     unsigned level = DEFAULT_MESSAGE_LEVEL) {

@@ -250,23 +250,6 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"UnknownModeAfterThrow", -1, "xt", MSG_RESULT_FAILED, 2}),
     [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.what); });
 
-class RecordingObserver : public IMessageObserver {
-public:
-    explicit RecordingObserver(std::vector<std::string>& log) : log_(log) {}
-    void BeforeDelivery(MessageRecord*, const MessageListener* l) override {
-        log_.push_back("before " + l->name);
-    }
-    void AfterDelivery(MessageRecord*, const MessageListener* l, bool handled) override {
-        log_.push_back("after " + l->name + (handled ? " true" : " false"));
-    }
-    void OnHandlerException(MessageRecord*, const MessageListener* l) override {
-        log_.push_back("exception " + l->name);
-    }
-
-private:
-    std::vector<std::string>& log_;
-};
-
 TEST(MessageBusObserver, IsToldAroundEveryDelivery) {
     CMessageImp bus;
     std::vector<std::string> log;
