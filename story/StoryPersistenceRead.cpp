@@ -213,14 +213,30 @@ private:
         point.ResetToDefaults();
         CameraState camera;
         double time = 0.0;
-        if (!Id(point) || !Name(point) || !stream_.Read(time) || !Vector(camera.Position) ||
-            !Vector(camera.Target) || !stream_.Read(camera.FieldOfView) ||
+        if (!Id(point) || !Name(point) || !PointNumbers(time, camera) ||
             !stream_.Read(camera.UpEnabled) || !Vector(camera.Up)) {
             return false;
         }
         point.SetTime(time);
         point.SetCamera(camera);
         return Extension(point);
+    }
+
+    // A point's time, position, target and field of view. They lie one after another, so they
+    // are taken in one read, the one of every point that a million-point story makes cheaper. A
+    // stream too short for them all has not moved and is read field by field, so that it stops
+    // where a field-by-field read stops.
+    bool PointNumbers(double& time, CameraState& camera) {
+        double numbers[8];
+        if (!stream_.ReadBuffer(numbers, sizeof(numbers))) {
+            return stream_.Read(time) && Vector(camera.Position) && Vector(camera.Target) &&
+                   stream_.Read(camera.FieldOfView);
+        }
+        time = numbers[0];
+        camera.Position = Point3{numbers[1], numbers[2], numbers[3]};
+        camera.Target = Point3{numbers[4], numbers[5], numbers[6]};
+        camera.FieldOfView = numbers[7];
+        return true;
     }
 
     bool Captions(CaptionsImp& captions) {
