@@ -1,5 +1,5 @@
 // Speed of the message bus against what a plug-in author would write instead, both sides in the
-// same run, in alternating rounds, best round of each:
+// same run, in alternating rounds, as the median ratio of rounds run back to back (see Ratio):
 //   bus_dispatch1000_vs_virtual    DELIVER_ALL to 1,000 listeners / a loop of 1,000 virtual
 //                                  OnMessage calls over an array of handlers
 //   bus_dispatch1000_vs_function   the same dispatch / a loop over a std::vector of 1,000
@@ -58,6 +58,12 @@ public:
     std::size_t removals_ = 0;
 };
 
+double Median(std::vector<double> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 // Nanoseconds per call of `run`, timed over `repetitions` calls.
 template <class Run> double Nanoseconds(Run& run, int repetitions) {
     const double seconds = TAVRO::Bench::SecondsOf([&] {
@@ -68,24 +74,30 @@ template <class Run> double Nanoseconds(Run& run, int repetitions) {
     return seconds * 1e9 / repetitions;
 }
 
-// Times both sides in alternating rounds, so that both see the same load on the machine, and
-// returns the best of ours / the best of the anchor. After every round `check` is called with
-// true for our side and false for the anchor's, and stops the program when the round did not do
-// its work.
+// Times both sides in alternating rounds and returns the median, over the rounds, of our time
+// divided by the anchor's in the round next to it. Each pair of rounds runs back to back, so that
+// both sides see the same machine: this processor runs a loop of indirect calls in sporadic short
+// episodes about a third faster than usual (at the same clock), and a best round of each side
+// would compare whichever side caught one with the other. After every round `check` is called
+// with true for our side and false for the anchor's, and stops the program when the round did
+// not do its work.
 template <class Ours, class Anchor, class Check>
 double Ratio(Ours ours, Anchor anchor, Check check, int repetitions, int rounds = 301) {
-    double bestOurs = 1e300;
-    double bestAnchor = 1e300;
+    std::vector<double> oursTimes;
+    std::vector<double> anchorTimes;
+    std::vector<double> ratios;
     for (int round = 0; round < rounds; ++round) {
-        bestOurs = std::min(bestOurs, Nanoseconds(ours, repetitions));
+        oursTimes.push_back(Nanoseconds(ours, repetitions));
         check(true);
-        bestAnchor = std::min(bestAnchor, Nanoseconds(anchor, repetitions));
+        anchorTimes.push_back(Nanoseconds(anchor, repetitions));
         check(false);
+        ratios.push_back(oursTimes.back() / anchorTimes.back());
     }
     if (std::getenv("TAVRO_BENCH_VERBOSE") != nullptr) {
-        std::fprintf(stderr, "  ours %.1f ns, anchor %.1f ns\n", bestOurs, bestAnchor);
+        std::fprintf(stderr, "  median round: ours %.1f ns, anchor %.1f ns\n", Median(oursTimes),
+                     Median(anchorTimes));
     }
-    return bestOurs / bestAnchor;
+    return Median(ratios);
 }
 
 // How many times a dispatch of `message` on `bus` reaches a handler.
