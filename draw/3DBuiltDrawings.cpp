@@ -80,8 +80,9 @@ bool C3DDrawToolsImp::BuildLineDrawing(const LinePath* path, GUID* id, bool worl
             AbandonDrawing(start);
             return false;
         }
-        FillLineSection(*object, material->ogreName, *path, PointFrame{world ? host : nullptr});
-        if (!host->AttachLineObject(*path, object, name, start.node, 0)) {
+        if (!FillLineSection(*object, material->ogreName, *path,
+                             PointFrame{world ? host : nullptr}) ||
+            !host->AttachLineObject(*path, object, name, start.node, 0)) {
             DestroyLooseObject(*scene, object);
             AbandonDrawing(start);
             return false;
@@ -139,8 +140,10 @@ bool C3DDrawToolsImp::FillSurfaces(Ogre::ManualObject& object, const SurfaceGeom
     if (host == nullptr || material == nullptr) {
         return false;
     }
-    FillSurfaceSections(object, material->ogreName, geometry.parts,
-                        BatchSurfaceParts(geometry.parts), frame);
+    if (!FillSurfaceSections(object, material->ogreName, geometry.parts,
+                             BatchSurfaceParts(geometry.parts), frame)) {
+        return false;
+    }
     object.setRenderQueueGroup(RenderQueueFor(*material, *host));
     return true;
 }

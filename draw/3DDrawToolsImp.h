@@ -177,7 +177,8 @@ private:
     static uint8_t RenderQueueFor(const MaterialRecord& material, IAppHost& host);
     // Appends the batched parts of `geometry` to `object` with the current material and sets
     // the object's render queue from it; false, with the object untouched, without a usable
-    // current material or host.
+    // current material or host, and false, the object to be destroyed, for a position that
+    // single precision cannot hold in the scene's frame.
     bool FillSurfaces(Ogre::ManualObject& object, const SurfaceGeometry& geometry,
                       PointFrame frame);
     // The shared work of the world (`world` true) and scene variants.

@@ -6,28 +6,42 @@
 #include <OgreResourceGroupManager.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace TAVRO::APP::System {
 
 namespace {
 
-void AddVertex(Ogre::ManualObject& object, const MeshVertex& v, PointFrame frame) {
-    if (frame.worldToScene != nullptr) {
-        object.position(frame.worldToScene->ConvertWorldPoint(v.x, v.y, v.z));
-    } else {
-        object.position(static_cast<Ogre::Real>(v.x), static_cast<Ogre::Real>(v.y),
-                        static_cast<Ogre::Real>(v.z));
+// Whether OGRE can hold a position: its bounding boxes assert on a coordinate that is not a
+// number and turn an infinite one into one.
+bool Representable(const Ogre::Vector3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// Adds one vertex, or nothing and false when its position in the scene's frame is not
+// representable in single precision.
+bool AddVertex(Ogre::ManualObject& object, const MeshVertex& v, PointFrame frame) {
+    const Ogre::Vector3 position =
+        frame.worldToScene != nullptr
+            ? frame.worldToScene->ConvertWorldPoint(v.x, v.y, v.z)
+            : Ogre::Vector3(static_cast<Ogre::Real>(v.x), static_cast<Ogre::Real>(v.y),
+                            static_cast<Ogre::Real>(v.z));
+    if (!Representable(position)) {
+        return false;
     }
+    object.position(position);
     object.normal(static_cast<Ogre::Real>(v.nx), static_cast<Ogre::Real>(v.ny),
                   static_cast<Ogre::Real>(v.nz));
     object.textureCoord(static_cast<Ogre::Real>(v.u), static_cast<Ogre::Real>(v.v));
+    return true;
 }
 
 // Calls `visit` with the entries 0 to count - 1 of blocks of capacity `capacity`, block by block,
 // giving the default entry where a block holds fewer than its capacity: exactly the entries that
-// MeshPart::Vertex and MeshPart::Triangle give for those indices.
+// MeshPart::Vertex and MeshPart::Triangle give for those indices. Stops at the first entry for
+// which `visit` returns false, and returns false then.
 template <typename T, typename Visit>
-void ForEachEntry(const std::vector<std::vector<T>>& blocks, uint32_t capacity, std::size_t count,
+bool ForEachEntry(const std::vector<std::vector<T>>& blocks, uint32_t capacity, std::size_t count,
                   Visit visit) {
     std::size_t done = 0;
     for (const std::vector<T>& block : blocks) {
@@ -37,18 +51,23 @@ void ForEachEntry(const std::vector<std::vector<T>>& blocks, uint32_t capacity, 
         const std::size_t wanted = std::min<std::size_t>(capacity, count - done);
         const std::size_t present = std::min(wanted, block.size());
         for (std::size_t i = 0; i < present; ++i) {
-            visit(block[i]);
+            if (!visit(block[i])) {
+                return false;
+            }
         }
         for (std::size_t i = present; i < wanted; ++i) {
-            visit(T{});
+            if (!visit(T{})) {
+                return false;
+            }
         }
         done += wanted;
     }
+    return true;
 }
 
 } // namespace
 
-void FillSurfaceSections(Ogre::ManualObject& object, const std::string& materialName,
+bool FillSurfaceSections(Ogre::ManualObject& object, const std::string& materialName,
                          const std::vector<MeshPart>& parts,
                          const std::vector<MeshSection>& sections, PointFrame frame) {
     for (const MeshSection& section : sections) {
@@ -56,10 +75,18 @@ void FillSurfaceSections(Ogre::ManualObject& object, const std::string& material
                      Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
         object.estimateVertexCount(section.vertexCount);
         object.estimateIndexCount(section.triangleCount);
-        for (std::size_t p = section.first; p < section.first + section.count; ++p) {
+        bool representable = true;
+        for (std::size_t p = section.first; representable && p < section.first + section.count;
+             ++p) {
             const MeshPart& part = parts[p];
-            ForEachEntry(part.vertexBlocks, part.verticesPerBlock, part.VertexCount(),
-                         [&](const MeshVertex& v) { AddVertex(object, v, frame); });
+            representable =
+                ForEachEntry(part.vertexBlocks, part.verticesPerBlock, part.VertexCount(),
+                             [&](const MeshVertex& v) { return AddVertex(object, v, frame); });
+        }
+        if (!representable) {
+            // Closed with the vertices before the refused one and no triangle.
+            object.end();
+            return false;
         }
         uint32_t base = 0;
         for (std::size_t p = section.first; p < section.first + section.count; ++p) {
@@ -67,14 +94,16 @@ void FillSurfaceSections(Ogre::ManualObject& object, const std::string& material
             ForEachEntry(part.triangleBlocks, part.trianglesPerBlock, part.TriangleCount(),
                          [&](const MeshTriangle& t) {
                              object.triangle(base + t.v0, base + t.v1, base + t.v2);
+                             return true;
                          });
             base += static_cast<uint32_t>(part.VertexCount());
         }
         object.end();
     }
+    return true;
 }
 
-void FillLineSection(Ogre::ManualObject& object, const std::string& materialName,
+bool FillLineSection(Ogre::ManualObject& object, const std::string& materialName,
                      const LinePath& path, PointFrame frame) {
     const std::size_t n = path.points.size();
     object.begin(materialName, Ogre::RenderOperation::OT_LINE_LIST,
@@ -82,7 +111,10 @@ void FillLineSection(Ogre::ManualObject& object, const std::string& materialName
     object.estimateVertexCount(n);
     object.estimateIndexCount(path.segments ? n : 2 * n);
     for (const MeshVertex& point : path.points) {
-        AddVertex(object, point, frame);
+        if (!AddVertex(object, point, frame)) {
+            object.end();
+            return false;
+        }
     }
     if (path.segments) {
         for (std::size_t i = 0; i < n; ++i) {
@@ -95,6 +127,7 @@ void FillLineSection(Ogre::ManualObject& object, const std::string& materialName
         }
     }
     object.end();
+    return true;
 }
 
 } // namespace TAVRO::APP::System

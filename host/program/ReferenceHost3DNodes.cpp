@@ -13,10 +13,12 @@ namespace TAVRO::Host {
 
 // Slot 18. The factor is a uniform scale: the node called nodeName (the scene root by its own
 // name too) gets `value` as its scale in every direction; false for an unknown node or a value
-// that is not a finite positive number.
+// that is not a positive number single precision can hold (OGRE's bounding boxes would fail an
+// assertion on the infinite scale of a larger one).
 bool CReferenceHost::ApplyNodeFactor(const std::string& nodeName, double value) {
     Ogre::SceneManager* scene = scene_.sceneManager;
-    if (scene == nullptr || nodeName.empty() || !(value > 0.0) || !std::isfinite(value)) {
+    const Ogre::Real scale = static_cast<Ogre::Real>(value);
+    if (scene == nullptr || nodeName.empty() || !(scale > 0.0f) || !std::isfinite(scale)) {
         return false;
     }
     Ogre::SceneNode* node = nullptr;
@@ -28,7 +30,6 @@ bool CReferenceHost::ApplyNodeFactor(const std::string& nodeName, double value) 
     if (node == nullptr) {
         return false;
     }
-    const Ogre::Real scale = static_cast<Ogre::Real>(value);
     node->setScale(scale, scale, scale);
     return true;
 }

@@ -154,6 +154,10 @@ TEST_F(ReferenceHostScene, NodesAreFoundScaledAndMeasuredByName) {
     ExpectNear(bounds.getMaximum(), Ogre::Vector3(10, 10, 40), 1e-4f);
     EXPECT_FALSE(host_->ApplyNodeFactor("tower", 0.0));
     EXPECT_FALSE(host_->ApplyNodeFactor("tower", std::nan("")));
+    // Single precision cannot hold these: the scale would be infinite, or zero.
+    EXPECT_FALSE(host_->ApplyNodeFactor("tower", 1e39));
+    EXPECT_FALSE(host_->ApplyNodeFactor("tower", 1e-50));
+    EXPECT_EQ(tower->getScale(), Ogre::Vector3(2, 2, 2));
     EXPECT_FALSE(host_->ApplyNodeFactor("nothing", 2.0));
     EXPECT_FALSE(host_->GetNamedBounds("nothing", bounds));
     EXPECT_GE(host_->HostSceneValueA(), 2) << "the camera's node and the tower";

@@ -55,11 +55,14 @@ public:
     virtual bool CreateMeshDrawing(const GUID* meshId, const double* matrix, GUID* drawingId) = 0;
 
     // Builds a line drawing `*id` from `*path` (world coordinates, converted by the host) in the
-    // current layer with the current material. False for a path without points.
+    // current layer with the current material. False for a path without points, and for one
+    // with a point whose scene position single precision cannot hold (not a number, infinite,
+    // or beyond its range).
     virtual bool CreateLineDrawing(const LinePath* path, GUID* id) = 0;
 
     // Builds a surface drawing `*id` from `*geometry` (world coordinates) in the current layer
     // with the current material; small parts with equal keys are merged into fewer sections.
+    // False, as CreateLineDrawing is, for a vertex that single precision cannot hold.
     virtual bool CreateSurfaceDrawing(const SurfaceGeometry* geometry, GUID* id) = 0;
 
     // Has the host load the model file `path` into a new drawing `*id` of the current layer (no
@@ -145,7 +148,8 @@ public:
                                          GUID* meshId) = 0;
 
     // Builds and registers a mesh `*meshId` from `*geometry` (scene coordinates) with the
-    // current material, for use by CreateMeshDrawing.
+    // current material, for use by CreateMeshDrawing. False, as CreateSurfaceDrawing is, for a
+    // vertex that single precision cannot hold.
     virtual bool CreateMesh(const SurfaceGeometry* geometry, GUID* meshId) = 0;
 
     // As CreateLineDrawing, with the points already in scene coordinates.
