@@ -8,6 +8,7 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <cmath>
 #include <filesystem>
 
 namespace TAVRO::Host::Models {
@@ -23,6 +24,18 @@ constexpr unsigned kImportSteps = aiProcess_Triangulate | aiProcess_GenSmoothNor
 bool HasTriangles(const aiMesh& mesh) {
     return mesh.mNumVertices > 0 && mesh.mNumFaces > 0 &&
            (mesh.mPrimitiveTypes & aiPrimitiveType_TRIANGLE) != 0;
+}
+
+// Whether every position of `mesh` is finite: OGRE's bounding boxes fail an assertion on one that
+// is not.
+bool FinitePositions(const aiMesh& mesh) {
+    for (unsigned i = 0; i < mesh.mNumVertices; ++i) {
+        const aiVector3D& p = mesh.mVertices[i];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // One section of `object` from `mesh`, with material `material`.
@@ -72,7 +85,11 @@ Ogre::MeshPtr ReadAssimpFile(Ogre::SceneManager& scene, const std::string& path,
     }
     bool anyTriangles = false;
     for (unsigned m = 0; m < file->mNumMeshes; ++m) {
-        anyTriangles = anyTriangles || HasTriangles(*file->mMeshes[m]);
+        const aiMesh& mesh = *file->mMeshes[m];
+        if (HasTriangles(mesh) && !FinitePositions(mesh)) {
+            return Ogre::MeshPtr();
+        }
+        anyTriangles = anyTriangles || HasTriangles(mesh);
     }
     if (!anyTriangles) {
         return Ogre::MeshPtr();

@@ -13,7 +13,9 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <set>
 
 namespace TAVRO::Test {
@@ -50,6 +52,26 @@ protected:
             return nullptr;
         }
         return dynamic_cast<Ogre::Entity*>(node->getAttachedObject(0));
+    }
+
+    // A triangle (0, 0, 0), (3, 0, 0), (0, 2, 0) that OGRE made and wrote as "triangle.mesh";
+    // the file's path.
+    std::string WriteTriangleMesh() {
+        Ogre::ManualObject* builder = sceneManager()->createManualObject("builder");
+        builder->begin("BaseWhite");
+        for (const Ogre::Vector3& corner :
+             {Ogre::Vector3(0, 0, 0), Ogre::Vector3(3, 0, 0), Ogre::Vector3(0, 2, 0)}) {
+            builder->position(corner);
+            builder->normal(0, 0, 1);
+        }
+        builder->triangle(0, 1, 2);
+        builder->end();
+        Ogre::MeshPtr written = builder->convertToMesh("written", ogre().resourceGroup());
+        sceneManager()->destroyManualObject(builder);
+        Ogre::MeshSerializer().exportMesh(written.get(), Scratch("triangle.mesh"));
+        written.reset();
+        Ogre::MeshManager::getSingleton().remove("written");
+        return Scratch("triangle.mesh");
     }
 
     TAVRO::Test::ScratchDirectory scratch_;
@@ -147,37 +169,92 @@ TEST_F(Draw3DModels, AModelOfManyMeshesGivesASubmeshForEach) {
 
 // OGRE's own mesh format, written here by OGRE from a mesh made in the test.
 TEST_F(Draw3DModels, OgreMeshFileLoadsThroughOgre) {
-    Ogre::MeshPtr prefab =
-        Ogre::MeshManager::getSingleton().createManual("written", ogre().resourceGroup());
-    {
-        Ogre::ManualObject* builder = sceneManager()->createManualObject("builder");
-        builder->begin("BaseWhite");
-        builder->position(0, 0, 0);
-        builder->normal(0, 0, 1);
-        builder->position(3, 0, 0);
-        builder->normal(0, 0, 1);
-        builder->position(0, 2, 0);
-        builder->normal(0, 0, 1);
-        builder->triangle(0, 1, 2);
-        builder->end();
-        Ogre::MeshManager::getSingleton().remove("written");
-        prefab = builder->convertToMesh("written", ogre().resourceGroup());
-        sceneManager()->destroyManualObject(builder);
-    }
-    Ogre::MeshSerializer().exportMesh(prefab.get(), Scratch("triangle.mesh"));
-    prefab.reset();
-    Ogre::MeshManager::getSingleton().remove("written");
-
+    const std::string file = WriteTriangleMesh();
     NewLayer();
     const OgreCensus before = TakeCensus(*sceneManager());
     GUID drawing{};
-    ASSERT_TRUE(draw_->LoadModelDrawing(Scratch("triangle.mesh"), &drawing));
+    ASSERT_TRUE(draw_->LoadModelDrawing(file, &drawing));
     ASSERT_NE(EntityOf(drawing), nullptr);
     Point3 min, max;
     ASSERT_TRUE(draw_->GetDrawingBounds(&drawing, &min, &max));
     ExpectNear(max, Ogre::Vector3(3, 2, 0));
     ASSERT_TRUE(draw_->DestroyDrawing(&drawing));
     EXPECT_EQ(TakeCensus(*sceneManager()), before);
+}
+
+// OGRE's mesh reader ends the program on stated bounds that are not finite or turned inside
+// out; such a file is refused before OGRE reads it. Every other one-byte change of a written
+// file loads or fails, and leaves nothing behind either way.
+TEST_F(Draw3DModels, OgreMeshFilesWithChangedBytesNeverEndTheHost) {
+    const std::string written = TAVRO::Test::ReadWholeFileText(WriteTriangleMesh());
+    const std::size_t bounds = written.find(std::string("\x00\x90", 2));
+    ASSERT_NE(bounds, std::string::npos);
+    const std::size_t minX = bounds + 6;
+    const std::size_t maxX = minX + 12;
+    auto withFloat = [&written](std::size_t at, float value) {
+        std::string bytes = written;
+        std::memcpy(&bytes[at], &value, sizeof(value));
+        return bytes;
+    };
+    NewLayer();
+    const OgreCensus before = TakeCensus(*sceneManager());
+    const std::string unsound[] = {
+        withFloat(minX, 10.0f), // beyond the maximum
+        withFloat(minX, std::numeric_limits<float>::quiet_NaN()),
+        withFloat(maxX, std::numeric_limits<float>::infinity()),
+    };
+    for (const std::string& bytes : unsound) {
+        WriteFile("unsound.mesh", bytes);
+        GUID drawing{};
+        EXPECT_FALSE(draw_->LoadModelDrawing(Scratch("unsound.mesh"), &drawing));
+        EXPECT_EQ(TakeCensus(*sceneManager()), before);
+    }
+    for (std::size_t at = 0; at < written.size(); ++at) {
+        for (const char value : {'\x00', '\x80', '\xff'}) {
+            std::string bytes = written;
+            bytes[at] = value;
+            WriteFile("changed.mesh", bytes);
+            GUID drawing{};
+            if (draw_->LoadModelDrawing(Scratch("changed.mesh"), &drawing)) {
+                EXPECT_TRUE(draw_->DestroyDrawing(&drawing));
+            }
+            ASSERT_EQ(TakeCensus(*sceneManager()), before) << "byte " << at;
+        }
+    }
+}
+
+// Every file of Debian's Assimp test models in a format the host reads, deliberately broken ones
+// among them (infinite positions, malformed faces, points and lines only): each loads or fails
+// without ending the host, and leaves nothing behind.
+TEST_F(Draw3DModels, EveryAssimpTestModelLoadsOrFailsCleanly) {
+    const std::set<std::string> read = {".obj", ".gltf", ".glb", ".ply", ".stl", ".dae"};
+    std::vector<std::string> files;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator("/usr/share/assimp/models")) {
+        if (entry.is_regular_file() &&
+            read.count(TAVRO::Host::Models::AsciiLower(entry.path().extension().string())) != 0) {
+            files.push_back(entry.path().string());
+        }
+    }
+    ASSERT_GT(files.size(), 100u);
+    const GUID layer = NewLayer();
+    const OgreCensus before = TakeCensus(*sceneManager());
+    std::size_t loaded = 0;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        GUID drawing{};
+        if (draw_->LoadModelDrawing(file, &drawing)) {
+            ++loaded;
+            EXPECT_TRUE(draw_->DestroyDrawing(&drawing));
+        }
+        EXPECT_EQ(TakeCensus(*sceneManager()), before);
+    }
+    EXPECT_GT(loaded, files.size() / 2);
+    GUID drawing{};
+    EXPECT_FALSE(draw_->LoadModelDrawing(
+        "/usr/share/assimp/models/glTF2/BoxWithInfinites-glTF-Binary/BoxWithInfinites.glb",
+        &drawing));
+    EXPECT_EQ(Named(layer)->numChildren(), 0u);
 }
 
 // Files that cannot be read (empty, truncated, garbage, without triangles, of another format,
