@@ -12,6 +12,8 @@
 
 #include <exception>
 #include <memory>
+#include <new>
+#include <vector>
 
 namespace TAVRO::APP::System {
 namespace {
@@ -244,22 +246,30 @@ private:
     CStoryImp& store_;
 };
 
-bool CStoryImp::DeleteAllCameraPaths() {
-    const DeleteAllScope scope(*this);
+template <class Imp, class Delete> bool CStoryImp::DeleteEachIndexed(Delete remove) {
+    std::vector<Imp*> objects;
+    try {
+        objects = IndexedInOrder<Imp>();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     bool all = true;
-    for (CDataCameraPathImp* path : IndexedInOrder<CDataCameraPathImp>()) {
-        all = DeleteCameraPath(path, true) && all;
+    for (Imp* object : objects) {
+        all = remove(object) && all;
     }
     return all;
 }
 
+bool CStoryImp::DeleteAllCameraPaths() {
+    const DeleteAllScope scope(*this);
+    return DeleteEachIndexed<CDataCameraPathImp>(
+        [this](CDataCameraPathImp* path) { return DeleteCameraPath(path, true); });
+}
+
 bool CStoryImp::DeleteAllCaptionsStreams() {
     const DeleteAllScope scope(*this);
-    bool all = true;
-    for (CDataCaptionsStreamImp* stream : IndexedInOrder<CDataCaptionsStreamImp>()) {
-        all = DeleteCaptionsStream(stream, true) && all;
-    }
-    return all;
+    return DeleteEachIndexed<CDataCaptionsStreamImp>(
+        [this](CDataCaptionsStreamImp* stream) { return DeleteCaptionsStream(stream, true); });
 }
 
 bool CStoryImp::DeleteAllPathsAndStreams() {
@@ -279,11 +289,8 @@ bool CStoryImp::DeleteAll() {
     if (!DeleteAllPathsAndStreams()) {
         return false;
     }
-    bool all = true;
-    for (CCameraPathSampleImp* sample : IndexedInOrder<CCameraPathSampleImp>()) {
-        all = DeleteCameraPathSample(sample) && all;
-    }
-    return all;
+    return DeleteEachIndexed<CCameraPathSampleImp>(
+        [this](CCameraPathSampleImp* sample) { return DeleteCameraPathSample(sample); });
 }
 
 template <class Imp> Imp* CStoryImp::MakeUnindexed() {

@@ -100,6 +100,9 @@ private:
     bool DeleteIndexed(Interface* object, RemoveChildren removeChildren);
     template <class Imp> void DropStaleEntries();
     template <class Imp> std::vector<Imp*> IndexedInOrder();
+    // Calls `remove` on every indexed object of that kind, in GUID order; false when one call
+    // answered false, or, with nothing deleted, when memory for the list of objects ran out.
+    template <class Imp, class Delete> bool DeleteEachIndexed(Delete remove);
 
     Kind<CDataCameraPathPointImp> points_;
     Kind<CDataCameraPathImp> paths_;
