@@ -1,5 +1,9 @@
 #include "draw/2DAnchors.h"
 
+#include <cfloat>
+#include <cmath>
+#include <initializer_list>
+
 namespace TAVRO::APP::System {
 
 ElementCorner AnchoredCorner(int32_t anchor, double x, double y, double width, double height) {
@@ -12,6 +16,15 @@ ElementCorner AnchoredCorner(int32_t anchor, double x, double y, double width, d
         row = anchor / 3;
     }
     return ElementCorner{x - width * column / 2.0, y - height * row / 2.0};
+}
+
+bool Placeable(const ElementCorner& corner, double width, double height) {
+    for (const double value : {corner.left, corner.top, width, height}) {
+        if (!(std::fabs(value) <= FLT_MAX)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace TAVRO::APP::System

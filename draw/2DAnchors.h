@@ -15,4 +15,8 @@ struct ElementCorner {
 // 6 bottom left, 7 bottom centre, 8 bottom right. Any other anchor centres the element.
 ElementCorner AnchoredCorner(int32_t anchor, double x, double y, double width, double height);
 
+// Whether OGRE can be given these edges and this size: every number finite in single precision.
+// An element is placed whole or not at all.
+bool Placeable(const ElementCorner& corner, double width, double height);
+
 } // namespace TAVRO::APP::System

@@ -77,11 +77,10 @@ bool C2DDrawToolsImp::CreateCameraElement(CameraState camera, const ScreenImageD
         made = host->CreateOpacityTexture(opacity, record.opacityTextureName, true, record.id) &&
                !record.opacityTextureName.empty();
     }
-    if (!made || !ApplyScreenMaterial(start)) {
+    if (!made || !ApplyScreenMaterial(start) || !PlaceRelative(record.element, *placement)) {
         AbandonElement(start);
         return false;
     }
-    PlaceRelative(record.element, *placement);
     static_cast<Ogre::PanelOverlayElement*>(record.element)->setUV(0, 0, 1, 1);
     RegisterElement(start);
     return true;

@@ -126,8 +126,9 @@ private:
     // The image elements' shared body, with the transform already converted.
     bool CreatePixelImageElement(const ScreenImageDesc* desc, const Ogre::Matrix4& transform,
                                  GUID* id, double opacity);
-    // Sizes and places an element in relative metrics from `*desc` (images, camera elements).
-    void PlaceRelative(Ogre::OverlayElement* element, const ScreenImageDesc& desc);
+    // Sizes and places an element in relative metrics from `*desc` (images, camera elements);
+    // false, the element unchanged, when OGRE cannot be given the numbers (see Placeable).
+    bool PlaceRelative(Ogre::OverlayElement* element, const ScreenImageDesc& desc);
     // The image elements' shared geometry update.
     bool SetImageGeometry(const GUID* id, const ScreenImageDesc* desc,
                           const Ogre::Matrix4& transform);

@@ -194,6 +194,10 @@ bool C2DDrawToolsImp::CreateTextElement(const ScreenTextDesc* desc, ColourBytes 
     element->setHeight(static_cast<Ogre::Real>(height));
     const ElementCorner corner =
         AnchoredCorner(desc->anchor, desc->x * viewWidth, desc->y * viewHeight, width, height);
+    if (!Placeable(corner, width, height)) {
+        AbandonElement(start);
+        return false;
+    }
     element->setLeft(static_cast<Ogre::Real>(corner.left));
     element->setTop(static_cast<Ogre::Real>(corner.top));
     RegisterElement(start);
@@ -232,11 +236,10 @@ bool C2DDrawToolsImp::CreatePixelImageElement(const ScreenImageDesc* desc,
         made = host->CreateOpacityTexture(opacity, record.opacityTextureName, true, record.id) &&
                !record.opacityTextureName.empty();
     }
-    if (!made || !ApplyScreenMaterial(start)) {
+    if (!made || !ApplyScreenMaterial(start) || !PlaceRelative(record.element, *desc)) {
         AbandonElement(start);
         return false;
     }
-    PlaceRelative(record.element, *desc);
     RegisterElement(start);
     return true;
 }

@@ -52,14 +52,18 @@ Ogre::Matrix4 C2DDrawToolsImp::TransformFromRows(const double* rows) {
     return matrix;
 }
 
-void C2DDrawToolsImp::PlaceRelative(Ogre::OverlayElement* element, const ScreenImageDesc& desc) {
+bool C2DDrawToolsImp::PlaceRelative(Ogre::OverlayElement* element, const ScreenImageDesc& desc) {
+    const ElementCorner corner =
+        AnchoredCorner(desc.anchor, desc.x, desc.y, desc.width, desc.height);
+    if (!Placeable(corner, desc.width, desc.height)) {
+        return false;
+    }
     element->setMetricsMode(Ogre::GMM_RELATIVE);
     element->setWidth(static_cast<Ogre::Real>(desc.width));
     element->setHeight(static_cast<Ogre::Real>(desc.height));
-    const ElementCorner corner =
-        AnchoredCorner(desc.anchor, desc.x, desc.y, desc.width, desc.height);
     element->setLeft(static_cast<Ogre::Real>(corner.left));
     element->setTop(static_cast<Ogre::Real>(corner.top));
+    return true;
 }
 
 bool C2DDrawToolsImp::SetTextElementPosition(const GUID* id, const ScreenTextDesc* desc, int32_t) {
@@ -77,6 +81,9 @@ bool C2DDrawToolsImp::SetTextElementPosition(const GUID* id, const ScreenTextDes
     const ElementCorner corner =
         AnchoredCorner(desc->anchor, desc->x * viewWidth, desc->y * viewHeight, element->getWidth(),
                        element->getHeight());
+    if (!Placeable(corner, element->getWidth(), element->getHeight())) {
+        return false;
+    }
     element->setLeft(static_cast<Ogre::Real>(corner.left));
     element->setTop(static_cast<Ogre::Real>(corner.top));
     return true;
@@ -102,10 +109,13 @@ bool C2DDrawToolsImp::SetImageGeometry(const GUID* id, const ScreenImageDesc* de
         return false;
     }
     Ogre::OverlayElement* element = record->element;
-    element->setWidth(static_cast<Ogre::Real>(desc->width));
-    element->setHeight(static_cast<Ogre::Real>(desc->height));
     const ElementCorner corner =
         AnchoredCorner(desc->anchor, desc->x, desc->y, desc->width, desc->height);
+    if (!Placeable(corner, desc->width, desc->height)) {
+        return false;
+    }
+    element->setWidth(static_cast<Ogre::Real>(desc->width));
+    element->setHeight(static_cast<Ogre::Real>(desc->height));
     element->setLeft(static_cast<Ogre::Real>(corner.left));
     element->setTop(static_cast<Ogre::Real>(corner.top));
     if (transform == record->textureTransform) {
@@ -135,6 +145,9 @@ bool C2DDrawToolsImp::UpdateCameraElement(const GUID* id, CameraState camera,
     Ogre::OverlayElement* element = record->element;
     const ElementCorner corner = AnchoredCorner(placement->anchor, placement->x, placement->y,
                                                 element->getWidth(), element->getHeight());
+    if (!Placeable(corner, element->getWidth(), element->getHeight())) {
+        return false;
+    }
     element->setLeft(static_cast<Ogre::Real>(corner.left));
     element->setTop(static_cast<Ogre::Real>(corner.top));
 

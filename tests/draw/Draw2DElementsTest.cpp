@@ -5,6 +5,10 @@
 
 #include <TAVRO/PLATFORM/Guid.h>
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 namespace TAVRO::Test {
 namespace {
 
@@ -139,6 +143,57 @@ TEST_F(Draw2DTest, BadInputCreatesNothing) {
     EXPECT_FALSE(tools_->CreateCameraElement(CameraState{}, nullptr, kIdentity, &id, 1.0));
     EXPECT_EQ(ManagerState::Now(), before);
     EXPECT_EQ(host_->ScreenElementsAnnounced(), 0);
+}
+
+// A place or size that is not a finite number in single precision: creating fails and leaves
+// nothing, moving and resizing fail and leave the element where it was.
+TEST_F(Draw2DTest, PlacesOgreCannotHoldAreRefused) {
+    const double unplaceable[] = {std::nan(""), std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(), 1e39};
+    GUID text{};
+    const ScreenTextDesc label = Text("label", 0.5, 0.5);
+    ASSERT_TRUE(tools_->CreateTextElement(&label, {255, 255, 255, 255}, &text));
+    GUID image{};
+    const ScreenImageDesc picture = Image(0.1, 0.1, 0.2, 0.2);
+    ASSERT_TRUE(tools_->CreateImageElementNoTransform(&picture, &image, 1.0));
+    GUID camera{};
+    ASSERT_TRUE(
+        tools_->CreateCameraElement(Looking(0, 0, 10, 0, 0, 0), &picture, kIdentity, &camera, 1.0));
+    auto where = [this](const GUID& id) {
+        Ogre::OverlayElement* element = Element(id);
+        return std::vector<float>{element->getLeft(), element->getTop(), element->getWidth(),
+                                  element->getHeight()};
+    };
+    const auto textWas = where(text);
+    const auto imageWas = where(image);
+    const auto cameraWas = where(camera);
+    const ManagerState before = ManagerState::Now();
+    for (const double bad : unplaceable) {
+        SCOPED_TRACE(bad);
+        GUID id{};
+        ScreenTextDesc badText = label;
+        badText.y = bad;
+        EXPECT_FALSE(tools_->CreateTextElement(&badText, {255, 255, 255, 255}, &id));
+        EXPECT_FALSE(tools_->SetTextElementPosition(&text, &badText, 0));
+        for (double ScreenImageDesc::*field : {&ScreenImageDesc::x, &ScreenImageDesc::y,
+                                               &ScreenImageDesc::width, &ScreenImageDesc::height}) {
+            ScreenImageDesc badImage = picture;
+            badImage.*field = bad;
+            EXPECT_FALSE(tools_->CreateImageElementNoTransform(&badImage, &id, 1.0));
+            EXPECT_FALSE(tools_->CreateCameraElement(Looking(0, 0, 10, 0, 0, 0), &badImage,
+                                                     kIdentity, &id, 1.0));
+            EXPECT_FALSE(tools_->SetImageElementGeometryNoTransform(&image, &badImage));
+            if (field == &ScreenImageDesc::x || field == &ScreenImageDesc::y) {
+                EXPECT_FALSE(tools_->UpdateCameraElement(&camera, Looking(0, 0, 10, 0, 0, 0),
+                                                         &badImage, kIdentity));
+            }
+        }
+        EXPECT_EQ(ManagerState::Now(), before);
+    }
+    EXPECT_EQ(where(text), textWas);
+    EXPECT_EQ(where(image), imageWas);
+    EXPECT_EQ(where(camera), cameraWas);
+    RenderView();
 }
 
 // Opacity exactly 1 makes the main texture and the material only, and destroying the element

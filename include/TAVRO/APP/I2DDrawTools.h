@@ -28,7 +28,9 @@ public:
     virtual ~I2DDrawTools() = default;
 
     // Creates a text label from `*desc` in `colour` (placed in pixels: its anchor at x and y
-    // times the view's size). False for an empty text.
+    // times the view's size). False for an empty text. This and every operation below that
+    // places an element fail, changing nothing, for a place or size that is not a finite number
+    // in single precision.
     virtual bool CreateTextElement(const ScreenTextDesc* desc, ColourBytes colour, GUID* id) = 0;
 
     // Creates an image element from the pixels of `*desc`, placed and sized as fractions of the
