@@ -284,19 +284,32 @@ bool PluginLoader::UnloadList(PluginSet& set) {
     return result;
 }
 
-// Frees the module at once, or, while a plug-in call is on the stack, when the outermost manager
-// operation ends; `freed` is false only when freeing at once failed.
+bool PluginLoader::PluginCodeMayRun() const {
+    return callDepth_ > 0 || Services::BusCallingOut();
+}
+
+// Frees the module at once, or, while plug-in code may be on the stack, when the outermost
+// manager operation or call-out of the bus ends; `freed` is false only when freeing at once
+// failed.
 void PluginLoader::Release(const PluginRecord& record, bool reportUnload, bool& freed) {
-    if (callDepth_ > 0) {
-        waiting_.push_back(WaitingFree{record, reportUnload});
-        freed = true;
+    if (!PluginCodeMayRun()) {
+        freed = FreeNow(record, reportUnload);
         return;
     }
-    freed = FreeNow(record, reportUnload);
+    if (Services::BusCallingOut()) {
+        // A handler of the module may be the one that unloaded it: it runs on, but the module
+        // hears nothing more, and goes when the bus is done.
+        if (!StillListed(record.module)) {
+            TakeListenersOff(record);
+        }
+        Services::WhenBusCallsEnd([this] { FreeWaitingModules(); });
+    }
+    waiting_.push_back(WaitingFree{record, reportUnload});
+    freed = true;
 }
 
 void PluginLoader::FreeWaitingModules() {
-    while (callDepth_ == 0 && !waiting_.empty()) {
+    while (!PluginCodeMayRun() && !waiting_.empty()) {
         std::vector<WaitingFree> now;
         now.swap(waiting_);
         for (const WaitingFree& w : now) {

@@ -23,11 +23,12 @@ struct PluginListSource {
 // Runs the plug-in protocol for the manager's two lists, writes a load report record (platform
 // plug-in report channel) for every listed line and every unloaded plug-in, and frees modules.
 //
-// Every call into a plug-in goes through here, so the loader knows when one is on the stack. A
-// module is freed only when none is: a plug-in that unloads or reloads the lists from inside its
-// own answer does not lose its code under its feet; its module is freed when the outermost
-// manager operation ends (FreeWaitingModules). Before a module is freed, every listener left on
-// the message bus whose handler lives in the module's memory is unregistered.
+// Every call into a plug-in goes through here or through the message bus, so the loader knows
+// when one is on the stack. A module is freed only when none is: a plug-in that unloads or
+// reloads the lists from inside its own answer or its own bus handler does not lose its code
+// under its feet; its module is freed when the outermost manager operation (FreeWaitingModules)
+// or call-out of the bus ends. Before a module is freed, every listener left on the message bus
+// whose handler lives in the module's memory is unregistered; when a bus call-out runs, at once.
 class PluginLoader {
 public:
     // `manager` answers GetHost for load-failure texts; `program` and `application` are the
@@ -61,7 +62,7 @@ public:
     bool Forward(const PluginRecord& record, AppPluginMessage* message);
 
     // Frees the modules whose freeing waited for the plug-in calls on the stack to return. Does
-    // nothing while a plug-in call is on the stack.
+    // nothing while plug-in code may be on the stack.
     void FreeWaitingModules();
 
 private:
@@ -73,6 +74,9 @@ private:
     bool FreeNow(const PluginRecord& record, bool reportUnload);
     void TakeListenersOff(const PluginRecord& record);
     bool StillListed(Platform::ModuleHandle module) const;
+    // Whether plug-in code may be on the stack: a call of this loader into a plug-in, or a call
+    // of the bus into a handler or observer, is running.
+    bool PluginCodeMayRun() const;
 
     ITVXAppManager& manager_;
     PluginSet& program_;

@@ -82,4 +82,12 @@ UnregisterListenersWhere(const std::function<bool(const System::IMessageHandler*
     return SingleInstance<System::CMessageImp>::Get()->UnregisterListenersWhere(owned);
 }
 
+bool BusCallingOut() {
+    return SingleInstance<System::CMessageImp>::Get()->CallingOut();
+}
+
+void WhenBusCallsEnd(std::function<void()> hook) {
+    SingleInstance<System::CMessageImp>::Get()->WhenCallsEnd(std::move(hook));
+}
+
 } // namespace TAVRO::APP::Services

@@ -94,6 +94,9 @@ public:
     // array, which changes nothing a caller can see.
     const ChannelListeners* Find(unsigned channel) const;
 
+    // Whether a walk runs.
+    bool Walking() const { return walkDepth_ > 0; }
+
     // Marks a walk for its lifetime; the outermost one applies the changes made meanwhile.
     class WalkScope {
     public:

@@ -304,6 +304,7 @@ bool CMessageImp::Dispatch(MessageRecord* message, int32_t* result) {
     // The result follows the mode as the walk leaves it.
     delivery.mode = message->mode;
     WriteResult(delivery, result);
+    CallsEnded();
     return true;
 }
 

@@ -68,23 +68,35 @@ bool CMessageImp::UnregisterListener(const GUID* id) {
     if (id == nullptr) {
         return true;
     }
-    // The handlers told below may use the bus; their changes wait until this walk ends, and the
-    // removed copies live until then.
-    ListenerIndex::WalkScope walk(listeners_);
-    ListenerIndex::RemovedCopies removed;
-    try {
-        removed = listeners_.Remove(*id);
-    } catch (const std::bad_alloc&) {
-        return true;
-    }
-    for (const MessageListener* copy : removed) {
+    {
+        // The handlers told below may use the bus; their changes wait until this walk ends, and
+        // the removed copies live until then.
+        ListenerIndex::WalkScope walk(listeners_);
+        ListenerIndex::RemovedCopies removed;
         try {
-            copy->handler->OnListenerRemoved(copy);
-        } catch (...) {
-            // The listener is gone whatever its handler does; the other copies are still told.
+            removed = listeners_.Remove(*id);
+        } catch (const std::bad_alloc&) {
+            return true;
+        }
+        for (const MessageListener* copy : removed) {
+            try {
+                copy->handler->OnListenerRemoved(copy);
+            } catch (...) {
+                // The listener is gone whatever its handler does; the other copies are still
+                // told.
+            }
         }
     }
+    CallsEnded();
     return true;
+}
+
+void CMessageImp::CallsEnded() {
+    if (callsEnded_ && !CallingOut()) {
+        const std::function<void()> hook = std::move(callsEnded_);
+        callsEnded_ = nullptr;
+        hook();
+    }
 }
 
 bool CMessageImp::UnregisterAllListeners() {

@@ -38,11 +38,24 @@ public:
     std::vector<std::pair<GUID, std::string>>
     UnregisterListenersWhere(const std::function<bool(const IMessageHandler*)>& owned);
 
+    // Whether the bus is calling out into handlers or observers: a dispatch runs, or handlers
+    // are told of a removed listener.
+    bool CallingOut() const { return listeners_.Walking(); }
+
+    // Runs `hook` once, when the outermost call-out ends without an exception, and forgets it;
+    // replaces a hook set earlier (null forgets it). For the plug-in loader, which must not free
+    // a module while one of its handlers may be running.
+    void WhenCallsEnd(std::function<void()> hook) { callsEnded_ = std::move(hook); }
+
 private:
+    // Runs the hook of WhenCallsEnd unless a call-out still runs.
+    void CallsEnded();
+
     BusThreadGuard guard_;
     PendingMessages pending_;
     ListenerIndex listeners_;
     SpareMessageRecords spareRecords_;
+    std::function<void()> callsEnded_;
 };
 
 } // namespace TAVRO::APP::System

@@ -55,5 +55,12 @@ bool LendProjectItem(const GUID& id, const std::function<bool(System::ExtensionI
 std::vector<std::pair<GUID, std::string>>
 UnregisterListenersWhere(const std::function<bool(const System::IMessageHandler*)>& owned);
 
+// Whether the message bus is calling out into handlers or observers at this moment.
+bool BusCallingOut();
+
+// Has the message bus run `hook` once, when its outermost call-out ends without an exception;
+// replaces a hook set earlier (null forgets it).
+void WhenBusCallsEnd(std::function<void()> hook);
+
 } // namespace Services
 } // namespace TAVRO::APP

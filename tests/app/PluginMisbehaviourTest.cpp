@@ -6,6 +6,7 @@
 #include <TAVRO/APP/IMessage.h>
 #include <TAVRO/PLATFORM/Environment.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -135,6 +136,31 @@ TEST_F(PluginMisbehaviour, UnloadFromAllLoadedFreesTheModulesAfterTheLoadReturns
                              Accepted("g"),
                              {"u ALLLOADED", "u UNLOAD", "g UNLOAD", "u UNLOADED ALL", "u DETACH",
                               "g DETACH"}}));
+}
+
+// A plug-in whose bus handler unloads the program plug-ins: every module is freed once the
+// dispatch has returned, not under the running handler, and no unloaded plug-in hears more of
+// that dispatch. The other listener may come before or after it in the walk (ids are random).
+TEST_F(PluginMisbehaviour, UnloadFromABusHandlerFreesTheModulesAfterTheDispatch) {
+    sandbox_.AddPlugin("unloads_when_heard", "u.so");
+    sandbox_.AddPlugin("static_listener", "l.so");
+    sandbox_.WriteFile("TAVRO.APP", "u.so\nl.so\n");
+    ASSERT_TRUE(manager_.LoadProgramPlugins());
+    sandbox_.ClearCalls();
+
+    Dispatch(5);
+
+    std::vector<std::string> calls = Calls();
+    const auto heardFirst = std::find(calls.begin(), calls.end(), "l HEARD 5");
+    if (heardFirst != calls.end()) {
+        EXPECT_EQ(heardFirst, calls.begin()) << "l hears before u, or not at all";
+        calls.erase(heardFirst);
+    }
+    EXPECT_THAT(calls, ElementsAre("u HEARD 5", "u UNLOAD", "l UNLOAD", "u UNLOADED FROM HANDLER",
+                                   "u DETACH", "l DETACH"));
+    sandbox_.ClearCalls();
+    Dispatch(6);
+    EXPECT_THAT(Calls(), IsEmpty());
 }
 
 // A reload from the APPMSG_ALLLOADED answer: the inner load tells the new plug-ins, and the

@@ -21,6 +21,8 @@
 // TEST_PLUGIN_UNLOAD_AT_ALLLOADED, TEST_PLUGIN_RELOAD_AT_ALLLOADED: from its APPMSG_ALLLOADED
 //   answer, unloads or (once per process) reloads the program plug-ins of the manager whose
 //   address the environment variable TAVRO_TEST_MANAGER holds.
+// TEST_PLUGIN_UNLOAD_WHEN_HEARD: its listener's handler unloads the program plug-ins of that
+//   manager, then writes UNLOADED FROM HANDLER.
 
 #include <TAVRO/APP/AppPlugin.h>
 #include <TAVRO/APP/IMessage.h>
@@ -85,6 +87,15 @@ struct LoadWitness {
     return text.str();
 }
 
+[[maybe_unused]] ITVXAppManager* TestManager() {
+    const char* text = std::getenv("TAVRO_TEST_MANAGER");
+    void* address = nullptr;
+    if (text == nullptr || std::sscanf(text, "%p", &address) != 1) {
+        return nullptr;
+    }
+    return static_cast<ITVXAppManager*>(address);
+}
+
 // Listens on this channel; the tests dispatch on it.
 [[maybe_unused]] const unsigned kTestChannel = 0x6A000001u;
 
@@ -93,6 +104,11 @@ public:
     bool OnMessage(TAVRO::APP::System::MessageRecord* message,
                    const TAVRO::APP::System::MessageListener*) override {
         Record("HEARD " + Number(message->code));
+#ifdef TEST_PLUGIN_UNLOAD_WHEN_HEARD
+        // Runs on in this module after the unload returned.
+        Record(TestManager()->UnloadProgramPlugins() ? "UNLOADED FROM HANDLER"
+                                                     : "UNLOADED FROM HANDLER false");
+#endif
         return true;
     }
 };
@@ -117,15 +133,6 @@ public:
 #ifdef TEST_PLUGIN_NEEDS_DEPENDENCY
 extern "C" int tavro_test_dependency_answer();
 #endif
-
-[[maybe_unused]] ITVXAppManager* TestManager() {
-    const char* text = std::getenv("TAVRO_TEST_MANAGER");
-    void* address = nullptr;
-    if (text == nullptr || std::sscanf(text, "%p", &address) != 1) {
-        return nullptr;
-    }
-    return static_cast<ITVXAppManager*>(address);
-}
 
 [[maybe_unused]] bool Answer(const AppPluginMessage* message) {
     switch (message->code) {
