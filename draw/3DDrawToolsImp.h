@@ -178,7 +178,8 @@ private:
     // Appends the batched parts of `geometry` to `object` with the current material and sets
     // the object's render queue from it; false, with the object untouched, without a usable
     // current material or host, and false, the object to be destroyed, for a position that
-    // single precision cannot hold in the scene's frame.
+    // single precision cannot hold in the scene's frame or a triangle naming a vertex its part
+    // does not have.
     bool FillSurfaces(Ogre::ManualObject& object, const SurfaceGeometry& geometry,
                       PointFrame frame);
     // The shared work of the world (`world` true) and scene variants.

@@ -88,17 +88,28 @@ bool FillSurfaceSections(Ogre::ManualObject& object, const std::string& material
             object.end();
             return false;
         }
+        // Each part's triangles name its own vertices only; the section closes with the
+        // triangles before the first that does not.
         uint32_t base = 0;
-        for (std::size_t p = section.first; p < section.first + section.count; ++p) {
+        bool inPart = true;
+        for (std::size_t p = section.first; inPart && p < section.first + section.count; ++p) {
             const MeshPart& part = parts[p];
-            ForEachEntry(part.triangleBlocks, part.trianglesPerBlock, part.TriangleCount(),
-                         [&](const MeshTriangle& t) {
-                             object.triangle(base + t.v0, base + t.v1, base + t.v2);
-                             return true;
-                         });
-            base += static_cast<uint32_t>(part.VertexCount());
+            const std::size_t vertices = part.VertexCount();
+            inPart =
+                ForEachEntry(part.triangleBlocks, part.trianglesPerBlock, part.TriangleCount(),
+                             [&](const MeshTriangle& t) {
+                                 if (t.v0 >= vertices || t.v1 >= vertices || t.v2 >= vertices) {
+                                     return false;
+                                 }
+                                 object.triangle(base + t.v0, base + t.v1, base + t.v2);
+                                 return true;
+                             });
+            base += static_cast<uint32_t>(vertices);
         }
         object.end();
+        if (!inPart) {
+            return false;
+        }
     }
     return true;
 }

@@ -29,7 +29,8 @@ struct PointFrame {
 // normal, texture coordinate) and its triangles, the indices of every part after the first in a
 // section shifted by the vertices before it. False, the object then to be destroyed, for a vertex
 // whose position in the scene's frame single precision cannot hold (not a number, infinite, or
-// beyond its range): OGRE would fail an assertion on it. Throws what OGRE throws.
+// beyond its range): OGRE would fail an assertion on it; false too for a triangle that names a
+// vertex its part does not have. Throws what OGRE throws.
 bool FillSurfaceSections(Ogre::ManualObject& object, const std::string& materialName,
                          const std::vector<MeshPart>& parts,
                          const std::vector<MeshSection>& sections, PointFrame frame);

@@ -127,6 +127,26 @@ TEST_F(Draw3DBuilt, AnEmptyLineFailsBeforeAnythingIsMade) {
     EXPECT_EQ(TakeCensus(*sceneManager()), before);
 }
 
+// A triangle may name only vertices of its own part: one past them (also in a part merged into a
+// section after another, or an index that the shift would wrap) fails the surface or mesh whole.
+TEST_F(Draw3DBuilt, TrianglesNamingAVertexOutsideTheirPartAreRefused) {
+    const OgreCensus before = TakeCensus(*sceneManager());
+    for (const uint32_t outside : {4u, 5u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(outside);
+        MeshPart square = Square(0, 0, 1, 1);
+        square.AppendTriangle({0, 1, outside});
+        for (const bool mergedAfterAnother : {false, true}) {
+            SurfaceGeometry surface =
+                mergedAfterAnother ? Surface({Square(2, 2, 3, 3), square}) : Surface({square});
+            GUID id{};
+            EXPECT_FALSE(draw_->CreateSurfaceDrawing(&surface, &id));
+            EXPECT_FALSE(draw_->CreateSurfaceDrawingScene(&surface, &id));
+            EXPECT_FALSE(draw_->CreateMesh(&surface, &id));
+            EXPECT_EQ(TakeCensus(*sceneManager()), before);
+        }
+    }
+}
+
 // Mend: a drawing whose build fails leaves no node, no object and no registry entry, whether it
 // fails by result or by an OGRE exception (which still reaches the caller).
 TEST_F(Draw3DBuilt, AFailedBuildLeavesNothingBehind) {

@@ -62,7 +62,8 @@ public:
 
     // Builds a surface drawing `*id` from `*geometry` (world coordinates) in the current layer
     // with the current material; small parts with equal keys are merged into fewer sections.
-    // False, as CreateLineDrawing is, for a vertex that single precision cannot hold.
+    // False, as CreateLineDrawing is, for a vertex that single precision cannot hold, and for a
+    // triangle that names a vertex its part does not have.
     virtual bool CreateSurfaceDrawing(const SurfaceGeometry* geometry, GUID* id) = 0;
 
     // Has the host load the model file `path` into a new drawing `*id` of the current layer (no
@@ -149,7 +150,7 @@ public:
 
     // Builds and registers a mesh `*meshId` from `*geometry` (scene coordinates) with the
     // current material, for use by CreateMeshDrawing. False, as CreateSurfaceDrawing is, for a
-    // vertex that single precision cannot hold.
+    // vertex that single precision cannot hold or a triangle naming a vertex its part lacks.
     virtual bool CreateMesh(const SurfaceGeometry* geometry, GUID* meshId) = 0;
 
     // As CreateLineDrawing, with the points already in scene coordinates.
