@@ -28,9 +28,13 @@ bool CReferenceHost::PlaceCamera(const Ogre::Vector3& position, const Ogre::Vect
         !IsUsable(target) || !IsUsable(up)) {
         return false;
     }
-    scene_.cameraNode->setPosition(position);
     const Ogre::Vector3 view = target - position;
     const float distance = view.length();
+    if (!std::isfinite(distance)) {
+        // Too far apart for single precision: the orientation would not be a number.
+        return false;
+    }
+    scene_.cameraNode->setPosition(position);
     if (!(distance > 0.0f)) {
         // No direction to look in: the camera keeps its orientation.
         return true;

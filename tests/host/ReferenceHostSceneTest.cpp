@@ -86,6 +86,10 @@ TEST_F(ReferenceHostScene, WithoutAnUsableUpTheSceneStandsUpright) {
     ASSERT_TRUE(host_->SetCameraFrame(0, 0, 10, 0, 0, 0, 0, 0, 0));
     ExpectNear(camera()->getDerivedDirection(), Ogre::Vector3(0, 0, -1), 1e-5f);
     EXPECT_FALSE(host_->SetCameraFrame(std::nanf(""), 0, 0, 1, 0, 0, 0, 0, 1));
+    // Finite ends whose distance single precision cannot hold leave the camera as it was.
+    EXPECT_FALSE(host_->SetCameraFrame(-3e38f, 0, 0, 3e38f, 0, 0, 0, 0, 1));
+    ExpectNear(camera()->getDerivedPosition(), Ogre::Vector3(0, 0, 10), 1e-5f);
+    ExpectNear(camera()->getDerivedDirection(), Ogre::Vector3(0, 0, -1), 1e-5f);
 }
 
 TEST_F(ReferenceHostScene, CameraServiceReadsBackWhatItSetThroughTheHost) {
