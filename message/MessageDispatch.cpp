@@ -1,6 +1,10 @@
 #include "message/MessageImp.h"
 #include "message/MessageValidity.h"
 
+#include <TAVRO/PLATFORM/Channels.h>
+
+#include <string>
+
 namespace TAVRO::APP::System {
 namespace {
 
@@ -289,11 +293,39 @@ void WriteResult(const Delivery& delivery, int32_t* result) {
 
 } // namespace
 
+bool CMessageImp::MayNestDispatch() {
+    if (dispatchDepth_ < kMaxNestedDispatches) {
+        return true;
+    }
+    if (!nestingRefused_) {
+        nestingRefused_ = true;
+        try {
+            TAVRO::Platform::WriteDebugText(
+                "Message bus: Dispatch refused: " + std::to_string(kMaxNestedDispatches) +
+                " dispatches run inside one another (does a handler dispatch again from every "
+                "delivery?)");
+        } catch (...) {
+            // The refusal stands without its text.
+        }
+    }
+    return false;
+}
+
 bool CMessageImp::Dispatch(MessageRecord* message, int32_t* result) {
     BusEntry entry(guard_, "Dispatch");
-    if (!entry || message == nullptr || result == nullptr || !IsValidMessage(*message)) {
+    if (!entry || message == nullptr || result == nullptr || !IsValidMessage(*message) ||
+        !MayNestDispatch()) {
         return false;
     }
+    struct Nesting {
+        CMessageImp& bus;
+        explicit Nesting(CMessageImp& b) : bus(b) { ++bus.dispatchDepth_; }
+        ~Nesting() {
+            if (--bus.dispatchDepth_ == 0) {
+                bus.nestingRefused_ = false;
+            }
+        }
+    } nesting(*this);
     *result = MSG_RESULT_NONE;
     Delivery delivery;
     delivery.mode = message->mode; // for the first copy; read again after each delivery

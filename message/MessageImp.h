@@ -50,12 +50,21 @@ public:
 private:
     // Runs the hook of WhenCallsEnd unless a call-out still runs.
     void CallsEnded();
+    // Whether another dispatch may start inside the running ones; writes a debug text for the
+    // first refusal within the outermost dispatch.
+    bool MayNestDispatch();
 
     BusThreadGuard guard_;
     PendingMessages pending_;
     ListenerIndex listeners_;
     SpareMessageRecords spareRecords_;
     std::function<void()> callsEnded_;
+    unsigned dispatchDepth_ = 0;
+    bool nestingRefused_ = false;
 };
+
+// How many dispatches may run inside one another: a handler that dispatches again from every
+// delivery is refused there instead of overflowing the stack.
+inline constexpr unsigned kMaxNestedDispatches = 256;
 
 } // namespace TAVRO::APP::System

@@ -5,6 +5,7 @@
 
 #include <TAVRO/PLATFORM/Channels.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -202,6 +203,45 @@ TEST_F(MessageBusReentrancy, OnListenerRemovedMayChangeTheListenersToo) {
     Send(2);
 
     EXPECT_EQ(log, (std::vector<std::string>{"removed a", "removed b", "removed a", "added:2"}));
+}
+
+} // namespace
+} // namespace TAVRO::Test
+
+namespace TAVRO::Test {
+namespace {
+
+// A handler that dispatches its message again from every delivery: the nested dispatch past the
+// limit is refused (with one debug text), the ones inside it end normally, and the stack never
+// overflows. The bus works as before afterwards.
+TEST_F(MessageBusReentrancy, AHandlerDispatchingFromEveryDeliveryIsStoppedAtTheNestingLimit) {
+    std::vector<std::string> debug;
+    TAVRO::Platform::SetDebugHandler([&debug](const std::string& text) { debug.push_back(text); });
+    Add("echo", 0x60000001);
+    unsigned deepest = 0;
+    unsigned depth = 0;
+    std::vector<bool> answers;
+    handler.onMessage = [&](MessageRecord* message, const MessageListener*) {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        int32_t result = 0;
+        answers.push_back(bus.Dispatch(message, &result));
+        --depth;
+    };
+    Send(1);
+    TAVRO::Platform::SetDebugHandler({});
+
+    EXPECT_EQ(deepest, kMaxNestedDispatches);
+    ASSERT_EQ(answers.size(), kMaxNestedDispatches);
+    EXPECT_FALSE(answers.front()) << "the innermost call, made first to return, was refused";
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), false), 1);
+    ASSERT_EQ(debug.size(), 1u);
+    EXPECT_NE(debug[0].find("dispatches run inside one another"), std::string::npos);
+
+    handler.onMessage = nullptr;
+    log.clear();
+    Send(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"echo:2"}));
 }
 
 } // namespace

@@ -215,8 +215,10 @@ public:
     // Handlers may change the message; its mode is read where each step uses it: before each
     // delivery for the first-listener rule, after it for the stop, and at the end for the result.
     // Returns false and leaves `result` untouched when the message is invalid (level or a
-    // channel below MIN_MESSAGE_ID, no channel), either pointer is null, or the call is refused
-    // to a second thread; true otherwise.
+    // channel below MIN_MESSAGE_ID, no channel), either pointer is null, the call is refused
+    // to a second thread, or 256 dispatches already run inside one another (a handler that
+    // dispatches again from every delivery ends there, with a debug text, instead of overflowing
+    // the stack); true otherwise.
     virtual bool Dispatch(MessageRecord* message, int32_t* result) = 0;
 
     // Dispatches a message with default fields (new id, new sender), the given code and mode and
