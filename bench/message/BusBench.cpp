@@ -1,5 +1,6 @@
 // Speed of the message bus against what a plug-in author would write instead, both sides in the
-// same run, in alternating rounds, as the median ratio of rounds run back to back (see Ratio):
+// same run: the dispatch ratios as the median of seven phases (see PhasedDispatchRatio), the
+// others as the median ratio of rounds run back to back (see Ratio):
 //   bus_dispatch1000_vs_virtual    DELIVER_ALL to 1,000 listeners / a loop of 1,000 virtual
 //                                  OnMessage calls over an array of handlers
 //   bus_dispatch1000_vs_function   the same dispatch / a loop over a std::vector of 1,000
@@ -100,6 +101,33 @@ double Ratio(Ours ours, Anchor anchor, Check check, int repetitions, int rounds 
     return Median(ratios);
 }
 
+// Times `rounds` rounds of one side, then as many of the other (`oursFirst` says which comes
+// first), and returns the median round of ours divided by the anchor's. `check` is called as in
+// Ratio.
+template <class Ours, class Anchor, class Check>
+double BlockRatio(Ours ours, Anchor anchor, Check check, int repetitions, int rounds,
+                  bool oursFirst) {
+    std::vector<double> oursTimes;
+    std::vector<double> anchorTimes;
+    auto time = [&](bool oursNow) {
+        for (int round = 0; round < rounds; ++round) {
+            if (oursNow) {
+                oursTimes.push_back(Nanoseconds(ours, repetitions));
+            } else {
+                anchorTimes.push_back(Nanoseconds(anchor, repetitions));
+            }
+            check(oursNow);
+        }
+    };
+    time(oursFirst);
+    time(!oursFirst);
+    if (std::getenv("TAVRO_BENCH_VERBOSE") != nullptr) {
+        std::fprintf(stderr, "  median round: ours %.1f ns, anchor %.1f ns\n", Median(oursTimes),
+                     Median(anchorTimes));
+    }
+    return Median(oursTimes) / Median(anchorTimes);
+}
+
 // How many times a dispatch of `message` on `bus` reaches a handler.
 std::size_t Reached(CMessageImp& bus, MessageRecord& message,
                     const std::vector<CountingHandler>& handlers) {
@@ -147,9 +175,11 @@ struct ThousandListeners {
         return sum;
     }
 
-    // Times `ours` (one dispatch) against `anchor` (one pass over the handlers), checking after
-    // each round that both reached every handler once per repetition.
-    template <class Anchor> double DispatchRatio(Anchor anchor, int repetitions) {
+    // Times `ours` (one dispatch) against `anchor` (one pass over the handlers) in blocks (see
+    // BlockRatio), checking after each round that both reached every handler once per
+    // repetition.
+    template <class Anchor>
+    double DispatchRatio(Anchor anchor, int repetitions, int rounds, bool oursFirst) {
         std::size_t counted = TotalCalls();
         auto check = [&](bool) {
             const std::size_t now = TotalCalls();
@@ -158,12 +188,12 @@ struct ThousandListeners {
             }
             counted = now;
         };
-        return Ratio(
+        return BlockRatio(
             [&] {
                 bus.Dispatch(&message, &result);
                 benchmark::ClobberMemory();
             },
-            anchor, check, repetitions);
+            anchor, check, repetitions, rounds, oursFirst);
     }
 
     std::vector<CountingHandler> handlers;
@@ -174,47 +204,81 @@ struct ThousandListeners {
     int32_t result = 0;
 };
 
-void DispatchAgainstVirtualLoop(ThousandListeners& world) {
-    const double ratio = world.DispatchRatio(
-        [&] {
-            bus_bench::CallEveryHandler(world.handlerPointers.data(), world.listeners.data(),
-                                        kListeners, &world.message);
-            benchmark::ClobberMemory();
+// The dispatch ratios are taken in phases, each over a bus, handlers and anchor built afresh and
+// timing one side's rounds, then the other's, the order alternating from phase to phase; the
+// median phase is reported. On this processor two loops of indirect calls timed in alternating
+// rounds slow each other down by up to half, by chance of how the processor's predictors take
+// them in; and each loop runs for a while at one of a few speeds, so a single phase would report
+// a chance too.
+constexpr int kDispatchPhases = 7;
+constexpr int kRoundsPerPhase = 43;
+
+// `makeAnchor(world)` gives the anchor's pass over the world's handlers.
+template <class MakeAnchor> double PhasedDispatchRatio(MakeAnchor makeAnchor, int repetitions) {
+    std::vector<double> phases;
+    // Every world stays until the last phase, so that each phase's world lies elsewhere in memory.
+    std::vector<std::unique_ptr<ThousandListeners>> worlds;
+    for (int phase = 0; phase < kDispatchPhases; ++phase) {
+        worlds.push_back(std::make_unique<ThousandListeners>());
+        ThousandListeners& world = *worlds.back();
+        phases.push_back(
+            world.DispatchRatio(makeAnchor(world), repetitions, kRoundsPerPhase, phase % 2 == 0));
+        if (std::getenv("TAVRO_BENCH_VERBOSE") != nullptr) {
+            std::fprintf(stderr, "  phase %d: %.3f\n", phase, phases.back());
+        }
+    }
+    return Median(phases);
+}
+
+void DispatchAgainstVirtualLoop() {
+    const double ratio = PhasedDispatchRatio(
+        [](ThousandListeners& world) {
+            return [&world] {
+                bus_bench::CallEveryHandler(world.handlerPointers.data(), world.listeners.data(),
+                                            kListeners, &world.message);
+                benchmark::ClobberMemory();
+            };
         },
         200);
     PrintRatio("bus_dispatch1000_vs_virtual", ratio, "<=", 2.0);
 }
 
-void DispatchAgainstFunctions(ThousandListeners& world) {
-    std::vector<std::function<bool(MessageRecord*)>> slots;
-    for (std::size_t i = 0; i < kListeners; ++i) {
-        IMessageHandler* handler = world.handlerPointers[i];
-        const MessageListener* listener = &world.listeners[i];
-        slots.emplace_back(
-            [handler, listener](MessageRecord* m) { return handler->OnMessage(m, listener); });
-    }
-    const double ratio = world.DispatchRatio(
-        [&] {
-            for (const auto& slot : slots) {
-                slot(&world.message);
+void DispatchAgainstFunctions() {
+    const double ratio = PhasedDispatchRatio(
+        [](ThousandListeners& world) {
+            auto slots = std::make_shared<std::vector<std::function<bool(MessageRecord*)>>>();
+            for (std::size_t i = 0; i < kListeners; ++i) {
+                IMessageHandler* handler = world.handlerPointers[i];
+                const MessageListener* listener = &world.listeners[i];
+                slots->emplace_back([handler, listener](MessageRecord* m) {
+                    return handler->OnMessage(m, listener);
+                });
             }
-            benchmark::ClobberMemory();
+            return [&world, slots] {
+                for (const auto& slot : *slots) {
+                    slot(&world.message);
+                }
+                benchmark::ClobberMemory();
+            };
         },
         200);
     PrintRatio("bus_dispatch1000_vs_function", ratio, "<=", 1.1);
 }
 
-void DispatchAgainstSignals2(ThousandListeners& world) {
-    boost::signals2::signal<void(MessageRecord*)> signal;
-    for (std::size_t i = 0; i < kListeners; ++i) {
-        IMessageHandler* handler = world.handlerPointers[i];
-        const MessageListener* listener = &world.listeners[i];
-        signal.connect([handler, listener](MessageRecord* m) { handler->OnMessage(m, listener); });
-    }
-    const double ratio = world.DispatchRatio(
-        [&] {
-            signal(&world.message);
-            benchmark::ClobberMemory();
+void DispatchAgainstSignals2() {
+    const double ratio = PhasedDispatchRatio(
+        [](ThousandListeners& world) {
+            auto signal = std::make_shared<boost::signals2::signal<void(MessageRecord*)>>();
+            for (std::size_t i = 0; i < kListeners; ++i) {
+                IMessageHandler* handler = world.handlerPointers[i];
+                const MessageListener* listener = &world.listeners[i];
+                signal->connect(
+                    [handler, listener](MessageRecord* m) { handler->OnMessage(m, listener); });
+            }
+            return [&world, signal] {
+                (*signal)(&world.message);
+                benchmark::ClobberMemory();
+            };
         },
         50);
     PrintRatio("bus_dispatch1000_vs_signals2", ratio, "<=", 0.2);
@@ -391,17 +455,14 @@ int main() {
     const bool dispatchVirtual = RatioWanted("bus_dispatch1000_vs_virtual");
     const bool dispatchFunction = RatioWanted("bus_dispatch1000_vs_function");
     const bool dispatchSignals = RatioWanted("bus_dispatch1000_vs_signals2");
-    if (dispatchVirtual || dispatchFunction || dispatchSignals) {
-        auto world = std::make_unique<ThousandListeners>();
-        if (dispatchVirtual) {
-            DispatchAgainstVirtualLoop(*world);
-        }
-        if (dispatchFunction) {
-            DispatchAgainstFunctions(*world);
-        }
-        if (dispatchSignals) {
-            DispatchAgainstSignals2(*world);
-        }
+    if (dispatchVirtual) {
+        DispatchAgainstVirtualLoop();
+    }
+    if (dispatchFunction) {
+        DispatchAgainstFunctions();
+    }
+    if (dispatchSignals) {
+        DispatchAgainstSignals2();
     }
     if (RatioWanted("bus_sendcode_vs_signals2")) {
         SendCodeAgainstSignals2();
