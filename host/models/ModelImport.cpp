@@ -99,7 +99,19 @@ void RemoveImported(Ogre::SceneManager& scene, ImportedModel& made) {
         });
     }
     for (const std::string& name : made.meshes) {
-        Guarded([&] { Ogre::MeshManager::getSingleton().remove(name); });
+        Guarded([&] {
+            Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
+            // A mesh read from a file but never loaded (no entity was made of it) has submeshes
+            // that OGRE's unloading passes over: they go here.
+            Ogre::MeshPtr mesh = meshes.getByName(name);
+            if (mesh && !mesh->isLoaded()) {
+                while (mesh->getNumSubMeshes() > 0) {
+                    mesh->destroySubMesh(0);
+                }
+            }
+            mesh.reset();
+            meshes.remove(name);
+        });
     }
     for (const std::string& name : made.materials) {
         Guarded([&] { Ogre::MaterialManager::getSingleton().remove(name); });
