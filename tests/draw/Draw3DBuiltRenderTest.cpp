@@ -12,18 +12,12 @@ namespace {
 
 constexpr unsigned kSize = 64;
 
-// A camera at (0, 0, 10) looking down -z with +y up: at z = 0 the picture spans about
-// +-4.1 units, (0, 0) in its middle.
+// Rendered by CameraAboveTheOrigin.
 class Draw3DRendered : public Draw3DMaterialTest {
 protected:
     void SetUp() override {
         Draw3DMaterialTest::SetUp();
-        camera_ = ogre().createCamera();
-        camera_->setNearClipDistance(0.1f);
-        camera_->setFarClipDistance(100.0f);
-        camera_->setFOVy(Ogre::Degree(45));
-        camera_->setAspectRatio(1.0f);
-        camera_->getParentSceneNode()->setPosition(0, 0, 10);
+        camera_ = CameraAboveTheOrigin(ogre());
         NewLayer();
     }
 

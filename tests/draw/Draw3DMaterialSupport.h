@@ -83,6 +83,18 @@ public:
 
 // The 3D drawing fixture with materials: a fresh provider lookup, no provider registered, and
 // helpers for textures and materials.
+// A new camera of `ogre` at (0, 0, 10) looking down -z with +y up, 45 degrees high, square, seeing
+// from 0.1 to 100 units: at z = 0 the picture spans about +-4.1 units, (0, 0) in its middle.
+inline Ogre::Camera* CameraAboveTheOrigin(TestOgre& ogre) {
+    Ogre::Camera* camera = ogre.createCamera();
+    camera->setNearClipDistance(0.1f);
+    camera->setFarClipDistance(100.0f);
+    camera->setFOVy(Ogre::Degree(45));
+    camera->setAspectRatio(1.0f);
+    camera->getParentSceneNode()->setPosition(0, 0, 10);
+    return camera;
+}
+
 class Draw3DMaterialTest : public Draw3DTest {
 protected:
     void SetUp() override {

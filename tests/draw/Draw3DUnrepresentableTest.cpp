@@ -17,10 +17,7 @@ class Draw3DUnrepresentable : public Draw3DMaterialTest {
 protected:
     void SetUp() override {
         Draw3DMaterialTest::SetUp();
-        camera_ = ogre().createCamera();
-        camera_->setNearClipDistance(0.1f);
-        camera_->setFarClipDistance(100.0f);
-        camera_->getParentSceneNode()->setPosition(0, 0, 10);
+        camera_ = CameraAboveTheOrigin(ogre());
         NewLayer();
         material_ = NewMaterial(Glowing(1, 0, 0));
     }
