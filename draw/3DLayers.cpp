@@ -3,8 +3,6 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
-#include <vector>
-
 namespace TAVRO::APP::System {
 
 bool C3DDrawToolsImp::HasLayer(const GUID* id) {
@@ -81,21 +79,12 @@ bool C3DDrawToolsImp::DestroyLayerContents(LayerRecord& layer) {
         return true;
     }
     bool result = true;
-    std::vector<GUID> ids;
-    ids.reserve(layer.drawings.size());
-    for (const auto& entry : layer.drawings) {
-        ids.push_back(entry.first);
-    }
-    for (const GUID& drawingId : ids) {
-        drawingIndex_.erase(drawingId);
-        auto found = layer.drawings.find(drawingId);
-        if (found == layer.drawings.end()) {
-            result = false;
-            continue;
-        }
-        DrawingRecord drawing = std::move(found->second);
-        layer.drawings.erase(found);
-        if (!DestroyDrawingObjects(drawing)) {
+    // Taken out whole first: whatever the host does meanwhile, it finds none of them.
+    GuidMap<DrawingRecord> drawings;
+    drawings.swap(layer.drawings);
+    for (auto& entry : drawings) {
+        drawingIndex_.erase(entry.first);
+        if (!DestroyDrawingObjects(entry.second)) {
             result = false;
         }
     }
