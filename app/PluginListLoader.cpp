@@ -2,7 +2,8 @@
 
 #include "app/AppSysLibApp.h"
 #include "app/LoaderTexts.h"
-#include "services/Services.h"
+#include "message/MessageImp.h"
+#include "services/SingleInstance.h"
 
 #include <TAVRO/APP/IAppHost.h>
 #include <TAVRO/APP/ITVXAppManager.h>
@@ -285,7 +286,7 @@ bool PluginLoader::UnloadList(PluginSet& set) {
 }
 
 bool PluginLoader::PluginCodeMayRun() const {
-    return callDepth_ > 0 || Services::BusCallingOut();
+    return callDepth_ > 0 || SingleInstance<System::CMessageImp>::Get()->CallingOut();
 }
 
 // Frees the module at once, or, while plug-in code may be on the stack, when the outermost
@@ -296,13 +297,13 @@ void PluginLoader::Release(const PluginRecord& record, bool reportUnload, bool& 
         freed = FreeNow(record, reportUnload);
         return;
     }
-    if (Services::BusCallingOut()) {
+    if (SingleInstance<System::CMessageImp>::Get()->CallingOut()) {
         // A handler of the module may be the one that unloaded it: it runs on, but the module
         // hears nothing more, and goes when the bus is done.
         if (!StillListed(record.module)) {
             TakeListenersOff(record);
         }
-        Services::WhenBusCallsEnd([this] { FreeWaitingModules(); });
+        SingleInstance<System::CMessageImp>::Get()->WhenCallsEnd([this] { FreeWaitingModules(); });
     }
     waiting_.push_back(WaitingFree{record, reportUnload});
     freed = true;
@@ -358,9 +359,10 @@ void PluginLoader::TakeListenersOff(const PluginRecord& record) {
         }
         return false;
     };
-    const auto removed = Services::UnregisterListenersWhere([&](const System::IMessageHandler* h) {
-        return inModule(h) || inModule(*reinterpret_cast<const void* const*>(h));
-    });
+    const auto removed = SingleInstance<System::CMessageImp>::Get()->UnregisterListenersWhere(
+        [&](const System::IMessageHandler* h) {
+            return inModule(h) || inModule(*reinterpret_cast<const void* const*>(h));
+        });
     for (const auto& listener : removed) {
         Platform::WriteDebugText(LoaderTexts::ListenerLeftBehind(
             record.path, Platform::GuidToString(listener.first), listener.second));

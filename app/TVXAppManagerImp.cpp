@@ -3,6 +3,7 @@
 #include "app/ListFileReader.h"
 #include "app/LoaderTexts.h"
 #include "app/PluginListLoader.h"
+#include "app/ServiceProviders.h"
 #include "app/ToolsFromAppSysImp.h"
 #include "draw/2DDrawToolsImp.h"
 #include "draw/3DDrawToolsImp.h"
@@ -46,6 +47,7 @@ CTVXAppManagerImp::CTVXAppManagerImp() {
         explicit ConstructionMark(CTVXAppManagerImp* manager) { underConstruction_ = manager; }
         ~ConstructionMark() { underConstruction_ = nullptr; }
     } mark(this);
+    ProvideServices();
     GetSystem();
     tools_ = SingleInstance<CToolsFromAppSysImp>::Get();
 }

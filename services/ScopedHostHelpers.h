@@ -5,7 +5,7 @@
 namespace TAVRO::APP {
 
 // Four host states switched for the lifetime of a local object. Each helper asks the host
-// (GetAppManager()->GetHost()) for a token when constructed and hands that token back when
+// (Services::CurrentHost()) for a token when constructed and hands that token back when
 // destroyed, so nested helpers of one kind give their tokens back in reverse order and the host
 // can restore each earlier state. Without a host at construction the helper takes no token and
 // gives nothing back.

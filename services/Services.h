@@ -3,16 +3,14 @@
 // How the services of the library reach each other and the host. Every service is a single
 // instance made on first use in the manager's creation order; these accessors give them out as
 // their public interfaces, so a subsystem depends on the others' contracts, never on their
-// concrete classes. The definitions live with the manager (app/Services.cpp).
+// concrete classes, and links without them. What answers each accessor is a provider the manager
+// registers when it starts (app/ServiceProviders.cpp); a layer's tests register their own.
 
 #include <TAVRO/APP/AppSystemTable.h>
 #include <TAVRO/APP/StoryRecords.h>
 #include <TAVRO/PLATFORM/Guid.h>
 
 #include <functional>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace TAVRO::APP {
 
@@ -20,21 +18,36 @@ class IAppHost;
 
 namespace Services {
 
-// The host bound to the manager at this moment; null when none is bound. Ask at each use: a host
-// may be bound, replaced or removed between two calls.
+// The answers behind the accessors below. An entry left null is a service nobody provides.
+struct Providers {
+    IAppHost* (*currentHost)() = nullptr;
+    System::IMessage* (*message)() = nullptr;
+    System::ICamera* (*camera)() = nullptr;
+    System::IScene* (*scene)() = nullptr;
+    System::IStory* (*story)() = nullptr;
+    System::IProject* (*project)() = nullptr;
+    System::ITools* (*tools)() = nullptr;
+    bool (*saveStoryToProject)() = nullptr;
+    bool (*loadStoryFromProject)() = nullptr;
+    bool (*lendProjectItem)(const GUID& id, const std::function<bool(System::ExtensionItem&)>& use,
+                            bool& answer) = nullptr;
+};
+
+// Replaces every provider at once (a default Providers forgets them all).
+void Provide(const Providers& providers);
+
+// The host bound to the manager at this moment; null when none is bound or nobody provides one.
+// Ask at each use: a host may be bound, replaced or removed between two calls.
 IAppHost* CurrentHost();
 
-// The manager's service table, filled on first use; null only when the manager cannot be made.
-AppSystemTable* SystemTable();
-
-// The single instances, made on first use. Each may throw what its constructor throws.
+// The single instances, made on first use. Each may throw what its constructor throws, and throws
+// std::logic_error when nobody provides that service.
 System::IMessage* Message();
 System::ICamera* Camera();
 System::IScene* Scene();
 System::IStory* Story();
 System::IProject* Project();
 System::ITools* Tools();
-System::IError* Error();
 
 // The story store's part of a project file: the whole store as one item of the current project
 // (see story/StoryPersistence.h). Saving answers false when the store could not be written whole
@@ -42,25 +55,10 @@ System::IError* Error();
 bool SaveStoryToProject();
 bool LoadStoryFromProject();
 
-// Lends the current project's in-memory item `id` to `use` without copying it: the item leaves
-// the project while `use` runs and goes back afterwards, also when `use` throws (unless the
-// project stored another item under that id meanwhile, which then stays). False, `use` not
-// called, when the current project holds no such item in memory; else true, `use`'s answer in
-// `answer`.
+// Lends the current project's in-memory item `id` to `use` without copying it (see
+// project/ProjectItemLoan.h).
 bool LendProjectItem(const GUID& id, const std::function<bool(System::ExtensionItem&)>& use,
                      bool& answer);
-
-// Unregisters from the message bus, through its own unregister operation, every listener whose
-// handler `owned` claims; returns their ids and names.
-std::vector<std::pair<GUID, std::string>>
-UnregisterListenersWhere(const std::function<bool(const System::IMessageHandler*)>& owned);
-
-// Whether the message bus is calling out into handlers or observers at this moment.
-bool BusCallingOut();
-
-// Has the message bus run `hook` once, when its outermost call-out ends without an exception;
-// replaces a hook set earlier (null forgets it).
-void WhenBusCallsEnd(std::function<void()> hook);
 
 } // namespace Services
 } // namespace TAVRO::APP

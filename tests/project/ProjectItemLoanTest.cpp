@@ -4,7 +4,7 @@
 
 #include "ProjectTestSupport.h"
 
-#include "services/Services.h"
+#include "project/ProjectItemLoan.h"
 #include "story/StoryPersistence.h"
 
 #include <stdexcept>
@@ -12,7 +12,7 @@
 namespace TAVRO::Test {
 namespace {
 
-using TAVRO::APP::Services::LendProjectItem;
+using TAVRO::APP::System::LendProjectItem;
 
 class ProjectItemLoanTest : public ProjectTest {
 protected:

@@ -13,7 +13,7 @@ using namespace APP;
 using ::testing::InSequence;
 using ::testing::Return;
 
-using ScopedHostHelpers = WithMockHost<>;
+using ScopedHostHelpers = WithMockHost<::testing::Test, BindThroughServices>;
 
 TEST_F(ScopedHostHelpers, NestedHelpersHandTheirTokensBackInReverseOrder) {
     {
@@ -53,19 +53,21 @@ TEST_F(ScopedHostHelpers, NestedHelpersHandTheirTokensBackInReverseOrder) {
     }
 }
 
+// A helper made while no host is bound takes no token, so it hands nothing back to a host bound
+// before it goes.
 TEST_F(ScopedHostHelpers, WithoutAHostAtConstructionNothingIsHandedBack) {
+    EXPECT_CALL(host, RestoreProgressTrace(testing::_)).Times(0);
+    EXPECT_CALL(host, RestoreWaiting(testing::_)).Times(0);
     EXPECT_CALL(host, PopTexMapUser(testing::_)).Times(0);
-    GetAppManager()->SetHost(nullptr);
-    CStackTexMapUser helper;
-    GetAppManager()->SetHost(&host);
-}
-
-TEST(ScopedHostHelpersWithoutHost, DoNothing) {
-    GetAppManager()->SetHost(nullptr);
-    CProgressTrace_ShieldOff a;
-    CWaiting_SkipHelper b;
-    CStackTexMapUser c;
-    CStackRenderStyleUser d;
+    EXPECT_CALL(host, PopRenderStyleUser(testing::_)).Times(0);
+    BindThroughServices::Bind(nullptr);
+    {
+        CProgressTrace_ShieldOff a;
+        CWaiting_SkipHelper b;
+        CStackTexMapUser c;
+        CStackRenderStyleUser d;
+        BindThroughServices::Bind(&host);
+    }
 }
 
 } // namespace

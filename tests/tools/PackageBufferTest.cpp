@@ -87,7 +87,7 @@ TEST(PackageBuffer, AnUnsignedLongBeyond32BitsIsRefused) {
     EXPECT_EQ(buffer.BufferOp3(), 0u);
 }
 
-using HostBlocks = WithMockHost<>;
+using HostBlocks = WithMockHost<::testing::Test, BindThroughServices>;
 
 TEST_F(HostBlocks, WrittenBlockReadsBackThroughThePackageBuffer) {
     EXPECT_CALL(host, WriteBlockData(3, _, 4, "note"))

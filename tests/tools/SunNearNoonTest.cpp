@@ -40,7 +40,7 @@ Sun SunAt(double latitude, int month, int day, double hour) {
     return sun;
 }
 
-using SunNearNoon = WithMockHost<>;
+using SunNearNoon = WithMockHost<::testing::Test, BindThroughServices>;
 
 TEST_F(SunNearNoon, IsUpAndWhereTheSphereSaysOverAllLatitudesAndDays) {
     int checked = 0;

@@ -42,7 +42,7 @@ Sun SunAt(int month, int day, double hour, double latitude = kLatitude) {
     return sun;
 }
 
-using SunPosition = WithMockHost<>;
+using SunPosition = WithMockHost<::testing::Test, BindThroughServices>;
 
 TEST_F(SunPosition, AtNoonTheAzimuthIsZeroAndTheAltitudeFacesTheDeclination) {
     for (const auto& [month, day, number] : {std::tuple{6, 21, kJune21}, {12, 21, kDecember21}}) {

@@ -17,13 +17,7 @@ using namespace APP::System;
 using ::testing::_;
 using ::testing::Return;
 
-using ToolsForwarding = WithMockHost<>;
-
-TEST(ToolsService, TableEntriesSevenAndEightAreTheSingleInstances) {
-    const AppSystemTable& table = *GetAppManager()->GetSystem();
-    EXPECT_EQ(table.pTools, SingleInstance<CToolsImp>::Get());
-    EXPECT_EQ(table.pWaitingResourceManager, SingleInstance<CWaitingResourceManager>::Get());
-}
+using ToolsForwarding = WithMockHost<::testing::Test, BindThroughServices>;
 
 TEST_F(ToolsForwarding, TextAndValueOperationsReturnTheHostsAnswersUnchanged) {
     EXPECT_CALL(host, HostTextQueryA("a")).WillOnce(Return("A"));
@@ -86,7 +80,7 @@ TEST_F(ToolsForwarding, ViewportSizeWithANullPointerIsRefusedWithoutAskingTheHos
 }
 
 TEST(ToolsWithoutHost, EveryHostOperationGivesItsFailureValue) {
-    GetAppManager()->SetHost(nullptr);
+    BindThroughServices::Bind(nullptr);
     CToolsImp tools;
     EXPECT_EQ(tools.TextQueryA("a"), "");
     EXPECT_EQ(tools.TextQueryD("d"), "");

@@ -86,7 +86,7 @@ TEST(WaitingResourceManager, WaitOnTheHoldingThreadFailsAtOnce) {
     EXPECT_TRUE(manager.ReleaseWaitingResource(holder));
 }
 
-using WaitingResourceName = WithMockHost<>;
+using WaitingResourceName = WithMockHost<::testing::Test, BindThroughServices>;
 
 TEST_F(WaitingResourceName, IsTheHostsStringUnchanged) {
     EXPECT_CALL(host, GetWaitingResourceName())
@@ -98,7 +98,7 @@ TEST_F(WaitingResourceName, IsTheHostsStringUnchanged) {
 }
 
 TEST(WaitingResourceNameWithoutHost, IsEmpty) {
-    GetAppManager()->SetHost(nullptr);
+    BindThroughServices::Bind(nullptr);
     CWaitingResourceManager manager;
     EXPECT_EQ(manager.GetWaitingResourceName(), "");
 }
