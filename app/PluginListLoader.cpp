@@ -3,6 +3,7 @@
 #include "app/AppSysLibApp.h"
 #include "app/LoaderTexts.h"
 #include "message/MessageImp.h"
+#include "platform/CurrentExceptionText.h"
 #include "services/SingleInstance.h"
 
 #include <TAVRO/APP/IAppHost.h>
@@ -37,17 +38,6 @@ std::string HostErrorText(ITVXAppManager& manager) {
 // the NUL, so the module loaded would not be the one the line names: it counts as missing.
 bool ModuleFileExists(const std::string& path) {
     return path.find('\0') == std::string::npos && Platform::FileExists(path);
-}
-
-// The text of the exception being handled.
-std::string CurrentExceptionText() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "an exception that is not a std::exception";
-    }
 }
 
 void Report(PluginReport report, PluginState state, std::string text = {},
@@ -222,7 +212,7 @@ bool PluginLoader::Negotiate(PluginRecord& record, AppSystemTable& table) {
     } catch (...) {
         // The module stays loaded: the exception object may live in its code, so the module
         // must outlive the caller's handler.
-        const std::string what = CurrentExceptionText();
+        const std::string what = Platform::CurrentExceptionText();
         const std::string text = LoaderTexts::PluginThrew(record.path, CodeName(code), what);
         Platform::WriteDebugText(text);
         Report(line, PluginState::Threw, text, what);
@@ -241,7 +231,7 @@ void PluginLoader::AnnounceAllLoaded(PluginSet& set) {
             Send(record.entry, APPMSG_ALLLOADED, nullptr);
         } catch (...) {
             Platform::WriteDebugText(
-                LoaderTexts::AllLoadedThrew(record.path, CurrentExceptionText()));
+                LoaderTexts::AllLoadedThrew(record.path, Platform::CurrentExceptionText()));
         }
     }
 }
@@ -258,7 +248,7 @@ bool PluginLoader::UnloadList(PluginSet& set) {
         try {
             agreed = Send(record.entry, APPMSG_UNLOAD, nullptr);
         } catch (...) {
-            const std::string what = CurrentExceptionText();
+            const std::string what = Platform::CurrentExceptionText();
             const std::string text = LoaderTexts::PluginThrew(record.path, "APPMSG_UNLOAD", what);
             Platform::WriteDebugText(text);
             Report(line, PluginState::Threw, text, what);

@@ -1,4 +1,5 @@
 #include "draw/2DDrawToolsImp.h"
+#include "draw/MatrixFromRows.h"
 
 #include "services/Services.h"
 
@@ -60,7 +61,7 @@ bool C2DDrawToolsImp::CreateCameraElement(CameraState camera, const ScreenImageD
         return false;
     }
     ElementStart start;
-    if (!BeginElement(id, TransformFromRows(transform), start)) {
+    if (!BeginElement(id, MatrixFromRows(transform), start)) {
         return false;
     }
     ScreenElementRecord& record = start.record;

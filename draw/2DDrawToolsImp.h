@@ -142,8 +142,6 @@ private:
     // Removes the material, texture and opacity texture of `record` that OGRE has, swallowing
     // OGRE's exceptions.
     static void RemoveScreenResources(const ScreenElementRecord& record);
-    // The 16 row-ordered values of a texture transform as a matrix.
-    static Ogre::Matrix4 TransformFromRows(const double* rows);
 
     // The record registered under `*id` with an element; null otherwise.
     ScreenElementRecord* FindElement(const GUID* id);

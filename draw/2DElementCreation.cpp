@@ -1,5 +1,6 @@
 #include "draw/2DAnchors.h"
 #include "draw/2DDrawToolsImp.h"
+#include "draw/MatrixFromRows.h"
 
 #include "services/Services.h"
 
@@ -209,7 +210,7 @@ bool C2DDrawToolsImp::CreateImageElement(const ScreenImageDesc* desc, const doub
     if (transform == nullptr) {
         return false;
     }
-    return CreatePixelImageElement(desc, TransformFromRows(transform), id, opacity);
+    return CreatePixelImageElement(desc, MatrixFromRows(transform), id, opacity);
 }
 
 bool C2DDrawToolsImp::CreateImageElementNoTransform(const ScreenImageDesc* desc, GUID* id,

@@ -1,5 +1,6 @@
 #include "draw/2DAnchors.h"
 #include "draw/2DDrawToolsImp.h"
+#include "draw/MatrixFromRows.h"
 
 #include "services/Services.h"
 
@@ -41,16 +42,6 @@ Ogre::TextureUnitState* FirstTextureUnit(const Ogre::OverlayElement& element, bo
 }
 
 } // namespace
-
-Ogre::Matrix4 C2DDrawToolsImp::TransformFromRows(const double* rows) {
-    Ogre::Matrix4 matrix;
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            matrix[row][column] = static_cast<Ogre::Real>(rows[row * 4 + column]);
-        }
-    }
-    return matrix;
-}
 
 bool C2DDrawToolsImp::PlaceRelative(Ogre::OverlayElement* element, const ScreenImageDesc& desc) {
     const ElementCorner corner =
@@ -94,7 +85,7 @@ bool C2DDrawToolsImp::SetImageElementGeometry(const GUID* id, const ScreenImageD
     if (transform == nullptr) {
         return false;
     }
-    return SetImageGeometry(id, desc, TransformFromRows(transform));
+    return SetImageGeometry(id, desc, MatrixFromRows(transform));
 }
 
 bool C2DDrawToolsImp::SetImageElementGeometryNoTransform(const GUID* id,
@@ -159,7 +150,7 @@ bool C2DDrawToolsImp::UpdateCameraElement(const GUID* id, CameraState camera,
     if (unit == nullptr) {
         return false;
     }
-    const Ogre::Matrix4 matrix = TransformFromRows(transform);
+    const Ogre::Matrix4 matrix = MatrixFromRows(transform);
     unit->setTextureTransform(matrix);
     record->textureTransform = matrix;
     const std::string textureName = unit->getTextureName();

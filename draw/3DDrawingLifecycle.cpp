@@ -124,10 +124,7 @@ bool C3DDrawToolsImp::DestroyDrawingObjects(DrawingRecord& record) {
     if (record.collector) {
         // Only what the host recorded is destroyed; its own success does not count here.
         record.collector->ReleaseRecorded();
-        try {
-            record.collector.reset();
-        } catch (...) {
-        }
+        record.collector.reset();
     } else {
         for (Ogre::MovableObject* object : objects) {
             try {

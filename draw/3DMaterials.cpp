@@ -1,4 +1,5 @@
 #include "draw/3DDrawToolsImp.h"
+#include "draw/RegisteredResource.h"
 
 #include "draw/BumpMaterialProviderLookup.h"
 #include "draw/MaterialSettings.h"
@@ -113,24 +114,10 @@ bool C3DDrawToolsImp::SetCurrentMaterial(const GUID* id) {
 }
 
 bool C3DDrawToolsImp::DestroyMaterial(const GUID* id) {
-    if (id == nullptr) {
-        return false;
-    }
-    const auto found = materials_.find(*id);
-    if (found == materials_.end()) {
-        return false;
-    }
-    if (currentMaterial_ == *id) {
+    if (id != nullptr && currentMaterial_ == *id && materials_.count(*id) != 0) {
         currentMaterial_ = Platform::kNullGuid;
     }
-    const std::string name = found->second.ogreName;
-    materials_.erase(found);
-    Ogre::MaterialManager* materials = Ogre::MaterialManager::getSingletonPtr();
-    if (materials == nullptr || !materials->resourceExists(name)) {
-        return false;
-    }
-    materials->remove(name);
-    return true;
+    return RemoveRegisteredResource(materials_, id, Ogre::MaterialManager::getSingletonPtr());
 }
 
 const MaterialRecord* C3DDrawToolsImp::UsableCurrentMaterial() const {

@@ -1,4 +1,5 @@
 #include "draw/3DDrawToolsImp.h"
+#include "draw/RegisteredResource.h"
 
 #include "draw/ManualObjectFilling.h"
 #include "draw/RegistryIds.h"
@@ -95,21 +96,7 @@ bool C3DDrawToolsImp::BuildMesh(const std::vector<const SurfaceGeometry*>& geome
 }
 
 bool C3DDrawToolsImp::DestroyMesh(const GUID* id) {
-    if (id == nullptr) {
-        return false;
-    }
-    const auto found = meshes_.find(*id);
-    if (found == meshes_.end()) {
-        return false;
-    }
-    const std::string name = found->second.ogreName;
-    meshes_.erase(found);
-    Ogre::MeshManager* meshes = Ogre::MeshManager::getSingletonPtr();
-    if (meshes == nullptr || !meshes->resourceExists(name)) {
-        return false;
-    }
-    meshes->remove(name);
-    return true;
+    return RemoveRegisteredResource(meshes_, id, Ogre::MeshManager::getSingletonPtr());
 }
 
 } // namespace TAVRO::APP::System

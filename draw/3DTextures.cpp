@@ -1,4 +1,5 @@
 #include "draw/3DDrawToolsImp.h"
+#include "draw/RegisteredResource.h"
 
 #include "draw/RegistryIds.h"
 #include "services/Services.h"
@@ -30,21 +31,7 @@ bool C3DDrawToolsImp::CreateTexture(const TextureImage* image, GUID* id) {
 }
 
 bool C3DDrawToolsImp::DestroyTexture(const GUID* id) {
-    if (id == nullptr) {
-        return false;
-    }
-    const auto found = textures_.find(*id);
-    if (found == textures_.end()) {
-        return false;
-    }
-    const std::string name = found->second.ogreName;
-    textures_.erase(found);
-    Ogre::TextureManager* textures = Ogre::TextureManager::getSingletonPtr();
-    if (textures == nullptr || !textures->resourceExists(name)) {
-        return false;
-    }
-    textures->remove(name);
-    return true;
+    return RemoveRegisteredResource(textures_, id, Ogre::TextureManager::getSingletonPtr());
 }
 
 } // namespace TAVRO::APP::System

@@ -1,4 +1,5 @@
 #include "draw/3DDrawToolsImp.h"
+#include "draw/MatrixFromRows.h"
 
 #include "services/Services.h"
 
@@ -10,18 +11,6 @@
 
 namespace TAVRO::APP::System {
 namespace {
-
-// The 16 doubles, row by row, in single precision.
-Ogre::Matrix4 ToOgreMatrix(const double* m) {
-    return Ogre::Matrix4(static_cast<Ogre::Real>(m[0]), static_cast<Ogre::Real>(m[1]),
-                         static_cast<Ogre::Real>(m[2]), static_cast<Ogre::Real>(m[3]),
-                         static_cast<Ogre::Real>(m[4]), static_cast<Ogre::Real>(m[5]),
-                         static_cast<Ogre::Real>(m[6]), static_cast<Ogre::Real>(m[7]),
-                         static_cast<Ogre::Real>(m[8]), static_cast<Ogre::Real>(m[9]),
-                         static_cast<Ogre::Real>(m[10]), static_cast<Ogre::Real>(m[11]),
-                         static_cast<Ogre::Real>(m[12]), static_cast<Ogre::Real>(m[13]),
-                         static_cast<Ogre::Real>(m[14]), static_cast<Ogre::Real>(m[15]));
-}
 
 Ogre::Vector3 SceneOrigin() {
     const Point3 origin = Services::Scene()->GetSceneOrigin();
@@ -78,7 +67,7 @@ bool C3DDrawToolsImp::SetTransform(const GUID* id, const double* matrix, bool ad
     if (node == nullptr || matrix == nullptr) {
         return false;
     }
-    return ApplyTransform(node, ToOgreMatrix(matrix), addOrigin);
+    return ApplyTransform(node, MatrixFromRows(matrix), addOrigin);
 }
 
 bool C3DDrawToolsImp::SetLocalTransform(const GUID* id, const double* matrix) {
@@ -86,7 +75,7 @@ bool C3DDrawToolsImp::SetLocalTransform(const GUID* id, const double* matrix) {
     if (node == nullptr || matrix == nullptr) {
         return false;
     }
-    return ApplyTransform(node, ToOgreMatrix(matrix), false);
+    return ApplyTransform(node, MatrixFromRows(matrix), false);
 }
 
 bool C3DDrawToolsImp::SetWorldTransform(const GUID* id, const double* matrix) {
@@ -96,7 +85,7 @@ bool C3DDrawToolsImp::SetWorldTransform(const GUID* id, const double* matrix) {
     }
     const Ogre::Vector3 origin = SceneOrigin();
     // T(o) . M . T(-o); the product is what OGRE's deprecated concatenate computes.
-    const Ogre::Matrix4 world = Translation(origin) * ToOgreMatrix(matrix) * Translation(-origin);
+    const Ogre::Matrix4 world = Translation(origin) * MatrixFromRows(matrix) * Translation(-origin);
     return ApplyTransform(node, world, false);
 }
 

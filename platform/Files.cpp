@@ -68,10 +68,6 @@ bool IsDirectory(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool ReplaceFile(const std::string& source, const std::string& target) {
-    return !source.empty() && !target.empty() && rename(source.c_str(), target.c_str()) == 0;
-}
-
 std::string CurrentDirectory() {
     std::vector<char> buffer(256);
     while (getcwd(buffer.data(), buffer.size()) == nullptr) {

@@ -13,7 +13,7 @@ namespace TAVRO::Host {
 class ContactSheet {
 public:
     static constexpr unsigned kMaxCells = 100;
-    static constexpr unsigned kMaxCellSide = 256;
+    static constexpr unsigned kMaxCellSide = 200;
 
     // A sheet for a run of `frameCount` frames (at least 1), each cell `cellWidth` x `cellHeight`
     // pixels (each 1 to kMaxCellSide) with a thin dark border.

@@ -1,5 +1,7 @@
 #include "host/program/PluginLoading.h"
 
+#include "platform/CurrentExceptionText.h"
+
 #include <TAVRO/APP/ITVXAppManager.h>
 #include <TAVRO/APP/PluginHelper.h>
 
@@ -12,16 +14,6 @@ namespace {
 using Platform::PluginReport;
 using Platform::PluginState;
 
-std::string ExceptionText() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "an exception that is not a std::exception";
-    }
-}
-
 // The reports `console` received while `call` ran; false and `thrown` set when it threw.
 bool ReportedCall(HostConsole& console, const std::function<bool()>& call,
                   std::vector<PluginReport>& reports, std::string& thrown) {
@@ -30,7 +22,7 @@ bool ReportedCall(HostConsole& console, const std::function<bool()>& call,
     try {
         result = call();
     } catch (...) {
-        const std::string what = ExceptionText();
+        const std::string what = Platform::CurrentExceptionText();
         thrown = "the manager's call threw: " + what;
         for (auto it = console.PluginReports().rbegin();
              it != console.PluginReports().rend() - static_cast<std::ptrdiff_t>(start); ++it) {
@@ -102,7 +94,8 @@ std::vector<std::string> SendRunCue(const LoadedList& program, bool projectLoade
                                                "the run code)");
             }
         } catch (...) {
-            failures.push_back(line.name + ": threw at the run code: " + ExceptionText());
+            failures.push_back(line.name +
+                               ": threw at the run code: " + Platform::CurrentExceptionText());
         }
     }
     return failures;

@@ -3,6 +3,7 @@
 #include "host/picture/ContactSheet.h"
 #include "host/picture/PictureRenderer.h"
 #include "host/picture/PngFile.h"
+#include "host/program/CameraChannel.h"
 #include "host/program/HostConsole.h"
 
 #include <TAVRO/APP/AppSystemTable.h>
@@ -27,12 +28,6 @@ namespace {
 
 namespace Story = APP::System;
 using StoryService = APP::System::IStory;
-
-// The kind of a story channel whose time windows place camera paths.
-constexpr int kCameraChannel = 1;
-// The side of a contact sheet's cell, in pixels, for the longer side of the frame (smaller
-// frames are not enlarged).
-constexpr unsigned kSheetCell = 200;
 
 std::string FramePath(const std::string& directory, std::size_t index) {
     char name[32];
@@ -114,12 +109,8 @@ StoryService::IDataChannel* FindCameraChannel(const GUID& id, std::string& error
         error = "there is no story " + Platform::GuidToString(id);
         return nullptr;
     }
-    for (int i = 0; i < story->GetChannelCount(); ++i) {
-        StoryService::IDataChannel* channel = nullptr;
-        if (story->GetChannel(static_cast<uint32_t>(i), &channel) && channel != nullptr &&
-            channel->GetKind() == kCameraChannel) {
-            return channel;
-        }
+    if (StoryService::IDataChannel* channel = CameraChannelOf(story)) {
+        return channel;
     }
     error = "the story " + Platform::GuidToString(id) + " has no camera channel";
     return nullptr;
@@ -177,7 +168,8 @@ bool FlyAndRender(const HostOptions& options, CReferenceHost& host,
         return false;
     }
     const unsigned longer = std::max(options.pictureWidth, options.pictureHeight);
-    const unsigned cell = std::min(kSheetCell, longer);
+    // The longer side of the frame fills a cell's side; smaller frames are not enlarged.
+    const unsigned cell = std::min(ContactSheet::kMaxCellSide, longer);
     ContactSheet sheet(static_cast<unsigned>(times.size()),
                        std::max(1u, options.pictureWidth * cell / longer),
                        std::max(1u, options.pictureHeight * cell / longer));

@@ -1,5 +1,6 @@
 #include "host/program/SceneViewer.h"
 
+#include "host/program/CameraChannel.h"
 #include "host/program/HostConsole.h"
 
 #include <TAVRO/APP/AppSystemTable.h>
@@ -25,7 +26,6 @@ namespace {
 using StoryService = APP::System::IStory;
 using APP::System::CameraState;
 
-constexpr int kCameraChannel = 1;
 constexpr double kTurnPerPixel = 0.008; // radians
 constexpr double kPanPerPixel = 0.0015; // of the distance to the target
 constexpr double kZoomStep = 0.88;      // distance factor per wheel notch
@@ -83,17 +83,6 @@ CameraState Zoom(CameraState state, double factor) {
     const Ogre::Vector3 offset = ToVector(state.Position) - target;
     state.Position = ToPoint(target + offset * Ogre::Real(factor));
     return state;
-}
-
-StoryService::IDataChannel* CameraChannelOf(StoryService::IDataStory* story) {
-    for (int i = 0; story != nullptr && i < story->GetChannelCount(); ++i) {
-        StoryService::IDataChannel* channel = nullptr;
-        if (story->GetChannel(static_cast<uint32_t>(i), &channel) && channel != nullptr &&
-            channel->GetKind() == kCameraChannel) {
-            return channel;
-        }
-    }
-    return nullptr;
 }
 
 // The first story in the book that has a camera channel, or null.

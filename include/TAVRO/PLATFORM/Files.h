@@ -19,12 +19,6 @@ TAVRO_PLATFORM_API bool DeleteFilePath(const std::string& path);
 // True when `path` names an existing directory.
 TAVRO_PLATFORM_API bool IsDirectory(const std::string& path);
 
-// Replaces `target` by `source` in one step: afterwards `target` names what `source` named, and
-// `source` is gone. Readers see either the old or the new file, never a mixture. Both must lie
-// on the same file system (the same directory is always safe). False, both left as they were,
-// when the replacement cannot be made.
-TAVRO_PLATFORM_API bool ReplaceFile(const std::string& source, const std::string& target);
-
 // The current working directory of the process; "" when it cannot be read.
 TAVRO_PLATFORM_API std::string CurrentDirectory();
 
