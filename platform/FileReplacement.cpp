@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -66,7 +67,14 @@ FileStatus FollowLinks(const std::string& path, std::string& final) {
             return Failure("cannot read the link " + current, length < 0 ? errno : EIO);
         }
         const std::string to(buffer.data(), static_cast<size_t>(length));
-        current = !to.empty() && to[0] == '/' ? to : DirectoryOf(current) + "/" + to;
+        if (!to.empty() && to[0] == '/') {
+            current = to;
+        } else {
+            std::string joined = DirectoryOf(current);
+            joined += '/';
+            joined += to;
+            current = std::move(joined);
+        }
     }
     return Failure("cannot follow the links at " + path, ELOOP);
 }

@@ -113,10 +113,8 @@ std::vector<std::string> UnloadPluginLists(HostConsole& console,
         const bool ok = ReportedCall(console, call, reports, thrown);
         bool named = false;
         for (const PluginReport& report : reports) {
-            if (report.state == PluginState::UnloadRefused || report.state == PluginState::Threw) {
-                problems.push_back(DescribeReport(report));
-                named = true;
-            } else if (report.state == PluginState::StayedLoaded && !report.text.empty()) {
+            if (report.state == PluginState::UnloadRefused || report.state == PluginState::Threw ||
+                (report.state == PluginState::StayedLoaded && !report.text.empty())) {
                 problems.push_back(DescribeReport(report));
                 named = true;
             }

@@ -75,17 +75,17 @@ ProjectFileResult SaveProjectFile(const std::string& path, const GUID& projectId
         if (file.OpenOn(replacement.NewFile(), Tools::CDataFile::kModeReadWrite) != 1) {
             result.error =
                 WithCause("cannot open the new file for " + target, file.LastSystemError());
-        } else if (!WriteProjectFileHeader(file, header)) {
-            result.error = WithCause("cannot write " + target, file.LastSystemError());
-        } else if (!tools.SaveProjectData(&projectId, &file)) {
+        } else {
+            const bool headerWritten = WriteProjectFileHeader(file, header);
+            const bool saved = headerWritten && tools.SaveProjectData(&projectId, &file);
             // A write the system refused names its cause; otherwise the library refused, for a
             // plug-in's item, the story or a file-cached item that could not be written.
-            result.error = file.LastSystemError() != 0
-                               ? WithCause("cannot write " + target, file.LastSystemError())
-                               : "the project service could not save the project (an item, the "
-                                 "story or a file-cached item could not be written)";
-        } else if (!file.Close()) {
-            result.error = WithCause("cannot write " + target, file.LastSystemError());
+            if (headerWritten && !saved && file.LastSystemError() == 0) {
+                result.error = "the project service could not save the project (an item, the "
+                               "story or a file-cached item could not be written)";
+            } else if (!saved || !file.Close()) {
+                result.error = WithCause("cannot write " + target, file.LastSystemError());
+            }
         }
     }
     if (!result.error.empty()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -9,8 +11,6 @@
 
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
-typedef struct _FcConfig FcConfig;
-typedef struct _FcFontSet FcFontSet;
 
 namespace TAVRO::Host::Text {
 

@@ -26,8 +26,8 @@ protected:
     }
 
     // The pixel column or row of a coordinate at z = 0.
-    static unsigned Column(double x) { return unsigned(kSize / 2 + x / 4.142 * kSize / 2); }
-    static unsigned Row(double y) { return unsigned(kSize / 2 - y / 4.142 * kSize / 2); }
+    static unsigned Column(double x) { return unsigned(0.5 * kSize + x / 4.142 * kSize / 2); }
+    static unsigned Row(double y) { return unsigned(0.5 * kSize - y / 4.142 * kSize / 2); }
 
     GUID Surface(const MaterialDesc& desc, std::vector<MeshPart> parts) {
         NewMaterial(desc);
@@ -108,7 +108,7 @@ TEST_F(Draw3DRendered, TheBumpMaterialShowsReliefUnderALight) {
     RegisterProvider(host_->BumpMaterials());
     const GUID bumped = Surface(desc, {Square(-2, -1, 2, 1)});
     const std::string materialName =
-        sceneManager()->getManualObject(Name(bumped))->getSection(0)->getMaterialName();
+        sceneManager()->getManualObject(Name(bumped))->getSections().at(0)->getMaterialName();
     const Ogre::Pass* pass =
         Ogre::MaterialManager::getSingleton().getByName(materialName)->getTechnique(0)->getPass(0);
     ASSERT_TRUE(pass->hasFragmentProgram()) << "the provider's material";

@@ -43,25 +43,25 @@ TEST_F(Draw3DBuilt, PartsWithEqualKeysBecomeOneSectionWithShiftedTriangles) {
     GUID id{};
     ASSERT_TRUE(draw_->CreateSurfaceDrawingScene(&merged, &id));
     Ogre::ManualObject* object = Object(id);
-    ASSERT_EQ(object->getNumSections(), 1u);
-    EXPECT_EQ(object->getSection(0)->getMaterialName(), Name(material_));
-    EXPECT_EQ(object->getSection(0)->getRenderOperation()->operationType,
+    ASSERT_EQ(object->getSections().size(), 1u);
+    EXPECT_EQ(object->getSections().at(0)->getMaterialName(), Name(material_));
+    EXPECT_EQ(object->getSections().at(0)->getRenderOperation()->operationType,
               Ogre::RenderOperation::OT_TRIANGLE_LIST);
-    EXPECT_EQ(object->getSection(0)->getRenderOperation()->vertexData->vertexCount, 20u);
+    EXPECT_EQ(object->getSections().at(0)->getRenderOperation()->vertexData->vertexCount, 20u);
     std::vector<uint32_t> expected;
     for (uint32_t base : {0u, 10u}) {
         for (uint32_t i = 0; i + 2 < 10; ++i) {
             expected.insert(expected.end(), {base + i, base + i + 1, base + i + 2});
         }
     }
-    EXPECT_EQ(SectionIndices(*object->getSection(0)), expected);
+    EXPECT_EQ(SectionIndices(*object->getSections().at(0)), expected);
     EXPECT_EQ(object->getParentSceneNode(), Named(id));
 
     SurfaceGeometry apart = Surface({TenVertexPart(7), TenVertexPart(8)});
     GUID second{};
     ASSERT_TRUE(draw_->CreateSurfaceDrawingScene(&apart, &second));
-    ASSERT_EQ(Object(second)->getNumSections(), 2u);
-    EXPECT_EQ(SectionIndices(*Object(second)->getSection(1)),
+    ASSERT_EQ(Object(second)->getSections().size(), 2u);
+    EXPECT_EQ(SectionIndices(*Object(second)->getSections().at(1)),
               std::vector<uint32_t>(expected.begin(), expected.begin() + 24));
 }
 
@@ -86,11 +86,11 @@ TEST_F(Draw3DBuilt, LinesAreOneConnectedLineOrSeparateSegments) {
         GUID id{};
         ASSERT_TRUE(draw_->CreateLineDrawingScene(&line, &id)) << c.what;
         Ogre::ManualObject* object = Object(id);
-        ASSERT_EQ(object->getNumSections(), 1u) << c.what;
-        Ogre::RenderOperation* op = object->getSection(0)->getRenderOperation();
+        ASSERT_EQ(object->getSections().size(), 1u) << c.what;
+        Ogre::RenderOperation* op = object->getSections().at(0)->getRenderOperation();
         EXPECT_EQ(op->operationType, Ogre::RenderOperation::OT_LINE_LIST) << c.what;
         EXPECT_EQ(op->vertexData->vertexCount, c.points.size()) << c.what;
-        EXPECT_EQ(SectionIndices(*object->getSection(0)), c.indices) << c.what;
+        EXPECT_EQ(SectionIndices(*object->getSections().at(0)), c.indices) << c.what;
         EXPECT_EQ(object->getRenderQueueGroup(), Ogre::RENDER_QUEUE_MAIN)
             << "lines get no render queue";
     }
@@ -102,17 +102,17 @@ TEST_F(Draw3DBuilt, WorldCoordinatesGoThroughTheSceneOrigin) {
     GUID id{};
     ASSERT_TRUE(draw_->CreateLineDrawing(&line, &id));
     ASSERT_TRUE(host_->HasSceneOrigin());
-    EXPECT_EQ(SectionPositions(*Object(id)->getSection(0)),
+    EXPECT_EQ(SectionPositions(*Object(id)->getSections().at(0)),
               (std::vector<Ogre::Vector3>{{0, 0, 0}, {1.5f, 2, 1}}));
 
     SurfaceGeometry square = Surface({Square(500000.0, 4000000.0, 500002.0, 4000001.0, 10.0)});
     GUID surface{};
     ASSERT_TRUE(draw_->CreateSurfaceDrawing(&square, &surface));
-    EXPECT_EQ(SectionPositions(*Object(surface)->getSection(0))[2], Ogre::Vector3(2, 1, 0));
+    EXPECT_EQ(SectionPositions(*Object(surface)->getSections().at(0))[2], Ogre::Vector3(2, 1, 0));
     // The scene variant takes the coordinates as they are.
     GUID scene{};
     ASSERT_TRUE(draw_->CreateSurfaceDrawingScene(&square, &scene));
-    EXPECT_EQ(SectionPositions(*Object(scene)->getSection(0))[0],
+    EXPECT_EQ(SectionPositions(*Object(scene)->getSections().at(0))[0],
               Ogre::Vector3(500000.0f, 4000000.0f, 10.0f));
 }
 

@@ -61,8 +61,9 @@ TEST_F(Draw3DMesh, AMultiMaterialMeshGivesEachGeometryItsMaterial) {
     line.points = {MeshVertex{}, MeshVertex{1, 0, 0}};
     GUID drawing{};
     ASSERT_TRUE(draw_->CreateLineDrawingScene(&line, &drawing));
-    EXPECT_EQ(sceneManager()->getManualObject(Name(drawing))->getSection(0)->getMaterialName(),
-              Name(red_));
+    EXPECT_EQ(
+        sceneManager()->getManualObject(Name(drawing))->getSections().at(0)->getMaterialName(),
+        Name(red_));
 }
 
 TEST_F(Draw3DMesh, AMultiMaterialMeshThatFailsKeepsTheCurrentMaterial) {
@@ -82,8 +83,9 @@ TEST_F(Draw3DMesh, AMultiMaterialMeshThatFailsKeepsTheCurrentMaterial) {
     line.points = {MeshVertex{}, MeshVertex{1, 0, 0}};
     GUID drawing{};
     ASSERT_TRUE(draw_->CreateLineDrawingScene(&line, &drawing));
-    EXPECT_EQ(sceneManager()->getManualObject(Name(drawing))->getSection(0)->getMaterialName(),
-              Name(red_));
+    EXPECT_EQ(
+        sceneManager()->getManualObject(Name(drawing))->getSections().at(0)->getMaterialName(),
+        Name(red_));
 }
 
 TEST_F(Draw3DMesh, AMeshNameClashLeavesNoObjectAndTheOtherMeshAlone) {

@@ -113,10 +113,8 @@ TEST(ModuleTest, ModuleFileReadsRefuseDamagedFiles) {
     EXPECT_FALSE(ReadModuleSection(TAVRO_MODULE_FIXTURE_PATH, ".dynstr", 1, section))
         << "larger than allowed";
 
-    const std::vector<std::string> damaged = {"",
-                                              "\x7f"
-                                              "ELF",
-                                              real.substr(0, 64), real.substr(0, real.size() / 2),
+    const std::vector<std::string> damaged = {"", "\177ELF", real.substr(0, 64),
+                                              real.substr(0, real.size() / 2),
                                               std::string(4096, '\xff')};
     for (std::size_t i = 0; i < damaged.size(); ++i) {
         const std::string path = scratch.File("damaged" + std::to_string(i) + ".so");
