@@ -6,8 +6,8 @@
 #include <TAVRO/APP/IAppHost.h>
 #include <TAVRO/APP/ICamera.h>
 
-#include <OGRE/Overlay/OgreOverlay.h>
-#include <OGRE/Overlay/OgrePanelOverlayElement.h>
+#include <OgreOverlay.h>
+#include <OgrePanelOverlayElement.h>
 
 namespace TAVRO::APP::System {
 

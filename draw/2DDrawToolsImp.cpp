@@ -4,7 +4,7 @@
 
 #include <TAVRO/APP/IAppHost.h>
 
-#include <OGRE/Overlay/OgreOverlayElement.h>
+#include <OgreOverlayElement.h>
 #include <OgreVector.h>
 
 namespace TAVRO::APP::System {

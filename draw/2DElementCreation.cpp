@@ -6,11 +6,11 @@
 
 #include <TAVRO/APP/IAppHost.h>
 
-#include <OGRE/Overlay/OgreOverlay.h>
-#include <OGRE/Overlay/OgreOverlayManager.h>
-#include <OGRE/Overlay/OgrePanelOverlayElement.h>
 #include <OgreColourValue.h>
 #include <OgreException.h>
+#include <OgreOverlay.h>
+#include <OgreOverlayManager.h>
+#include <OgrePanelOverlayElement.h>
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "draw/2DDrawToolsImp.h"
 
-#include <OGRE/Overlay/OgreOverlay.h>
-#include <OGRE/Overlay/OgreOverlayManager.h>
+#include <OgreOverlay.h>
+#include <OgreOverlayManager.h>
 
 namespace TAVRO::APP::System {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <TAVRO/APP/IAppHost.h>
 
-#include <OGRE/Overlay/OgreOverlayElement.h>
 #include <OgreMaterialManager.h>
+#include <OgreOverlayElement.h>
 #include <OgrePass.h>
 #include <OgreTechnique.h>
 #include <OgreTextureUnitState.h>

@@ -12,7 +12,7 @@
 
 #include <TAVRO/APP/ITVXAppManager.h>
 
-#include <OGRE/Ogre.h>
+#include <Ogre.h>
 
 #include <algorithm>
 #include <cstdio>

@@ -14,7 +14,7 @@
 
 #include <TAVRO/APP/ITVXAppManager.h>
 
-#include <OGRE/Ogre.h>
+#include <Ogre.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -4,10 +4,10 @@
 
 #include "host/screen/ViewTexture.h"
 
-#include <OGRE/OgreCamera.h>
-#include <OGRE/OgreHardwarePixelBuffer.h>
-#include <OGRE/OgreResourceGroupManager.h>
-#include <OGRE/OgreTextureManager.h>
+#include <OgreCamera.h>
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreTextureManager.h>
 
 #include <GL/gl.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <OGRE/OgreColourValue.h>
-#include <OGRE/OgreImage.h>
-#include <OGRE/OgreTexture.h>
+#include <OgreColourValue.h>
+#include <OgreImage.h>
+#include <OgreTexture.h>
 
 namespace Ogre {
 class Camera;

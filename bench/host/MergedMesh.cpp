@@ -1,6 +1,6 @@
 #include "host/MergedMesh.h"
 
-#include <OGRE/Ogre.h>
+#include <Ogre.h>
 
 namespace TAVRO::Bench {
 namespace {

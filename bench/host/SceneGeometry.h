@@ -1,7 +1,7 @@
 #pragma once
 
-#include <OGRE/OgreRenderOperation.h>
-#include <OGRE/OgreVector.h>
+#include <OgreRenderOperation.h>
+#include <OgreVector.h>
 
 #include <cstddef>
 #include <string>

@@ -18,7 +18,7 @@
 #include "host/MergedMesh.h"
 #include "host/SceneGeometry.h"
 
-#include <OGRE/Ogre.h>
+#include <Ogre.h>
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "host/ogre/GlRenderSystem.h"
 
-#include <OGRE/OgreRenderSystem.h>
-#include <OGRE/OgreRoot.h>
+#include <OgreRenderSystem.h>
+#include <OgreRoot.h>
 
 #include <TAVRO/PLATFORM/Module.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <OGRE/OgreColourValue.h>
-#include <OGRE/OgreImage.h>
+#include <OgreColourValue.h>
+#include <OgreImage.h>
 
 namespace TAVRO::Host {
 

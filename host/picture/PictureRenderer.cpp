@@ -1,12 +1,12 @@
 #include "host/picture/PictureRenderer.h"
 
-#include <OGRE/OgreCamera.h>
-#include <OGRE/OgreException.h>
-#include <OGRE/OgreHardwarePixelBuffer.h>
-#include <OGRE/OgreRenderTexture.h>
-#include <OGRE/OgreResourceGroupManager.h>
-#include <OGRE/OgreTextureManager.h>
-#include <OGRE/OgreViewport.h>
+#include <OgreCamera.h>
+#include <OgreException.h>
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreRenderTexture.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreTextureManager.h>
+#include <OgreViewport.h>
 
 #include <atomic>
 

@@ -2,7 +2,7 @@
 
 #include <TAVRO/PLATFORM/FileReplacement.h>
 
-#include <OGRE/OgreDataStream.h>
+#include <OgreDataStream.h>
 
 #include <exception>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <OGRE/OgreImage.h>
+#include <OgreImage.h>
 
 #include <string>
 

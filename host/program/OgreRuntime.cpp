@@ -1,8 +1,8 @@
 #include "host/program/OgreRuntime.h"
 
-#include <OGRE/Ogre.h>
-#include <OGRE/Overlay/OgreOverlayManager.h>
-#include <OGRE/Overlay/OgreOverlaySystem.h>
+#include <Ogre.h>
+#include <OgreOverlayManager.h>
+#include <OgreOverlaySystem.h>
 
 #include "host/ogre/GlRenderSystem.h"
 

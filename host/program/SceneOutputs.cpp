@@ -13,8 +13,8 @@
 #include <TAVRO/PLATFORM/FileReplacement.h>
 #include <TAVRO/PLATFORM/Terminal.h>
 
-#include <OGRE/OgreCamera.h>
-#include <OGRE/OgreViewport.h>
+#include <OgreCamera.h>
+#include <OgreViewport.h>
 
 #include <algorithm>
 #include <chrono>

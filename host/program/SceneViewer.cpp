@@ -9,9 +9,9 @@
 #include <TAVRO/APP/ITVXAppManager.h>
 #include <TAVRO/PLATFORM/Guid.h>
 
-#include <OGRE/OgreRenderWindow.h>
-#include <OGRE/OgreRoot.h>
-#include <OGRE/OgreVector.h>
+#include <OgreRenderWindow.h>
+#include <OgreRoot.h>
+#include <OgreVector.h>
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>

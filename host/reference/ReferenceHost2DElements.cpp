@@ -3,8 +3,8 @@
 #include "host/materials/TextureFromPixels.h"
 #include "host/screen/ScreenMaterial.h"
 
-#include <OGRE/Overlay/OgreOverlayElement.h>
 #include <OgreMaterialManager.h>
+#include <OgreOverlayElement.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreTextureManager.h>
 

@@ -11,10 +11,10 @@
 
 #include <TAVRO/APP/ITVXAppManager.h>
 
-#include <OGRE/Ogre.h>
-#include <OGRE/Overlay/OgreOverlay.h>
-#include <OGRE/Overlay/OgreOverlayManager.h>
-#include <OGRE/Overlay/OgrePanelOverlayElement.h>
+#include <Ogre.h>
+#include <OgreOverlay.h>
+#include <OgreOverlayManager.h>
+#include <OgrePanelOverlayElement.h>
 
 #include <memory>
 #include <set>

@@ -12,7 +12,7 @@
 #include <TAVRO/APP/ITVXAppManager.h>
 #include <TAVRO/PLATFORM/Guid.h>
 
-#include <OGRE/Ogre.h>
+#include <Ogre.h>
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 #include <TAVRO/APP/IBumpMaterialProvider.h>
 
-#include <OGRE/Ogre.h>
+#include <Ogre.h>
 
 #include <gtest/gtest.h>
 

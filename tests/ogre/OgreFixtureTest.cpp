@@ -1,9 +1,9 @@
 #include "support/OgreFixture.h"
 #include "support/RenderedPixels.h"
 
-#include <OGRE/Overlay/OgreOverlay.h>
-#include <OGRE/Overlay/OgreOverlayManager.h>
-#include <OGRE/Overlay/OgrePanelOverlayElement.h>
+#include <OgreOverlay.h>
+#include <OgreOverlayManager.h>
+#include <OgrePanelOverlayElement.h>
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 #include <TAVRO/PLATFORM/Guid.h>
 #include <TAVRO/TOOLS/CWaitingResource.h>
 
-#include <OGRE/Ogre.h>
+#include <Ogre.h>
 
 #include <atomic>
 #include <chrono>

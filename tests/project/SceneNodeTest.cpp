@@ -4,7 +4,7 @@
 #include "project/SceneImp.h"
 #include "services/SingleInstance.h"
 
-#include <OGRE/Ogre.h>
+#include <Ogre.h>
 
 namespace TAVRO::Test {
 namespace {

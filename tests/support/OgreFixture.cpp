@@ -1,7 +1,7 @@
 #include "support/OgreFixture.h"
 
 #include "host/ogre/GlRenderSystem.h"
-#include <OGRE/Overlay/OgreOverlayManager.h>
+#include <OgreOverlayManager.h>
 
 #include <stdexcept>
 

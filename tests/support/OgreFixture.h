@@ -1,7 +1,7 @@
 #pragma once
 
-#include <OGRE/Ogre.h>
-#include <OGRE/Overlay/OgreOverlaySystem.h>
+#include <Ogre.h>
+#include <OgreOverlaySystem.h>
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <OGRE/Ogre.h>
+#include <Ogre.h>
 #include <gtest/gtest.h>
 
 #include <array>

@@ -5,7 +5,7 @@
 #include "host/reference/ReferenceHost.h"
 #include "support/OgreFixture.h"
 
-#include <OGRE/Ogre.h>
+#include <Ogre.h>
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "support/ScratchDirectory.h"
 #include "support/WholeFile.h"
 
-#include <OGRE/Ogre.h>
+#include <Ogre.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -11,7 +11,7 @@
 #include <TAVRO/APP/IStory.h>
 #include <TAVRO/APP/ITVXAppManager.h>
 
-#include <OGRE/Ogre.h>
+#include <Ogre.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -8,7 +8,7 @@
 #include "support/OgreFixture.h"
 #include "support/TestHostScene.h"
 
-#include <OGRE/Ogre.h>
+#include <Ogre.h>
 
 #include <gtest/gtest.h>
 
