@@ -21,6 +21,15 @@ using testing::ElementsAre;
 using testing::Return;
 using IStory = TAVRO::APP::System::IStory;
 
+// Every story stream starts with the story's type id and the format version, 101. The builder
+// made by default lives to the end of the expression that calls this.
+StreamBuilder& StoryStreamHeader(StreamBuilder& builder) {
+    return builder.Id(StoryTypeId()).U32(101);
+}
+StreamBuilder& StoryStreamHeader(StreamBuilder&& builder = StreamBuilder()) {
+    return StoryStreamHeader(builder);
+}
+
 std::string Hex(const GUID& id) {
     return TAVRO::Platform::GuidToString(id);
 }
@@ -146,17 +155,8 @@ TEST_F(StoryPersistenceTest, EmptyStoreStreamIsTypeVersionThreeZerosAndTheBook) 
     book->SetName("");
     book->GetExtention()->Clear();
     const Bytes bytes = WriteStream();
-    const Bytes expected = StreamBuilder()
-                               .Id(StoryTypeId())
-                               .U32(101)
-                               .U32(0)
-                               .U32(0)
-                               .U32(0)
-                               .Id(book->GetID())
-                               .Text("")
-                               .U32(0)
-                               .U32(0)
-                               .Take();
+    const Bytes expected =
+        StoryStreamHeader().U32(0).U32(0).U32(0).Id(book->GetID()).Text("").U32(0).U32(0).Take();
     EXPECT_EQ(bytes, expected);
     const Bytes typeBytes = {0xCA, 0xE5, 0x78, 0x2D, 0x92, 0xC3, 0xCE, 0x60,
                              0xB9, 0xAA, 0x89, 0x1E, 0xE5, 0x6C, 0x88, 0x86};
@@ -229,9 +229,7 @@ TEST_F(StoryPersistenceTest, AFailedRecordIsCountedAndTheOthersAreStillWritten) 
 TEST_F(StoryPersistenceTest, BookListingAnUnknownStoryFailsAndKeepsWhatWasRead) {
     const GUID pathId = MakeGuid(1);
     const GUID storyId = MakeGuid(2);
-    const Bytes bytes = StreamBuilder()
-                            .Id(StoryTypeId())
-                            .U32(101)
+    const Bytes bytes = StoryStreamHeader()
                             .U32(1)
                             .Id(pathId)
                             .Text("p")
@@ -261,9 +259,7 @@ TEST_F(StoryPersistenceTest, BookListingAnUnknownStoryFailsAndKeepsWhatWasRead) 
 TEST_F(StoryPersistenceTest, TwoPathsWithOneIdFailAtOnce) {
     const GUID pathId = MakeGuid(1);
     const GUID streamId = MakeGuid(2);
-    const Bytes bytes = StreamBuilder()
-                            .Id(StoryTypeId())
-                            .U32(101)
+    const Bytes bytes = StoryStreamHeader()
                             .U32(2)
                             .Id(pathId)
                             .Text("first")
@@ -312,7 +308,7 @@ TEST_F(StoryPersistenceTest, AFailedRecordIsDroppedWithItsChildrenAndTheNextOneR
             .U32(0);
     };
     StreamBuilder b;
-    b.Id(StoryTypeId()).U32(101).U32(2);
+    StoryStreamHeader(b).U32(2);
     b.Id(badPath).Text("bad").U32(1);
     point(b, droppedPoint);
     b.U32(1).Item(refused); // the host refuses the path's only extension item
@@ -368,16 +364,9 @@ TEST_F(StoryPersistenceTest, AForeignTypeIdIsRefusedAfterClearing) {
 TEST_F(StoryPersistenceTest, CountsBeyondTheBytesEndTheLoadWithoutLooping) {
     EXPECT_CALL(host, ReadExtensionItem(_, _)).Times(0);
     for (const Bytes& bytes :
-         {StreamBuilder().Id(StoryTypeId()).U32(101).U32(0xFFFFFFFF).Take(),
-          StreamBuilder().Id(StoryTypeId()).U32(101).U32(0).U32(0xFFFFFFFF).Raw(Bytes(5, 0)).Take(),
-          StreamBuilder()
-              .Id(StoryTypeId())
-              .U32(101)
-              .U32(1)
-              .Id(MakeGuid(1))
-              .Text("")
-              .U32(0xFFFFFFFF)
-              .Take()}) {
+         {StoryStreamHeader().U32(0xFFFFFFFF).Take(),
+          StoryStreamHeader().U32(0).U32(0xFFFFFFFF).Raw(Bytes(5, 0)).Take(),
+          StoryStreamHeader().U32(1).Id(MakeGuid(1)).Text("").U32(0xFFFFFFFF).Take()}) {
         EXPECT_FALSE(ReadStream(bytes));
     }
 }
@@ -399,9 +388,7 @@ TEST_F(StoryPersistenceTest, TheSameStoryLoadsAgainAfterAFailedLoadAndWithUnlist
 TEST_F(StoryPersistenceTest, ABookListingAStoryOfTheNullIdStopsWhenTheBytesEnd) {
     // The null id of an exhausted read finds this story; the book must not list it four billion
     // times.
-    const Bytes bytes = StreamBuilder()
-                            .Id(StoryTypeId())
-                            .U32(101)
+    const Bytes bytes = StoryStreamHeader()
                             .U32(0)
                             .U32(0)
                             .U32(1)
@@ -466,9 +453,7 @@ TEST_F(StoryPersistenceTest, AStoryThatCannotBeWrittenFailsTheProjectSave) {
 
 TEST_F(StoryPersistenceTest, ABookListingOneStoryTwiceIsRefused) {
     const GUID storyId = MakeGuid(2);
-    const Bytes bytes = StreamBuilder()
-                            .Id(StoryTypeId())
-                            .U32(101)
+    const Bytes bytes = StoryStreamHeader()
                             .U32(0)
                             .U32(0)
                             .U32(1)
