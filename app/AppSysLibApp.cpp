@@ -4,18 +4,18 @@
 
 namespace TAVRO::APP {
 
-CTAVROAppSysLibApp::CTAVROAppSysLibApp()
+AppSysLibApp::AppSysLibApp()
     : name_(Platform::FileStem(
           Platform::ModulePathContaining(reinterpret_cast<const void*>(&Instance)))) {}
 
-CTAVROAppSysLibApp& CTAVROAppSysLibApp::Instance() {
-    static CTAVROAppSysLibApp app;
+AppSysLibApp& AppSysLibApp::Instance() {
+    static AppSysLibApp app;
     return app;
 }
 
 namespace {
 // Makes the application object together with the library, as the library's own object would be.
-[[maybe_unused]] const CTAVROAppSysLibApp& gLoadTimeApp = CTAVROAppSysLibApp::Instance();
+[[maybe_unused]] const AppSysLibApp& gLoadTimeApp = AppSysLibApp::Instance();
 } // namespace
 
 } // namespace TAVRO::APP

@@ -24,7 +24,7 @@ using Platform::PluginState;
 void ShowLoaderBox(const std::string& text) {
     Platform::MessageBoxRequest request;
     request.text = text;
-    request.caption = CTAVROAppSysLibApp::Instance().ApplicationName();
+    request.caption = AppSysLibApp::Instance().ApplicationName();
     request.style = Platform::MessageBoxStyle::Ok;
     Platform::ShowMessageBox(request);
 }

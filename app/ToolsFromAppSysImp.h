@@ -28,7 +28,7 @@ public:
 
 // ClearProjectData's rule: tells the members of the multi-project side to clear their data, then
 // the single-mode project, each whatever the other answered, and is true only when both report
-// success. `Members` is the multi-project side (CProjectImp_Multi, or a stand-in in tests).
+// success. `Members` is the multi-project side (CMultiModeProjectImp, or a stand-in in tests).
 template <class Members>
 bool ClearBothProjectSides(Members& members, System::IProjectSingle& single) {
     const bool membersCleared = members.ClearMembers();

@@ -43,10 +43,10 @@ bool C3DDrawToolsImp::LoadModelDrawing(std::string path, GUID* id) {
     bool loaded = false;
     std::unique_ptr<COgreResourceCollector_I3DDrawTools_DrawingsNode> collector;
     {
-        CStackRenderStyleUser renderStyle;
-        CStackTexMapUser texMap;
-        CWaiting_SkipHelper skipWaiting;
-        CProgressTrace_ShieldOff shieldOff;
+        ScopedRenderStyleUser renderStyle;
+        ScopedTexMapUser texMap;
+        ScopedWaitingSkip skipWaiting;
+        ScopedProgressTraceOff shieldOff;
         collector.reset(new (std::nothrow) COgreResourceCollector_I3DDrawTools_DrawingsNode);
         if (collector) {
             CollectorScope scope(*host, collector.get());

@@ -19,7 +19,7 @@ IBumpMaterialProvider* FindBumpMaterialProvider() {
     if (bus == nullptr) {
         return nullptr;
     }
-    CPointer_EventTools events;
+    EventToolsPointer events;
     if (events.Get() == nullptr) {
         return nullptr;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "project/ProjectImp_Multi.h"
-#include "project/ProjectImp_Single.h"
+#include "project/MultiModeProjectImp.h"
+#include "project/SingleModeProjectImp.h"
 
 #include <TAVRO/APP/IProject.h>
 
@@ -27,9 +27,9 @@ public:
     std::string GetFileCachedTypeName() override;
 
     // The single-project member and its one project.
-    CProjectImp_Single& Single() { return single_; }
+    CSingleModeProjectImp& Single() { return single_; }
     // The multi-project member with its member projects.
-    CProjectImp_Multi& Multi() { return multi_; }
+    CMultiModeProjectImp& Multi() { return multi_; }
     // The project that GetItem and SetItem reach in the host's current mode: the one project, or
     // the current member; null when multi-project mode has no current member.
     CProjectSingleImp* CurrentProject();
@@ -38,8 +38,8 @@ private:
     // The member the host's current mode selects.
     IProject& Selected();
 
-    CProjectImp_Single single_;
-    CProjectImp_Multi multi_;
+    CSingleModeProjectImp single_;
+    CMultiModeProjectImp multi_;
 };
 
 } // namespace TAVRO::APP::System

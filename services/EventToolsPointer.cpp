@@ -4,11 +4,11 @@
 
 namespace TAVRO::APP {
 
-CPointer_EventTools::CPointer_EventTools()
-    : CPointer_EventTools(reinterpret_cast<MultiSysServiceEntry>(
+EventToolsPointer::EventToolsPointer()
+    : EventToolsPointer(reinterpret_cast<MultiSysServiceEntry>(
           FindOutsideModuleEntry(kMultiSysModuleFile, kMultiSysEntryName))) {}
 
-CPointer_EventTools::CPointer_EventTools(MultiSysServiceEntry entry) {
+EventToolsPointer::EventToolsPointer(MultiSysServiceEntry entry) {
     if (entry == nullptr) {
         return;
     }

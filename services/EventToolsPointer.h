@@ -9,14 +9,14 @@ namespace TAVRO::APP {
 // the module or its export cannot be found, the module has no such service, or the call threw:
 // users treat null as "no answer". The object does not own the service and never calls it on
 // destruction.
-class CPointer_EventTools {
+class EventToolsPointer {
 public:
-    CPointer_EventTools();
+    EventToolsPointer();
     // Obtains the service through the given export (null: holds nothing).
-    explicit CPointer_EventTools(MultiSysServiceEntry entry);
-    virtual ~CPointer_EventTools() = default;
-    CPointer_EventTools(const CPointer_EventTools&) = delete;
-    CPointer_EventTools& operator=(const CPointer_EventTools&) = delete;
+    explicit EventToolsPointer(MultiSysServiceEntry entry);
+    virtual ~EventToolsPointer() = default;
+    EventToolsPointer(const EventToolsPointer&) = delete;
+    EventToolsPointer& operator=(const EventToolsPointer&) = delete;
 
     IEventTools* Get() const { return service_; }
 

@@ -27,31 +27,31 @@ void GiveBack(GiveToken give, int32_t token, bool holdsToken) {
 
 } // namespace
 
-CProgressTrace_ShieldOff::CProgressTrace_ShieldOff() {
+ScopedProgressTraceOff::ScopedProgressTraceOff() {
     Take(&IAppHost::ShieldOffProgressTrace, token_, holdsToken_);
 }
-CProgressTrace_ShieldOff::~CProgressTrace_ShieldOff() {
+ScopedProgressTraceOff::~ScopedProgressTraceOff() {
     GiveBack(&IAppHost::RestoreProgressTrace, token_, holdsToken_);
 }
 
-CWaiting_SkipHelper::CWaiting_SkipHelper() {
+ScopedWaitingSkip::ScopedWaitingSkip() {
     Take(&IAppHost::SkipWaiting, token_, holdsToken_);
 }
-CWaiting_SkipHelper::~CWaiting_SkipHelper() {
+ScopedWaitingSkip::~ScopedWaitingSkip() {
     GiveBack(&IAppHost::RestoreWaiting, token_, holdsToken_);
 }
 
-CStackTexMapUser::CStackTexMapUser() {
+ScopedTexMapUser::ScopedTexMapUser() {
     Take(&IAppHost::PushTexMapUser, token_, holdsToken_);
 }
-CStackTexMapUser::~CStackTexMapUser() {
+ScopedTexMapUser::~ScopedTexMapUser() {
     GiveBack(&IAppHost::PopTexMapUser, token_, holdsToken_);
 }
 
-CStackRenderStyleUser::CStackRenderStyleUser() {
+ScopedRenderStyleUser::ScopedRenderStyleUser() {
     Take(&IAppHost::PushRenderStyleUser, token_, holdsToken_);
 }
-CStackRenderStyleUser::~CStackRenderStyleUser() {
+ScopedRenderStyleUser::~ScopedRenderStyleUser() {
     GiveBack(&IAppHost::PopRenderStyleUser, token_, holdsToken_);
 }
 

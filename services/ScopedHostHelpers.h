@@ -11,12 +11,12 @@ namespace TAVRO::APP {
 // gives nothing back.
 
 // Progress tracing off: IAppHost::ShieldOffProgressTrace / RestoreProgressTrace.
-class CProgressTrace_ShieldOff {
+class ScopedProgressTraceOff {
 public:
-    CProgressTrace_ShieldOff();
-    virtual ~CProgressTrace_ShieldOff();
-    CProgressTrace_ShieldOff(const CProgressTrace_ShieldOff&) = delete;
-    CProgressTrace_ShieldOff& operator=(const CProgressTrace_ShieldOff&) = delete;
+    ScopedProgressTraceOff();
+    virtual ~ScopedProgressTraceOff();
+    ScopedProgressTraceOff(const ScopedProgressTraceOff&) = delete;
+    ScopedProgressTraceOff& operator=(const ScopedProgressTraceOff&) = delete;
 
 private:
     int32_t token_ = 0;
@@ -24,12 +24,12 @@ private:
 };
 
 // Waiting skipped: IAppHost::SkipWaiting / RestoreWaiting.
-class CWaiting_SkipHelper {
+class ScopedWaitingSkip {
 public:
-    CWaiting_SkipHelper();
-    virtual ~CWaiting_SkipHelper();
-    CWaiting_SkipHelper(const CWaiting_SkipHelper&) = delete;
-    CWaiting_SkipHelper& operator=(const CWaiting_SkipHelper&) = delete;
+    ScopedWaitingSkip();
+    virtual ~ScopedWaitingSkip();
+    ScopedWaitingSkip(const ScopedWaitingSkip&) = delete;
+    ScopedWaitingSkip& operator=(const ScopedWaitingSkip&) = delete;
 
 private:
     int32_t token_ = 0;
@@ -37,12 +37,12 @@ private:
 };
 
 // A texture-map user pushed: IAppHost::PushTexMapUser / PopTexMapUser.
-class CStackTexMapUser {
+class ScopedTexMapUser {
 public:
-    CStackTexMapUser();
-    virtual ~CStackTexMapUser();
-    CStackTexMapUser(const CStackTexMapUser&) = delete;
-    CStackTexMapUser& operator=(const CStackTexMapUser&) = delete;
+    ScopedTexMapUser();
+    virtual ~ScopedTexMapUser();
+    ScopedTexMapUser(const ScopedTexMapUser&) = delete;
+    ScopedTexMapUser& operator=(const ScopedTexMapUser&) = delete;
 
 private:
     int32_t token_ = 0;
@@ -50,12 +50,12 @@ private:
 };
 
 // A render-style user pushed: IAppHost::PushRenderStyleUser / PopRenderStyleUser.
-class CStackRenderStyleUser {
+class ScopedRenderStyleUser {
 public:
-    CStackRenderStyleUser();
-    virtual ~CStackRenderStyleUser();
-    CStackRenderStyleUser(const CStackRenderStyleUser&) = delete;
-    CStackRenderStyleUser& operator=(const CStackRenderStyleUser&) = delete;
+    ScopedRenderStyleUser();
+    virtual ~ScopedRenderStyleUser();
+    ScopedRenderStyleUser(const ScopedRenderStyleUser&) = delete;
+    ScopedRenderStyleUser& operator=(const ScopedRenderStyleUser&) = delete;
 
 private:
     int32_t token_ = 0;

@@ -4,11 +4,11 @@
 
 namespace TAVRO::APP::System {
 
-CMathPointer::CMathPointer()
-    : CMathPointer(reinterpret_cast<PLOVEM::EntryFunction>(
+MathPointer::MathPointer()
+    : MathPointer(reinterpret_cast<PLOVEM::EntryFunction>(
           FindOutsideModuleEntry(PLOVEM::kModuleFile, PLOVEM::kEntryName))) {}
 
-CMathPointer::CMathPointer(PLOVEM::EntryFunction entry) : entry_(entry) {
+MathPointer::MathPointer(PLOVEM::EntryFunction entry) : entry_(entry) {
     if (entry_ == nullptr) {
         return;
     }
@@ -21,7 +21,7 @@ CMathPointer::CMathPointer(PLOVEM::EntryFunction entry) : entry_(entry) {
     }
 }
 
-CMathPointer::~CMathPointer() {
+MathPointer::~MathPointer() {
     if (service_ == nullptr) {
         return;
     }

@@ -8,15 +8,15 @@ namespace TAVRO::APP::System {
 // on construction with a fresh client GUID, given back on destruction (PolygonMath.h tells the
 // handshake). Get() is null when the module or its export cannot be found, when the module
 // refuses, or when the acquisition threw; nothing is given back then.
-class CMathPointer {
+class MathPointer {
 public:
     // Acquires through the module found as an outside module (services/OutsideModule.h).
-    CMathPointer();
+    MathPointer();
     // Acquires through the given export (null: holds nothing).
-    explicit CMathPointer(PLOVEM::EntryFunction entry);
-    ~CMathPointer();
-    CMathPointer(const CMathPointer&) = delete;
-    CMathPointer& operator=(const CMathPointer&) = delete;
+    explicit MathPointer(PLOVEM::EntryFunction entry);
+    ~MathPointer();
+    MathPointer(const MathPointer&) = delete;
+    MathPointer& operator=(const MathPointer&) = delete;
 
     PLOVEM::IPolygonMath* Get() const { return service_; }
 

@@ -162,7 +162,7 @@ bool CToolsImp::ProcessPolygons(const std::vector<MathPolygon>& polygons,
             copy.subtract = polygon.flag;
             working.push_back(std::move(copy));
         }
-        CMathPointer math;
+        MathPointer math;
         if (math.Get() == nullptr) {
             return false;
         }

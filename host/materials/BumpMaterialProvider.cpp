@@ -88,11 +88,11 @@ Ogre::HighLevelGpuProgramPtr Program(const char* name, Ogre::GpuProgramType type
 
 } // namespace
 
-BumpMaterialProvider::BumpMaterialProvider(TextureNameLookup textureName)
+CBumpMaterialProvider::CBumpMaterialProvider(TextureNameLookup textureName)
     : textureName_(std::move(textureName)) {}
 
-bool BumpMaterialProvider::CreateBumpMaterial(const APP::System::MaterialRecord* record,
-                                              std::string ogreName) {
+bool CBumpMaterialProvider::CreateBumpMaterial(const APP::System::MaterialRecord* record,
+                                               std::string ogreName) {
     Ogre::MaterialManager* materials = Ogre::MaterialManager::getSingletonPtr();
     if (record == nullptr || materials == nullptr || ogreName.empty() ||
         materials->resourceExists(ogreName)) {

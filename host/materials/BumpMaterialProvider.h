@@ -14,12 +14,12 @@ namespace TAVRO::Host {
 // from the surface's texture coordinates, so the manual objects of drawings need no tangents.
 // Two small GLSL programs (GL render system) do the work; they are made once and shared by every
 // bump material.
-class BumpMaterialProvider final : public APP::System::IBumpMaterialProvider {
+class CBumpMaterialProvider final : public APP::System::IBumpMaterialProvider {
 public:
     // The OGRE name of the texture registered under an id; empty when there is none.
     using TextureNameLookup = std::function<std::string(const GUID& textureId)>;
 
-    explicit BumpMaterialProvider(TextureNameLookup textureName);
+    explicit CBumpMaterialProvider(TextureNameLookup textureName);
 
     // Makes the material `ogreName` in the default resource group. False, with nothing made,
     // when a material of that name exists, the texture is unknown to the host or to OGRE, the

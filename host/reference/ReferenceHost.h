@@ -242,7 +242,7 @@ private:
     // names it gave, by the library's texture id.
     uint64_t texturesNamed_ = 0;
     std::map<GUID, std::string, Platform::GuidOrder> texturesById_;
-    std::unique_ptr<BumpMaterialProvider> bumpMaterials_;
+    std::unique_ptr<CBumpMaterialProvider> bumpMaterials_;
 
     // Made on the first text; shared only so that this header needs no complete type.
     std::shared_ptr<Text::TextRasterizer> textRasterizer_;

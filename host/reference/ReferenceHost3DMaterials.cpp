@@ -37,7 +37,7 @@ bool CReferenceHost::CreateTextureFromPixels(const std::vector<uint32_t>& pixels
 
 System::IBumpMaterialProvider* CReferenceHost::BumpMaterials() {
     if (!bumpMaterials_) {
-        bumpMaterials_ = std::make_unique<BumpMaterialProvider>(
+        bumpMaterials_ = std::make_unique<CBumpMaterialProvider>(
             [this](const GUID& textureId) { return TextureNameOf(textureId); });
     }
     return bumpMaterials_.get();

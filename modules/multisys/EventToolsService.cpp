@@ -2,13 +2,13 @@
 
 namespace TAVRO::MultiSys {
 
-EventToolsService& EventToolsService::Instance() {
+CEventToolsService& CEventToolsService::Instance() {
     // Never destroyed: a library may still hold the pointer while the process ends.
-    static EventToolsService* service = new EventToolsService();
+    static CEventToolsService* service = new CEventToolsService();
     return *service;
 }
 
-bool EventToolsService::SetNamedAnswer(const std::string& name, void* answer) {
+bool CEventToolsService::SetNamedAnswer(const std::string& name, void* answer) {
     if (name.empty()) {
         return false;
     }
@@ -20,16 +20,16 @@ bool EventToolsService::SetNamedAnswer(const std::string& name, void* answer) {
     return true;
 }
 
-bool EventToolsService::RemoveNamedAnswer(const std::string& name) {
+bool CEventToolsService::RemoveNamedAnswer(const std::string& name) {
     return answers_.erase(name) != 0;
 }
 
-void EventToolsService::ClearNamedAnswers() {
+void CEventToolsService::ClearNamedAnswers() {
     answers_.clear();
 }
 
-bool EventToolsService::QueryByName(APP::System::IMessage* /*bus*/, const std::string& name,
-                                    APP::EventQueryAnswer* answer) {
+bool CEventToolsService::QueryByName(APP::System::IMessage* /*bus*/, const std::string& name,
+                                     APP::EventQueryAnswer* answer) {
     if (answer == nullptr) {
         return false;
     }

@@ -8,10 +8,10 @@
 namespace TAVRO::MultiSys {
 
 // The module's one event-tools service object: a registry of named answers (IEventTools).
-class EventToolsService final : public APP::IEventTools {
+class CEventToolsService final : public APP::IEventTools {
 public:
     // The single object, made on first use; it lives as long as the module.
-    static EventToolsService& Instance();
+    static CEventToolsService& Instance();
 
     bool SetNamedAnswer(const std::string& name, void* answer) override;
     bool RemoveNamedAnswer(const std::string& name) override;
@@ -20,8 +20,8 @@ public:
                      APP::EventQueryAnswer* answer) override;
 
 private:
-    EventToolsService() = default;
-    ~EventToolsService() override = default;
+    CEventToolsService() = default;
+    ~CEventToolsService() override = default;
 
     std::map<std::string, void*> answers_;
 };

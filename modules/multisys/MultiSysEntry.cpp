@@ -9,7 +9,7 @@ TAVROMultiSysGetService(const GUID* interfaceId) {
     }
     try {
         return static_cast<TAVRO::APP::IEventTools*>(
-            &TAVRO::MultiSys::EventToolsService::Instance());
+            &TAVRO::MultiSys::CEventToolsService::Instance());
     } catch (...) {
         return nullptr; // no memory for the service
     }

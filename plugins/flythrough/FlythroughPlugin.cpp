@@ -100,9 +100,9 @@ App::ExtensionItem MakeRecord(const std::vector<Story::IDataCameraPath*>& paths)
 
 class CFlythroughPlugin;
 
-class ProjectListener final : public App::IMessageHandler {
+class CProjectListener final : public App::IMessageHandler {
 public:
-    explicit ProjectListener(CFlythroughPlugin& plugin) : plugin_(plugin) {}
+    explicit CProjectListener(CFlythroughPlugin& plugin) : plugin_(plugin) {}
     bool OnMessage(App::MessageRecord* message, const App::MessageListener* listener) override;
 
 private:
@@ -315,12 +315,12 @@ private:
         ReportProblem(text);
     }
 
-    ProjectListener listener_{*this};
+    CProjectListener listener_{*this};
     // After the handler: the listener leaves the bus before the handler goes.
     TAVRO::APP::ListenerRegistration registration_;
 };
 
-bool ProjectListener::OnMessage(App::MessageRecord* message, const App::MessageListener*) {
+bool CProjectListener::OnMessage(App::MessageRecord* message, const App::MessageListener*) {
     if (message->code == App::PROJECT_AFTER_LOAD) {
         plugin_.ReportLoadedStory();
     }

@@ -97,9 +97,9 @@ std::vector<ExtensionItem> AllNotes() {
 class CNotesPlugin;
 
 // Hears the project's announcements on the library's channel.
-class ProjectListener final : public TAVRO::APP::System::IMessageHandler {
+class CProjectListener final : public TAVRO::APP::System::IMessageHandler {
 public:
-    explicit ProjectListener(CNotesPlugin& plugin) : plugin_(plugin) {}
+    explicit CProjectListener(CNotesPlugin& plugin) : plugin_(plugin) {}
     bool OnMessage(TAVRO::APP::System::MessageRecord* message,
                    const TAVRO::APP::System::MessageListener* listener) override;
 
@@ -184,13 +184,13 @@ private:
         ReportProblem(text);
     }
 
-    ProjectListener listener_{*this};
+    CProjectListener listener_{*this};
     // After the handler: the listener leaves the bus before the handler goes.
     TAVRO::APP::ListenerRegistration registration_;
 };
 
-bool ProjectListener::OnMessage(TAVRO::APP::System::MessageRecord* message,
-                                const TAVRO::APP::System::MessageListener*) {
+bool CProjectListener::OnMessage(TAVRO::APP::System::MessageRecord* message,
+                                 const TAVRO::APP::System::MessageListener*) {
     if (message->code == TAVRO::APP::System::PROJECT_BEFORE_SAVE) {
         plugin_.KeepNotes();
     } else if (message->code == TAVRO::APP::System::PROJECT_AFTER_LOAD) {

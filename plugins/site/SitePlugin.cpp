@@ -118,7 +118,7 @@ App::ColourBytes Bytes(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 
 // Hears that the host picked the tower (IToolsFromAppSys::NotifySceneObjectsByName with a name
 // that matches the tower's scene object, as `appsys-host run --notify tower` does).
-class TowerPickListener final : public App::IMessageHandler {
+class CTowerPickListener final : public App::IMessageHandler {
 public:
     bool OnMessage(App::MessageRecord* message, const App::MessageListener*) override {
         if (message->code == App::SCENE_OBJECT_MATCHED) {
@@ -492,7 +492,7 @@ private:
     }
 
     App::I3DDrawTools* draw_ = nullptr;
-    TowerPickListener pickListener_;
+    CTowerPickListener pickListener_;
     GUID listenerId_{};
     // After the handler: the listener leaves the bus before its handler goes.
     TAVRO::APP::ListenerRegistration registration_;

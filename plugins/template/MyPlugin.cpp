@@ -13,7 +13,7 @@ namespace {
 namespace App = TAVRO::APP::System;
 
 // Hears the library's project announcements.
-class ProjectListener final : public App::IMessageHandler {
+class CProjectListener final : public App::IMessageHandler {
 public:
     bool OnMessage(App::MessageRecord* message, const App::MessageListener*) override {
         if (message->code == App::PROJECT_BEFORE_SAVE) {
@@ -58,7 +58,7 @@ public:
     bool OnUnload() override { return true; }
 
 private:
-    ProjectListener projectListener_;
+    CProjectListener projectListener_;
     // Declared after the handler, so the listener leaves the bus before its handler goes: also
     // when loading is refused after the registration, or the plug-in is unloaded.
     TAVRO::APP::ListenerRegistration registration_;

@@ -84,10 +84,10 @@ TEST_F(ProgramPluginLoader, MissingFileIsShownInABoxWithoutFailingTheLoad) {
                 ElementsAre("\nTVXAPP程序: " + sandbox_.Path("a.so // the viewer") + "文件不存在!",
                             "\nTVXAPP程序: " + sandbox_.Path("absent.so") + "文件不存在!"));
     for (const auto& box : channels_.Boxes()) {
-        EXPECT_EQ(box.caption, APP::CTAVROAppSysLibApp::Instance().ApplicationName());
+        EXPECT_EQ(box.caption, APP::AppSysLibApp::Instance().ApplicationName());
         EXPECT_EQ(box.style, Platform::MessageBoxStyle::Ok);
     }
-    EXPECT_EQ(APP::CTAVROAppSysLibApp::Instance().ApplicationName(), "test_app_loader");
+    EXPECT_EQ(APP::AppSysLibApp::Instance().ApplicationName(), "test_app_loader");
     EXPECT_THAT(Calls(), IsEmpty());
 }
 

@@ -137,7 +137,7 @@ protected:
         return Ogre::MaterialManager::getSingleton().getByName(Name(id));
     }
 
-    TAVRO::APP::CPointer_EventTools events_;
+    TAVRO::APP::EventToolsPointer events_;
 };
 
 } // namespace TAVRO::Test

@@ -1,5 +1,5 @@
 // The event-tools service of the real module "libTAVROMultiSys.so", reached as the library
-// reaches it, through CPointer_EventTools.
+// reaches it, through EventToolsPointer.
 
 #include "services/EventToolsPointer.h"
 #include "services/OutsideModule.h"
@@ -23,7 +23,7 @@ protected:
     }
     void TearDown() override { pointer.Get()->ClearNamedAnswers(); }
 
-    CPointer_EventTools pointer;
+    EventToolsPointer pointer;
 };
 
 TEST_F(EventTools, QueryWithoutAnAnswerIsFalseAndLeavesTheRecord) {
@@ -69,7 +69,7 @@ TEST_F(EventTools, AnswersCanBeReplacedAndRemoved) {
 }
 
 TEST_F(EventTools, EveryPointerReachesTheOneService) {
-    CPointer_EventTools another;
+    EventToolsPointer another;
     EXPECT_EQ(another.Get(), pointer.Get());
 }
 
@@ -89,8 +89,8 @@ void* ThrowingEntry(const GUID*) {
 }
 
 TEST(EventToolsPointer, IsNullWhenTheExportThrowsOrIsMissing) {
-    EXPECT_EQ(CPointer_EventTools(&ThrowingEntry).Get(), nullptr);
-    EXPECT_EQ(CPointer_EventTools(nullptr).Get(), nullptr);
+    EXPECT_EQ(EventToolsPointer(&ThrowingEntry).Get(), nullptr);
+    EXPECT_EQ(EventToolsPointer(nullptr).Get(), nullptr);
 }
 
 } // namespace

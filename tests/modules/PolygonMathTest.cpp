@@ -1,5 +1,5 @@
 // ITools::ProcessPolygons through the real module "libPLOVEM.so", loaded by file name, and the
-// acquire / give-back handshake of CMathPointer.
+// acquire / give-back handshake of MathPointer.
 
 #include "abi/VtableIndex.h"
 #include "services/OutsideModule.h"
@@ -190,12 +190,12 @@ TEST(MathPointer, AcquiresWithAFreshClientAndGivesBackWithTheSame) {
     Handshake::acquired = Handshake::givenBack = 0;
     GUID firstClient{};
     {
-        CMathPointer pointer(&Handshake::Entry);
+        MathPointer pointer(&Handshake::Entry);
         EXPECT_EQ(pointer.Get(), real);
         firstClient = Handshake::client;
     }
     {
-        CMathPointer pointer(&Handshake::Entry);
+        MathPointer pointer(&Handshake::Entry);
         EXPECT_NE(Handshake::client, firstClient);
     }
     EXPECT_EQ(Handshake::acquired, 2);
@@ -207,12 +207,12 @@ TEST(MathPointer, IsEmptyWhenAcquisitionThrowsAndGivesNothingBack) {
     Handshake::throwOnAcquire = true;
     Handshake::givenBack = 0;
     {
-        CMathPointer pointer(&Handshake::Entry);
+        MathPointer pointer(&Handshake::Entry);
         EXPECT_EQ(pointer.Get(), nullptr);
     }
     Handshake::throwOnAcquire = false;
     EXPECT_EQ(Handshake::givenBack, 0);
-    EXPECT_EQ(CMathPointer(nullptr).Get(), nullptr);
+    EXPECT_EQ(MathPointer(nullptr).Get(), nullptr);
 }
 
 TEST(PolygonMathModule, PolygonOperationIsTheThirdTableEntry) {

@@ -12,7 +12,7 @@ using MemberAllocationTest = ProjectTest;
 
 TEST_F(MemberAllocationTest, LoadMemberFailsCleanlyWhenAnAllocationFails) {
     const GUID id = MakeGuid(42);
-    CProjectImp_Multi& multi = Service().Multi();
+    CMultiModeProjectImp& multi = Service().Multi();
     bool refused = true;
     for (long n = 0; refused && n < 1000; ++n) {
         RefuseAllocation(n);

@@ -160,7 +160,7 @@ TEST_F(ProjectModeTest, LoadMemberDeleteAllAndClearMembers) {
     SaveToFile(source, MakeGuid(20), "with-item");
     MakeMember(MakeGuid(21));
 
-    CProjectImp_Multi& multi = Service().Multi();
+    CMultiModeProjectImp& multi = Service().Multi();
     {
         CDataFile file;
         ASSERT_EQ(file.Open(SavedPath("with-item").c_str(), CDataFile::kModeRead), 1u);

@@ -36,20 +36,20 @@ TEST_F(ScopedHostHelpers, NestedHelpersHandTheirTokensBackInReverseOrder) {
         EXPECT_CALL(host, PopRenderStyleUser(40));
     }
     {
-        CProgressTrace_ShieldOff outer;
-        CProgressTrace_ShieldOff inner;
+        ScopedProgressTraceOff outer;
+        ScopedProgressTraceOff inner;
     }
     {
-        CWaiting_SkipHelper outer;
-        CWaiting_SkipHelper inner;
+        ScopedWaitingSkip outer;
+        ScopedWaitingSkip inner;
     }
     {
-        CStackTexMapUser outer;
-        CStackTexMapUser inner;
+        ScopedTexMapUser outer;
+        ScopedTexMapUser inner;
     }
     {
-        CStackRenderStyleUser outer;
-        CStackRenderStyleUser inner;
+        ScopedRenderStyleUser outer;
+        ScopedRenderStyleUser inner;
     }
 }
 
@@ -62,10 +62,10 @@ TEST_F(ScopedHostHelpers, WithoutAHostAtConstructionNothingIsHandedBack) {
     EXPECT_CALL(host, PopRenderStyleUser(testing::_)).Times(0);
     BindThroughServices::Bind(nullptr);
     {
-        CProgressTrace_ShieldOff a;
-        CWaiting_SkipHelper b;
-        CStackTexMapUser c;
-        CStackRenderStyleUser d;
+        ScopedProgressTraceOff a;
+        ScopedWaitingSkip b;
+        ScopedTexMapUser c;
+        ScopedRenderStyleUser d;
         BindThroughServices::Bind(&host);
     }
 }

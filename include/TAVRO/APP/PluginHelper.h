@@ -60,7 +60,7 @@ struct AppHostRunInfo {
 // members of its logic class keeps one of these beside them, declared after them (members are
 // destroyed in reverse order, so the listener leaves the bus before its handler goes):
 //
-//     ProjectListener listener_;               // the IMessageHandler
+//     CProjectListener listener_;               // the IMessageHandler
 //     TAVRO::APP::ListenerRegistration registration_;
 //     ...
 //     bool OnSystemReady() override { return registration_.Register(System().pMessage, l); }

@@ -13,15 +13,15 @@ namespace TAVRO::APP::System {
 // The project service in multi-project mode: member projects keyed by project id, in GUID order.
 // Members appear only through LoadMember and disappear only through DeleteAllMembers or the
 // destruction of the service. An operation on a project id without a member fails and adds none.
-class CProjectImp_Multi : public IProject {
+class CMultiModeProjectImp : public IProject {
 public:
     using MemberMap =
         std::map<GUID, std::unique_ptr<CProjectSingleImp>, TAVRO::Platform::GuidOrder>;
 
-    CProjectImp_Multi() = default;
-    ~CProjectImp_Multi() override;
-    CProjectImp_Multi(const CProjectImp_Multi&) = delete;
-    CProjectImp_Multi& operator=(const CProjectImp_Multi&) = delete;
+    CMultiModeProjectImp() = default;
+    ~CMultiModeProjectImp() override;
+    CMultiModeProjectImp(const CMultiModeProjectImp&) = delete;
+    CMultiModeProjectImp& operator=(const CMultiModeProjectImp&) = delete;
 
     bool GetItemOf(const GUID* projectId, ExtensionItem* item) override;
     bool GetItem(ExtensionItem* item) override;

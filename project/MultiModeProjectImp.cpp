@@ -1,7 +1,7 @@
-#include "project/ProjectImp_Multi.h"
+#include "project/MultiModeProjectImp.h"
 
 #include "project/ProjectConstants.h"
-#include "project/ProjectImp_Single.h"
+#include "project/SingleModeProjectImp.h"
 #include "services/Services.h"
 
 #include <TAVRO/APP/IAppHost.h>
@@ -11,50 +11,50 @@
 
 namespace TAVRO::APP::System {
 
-CProjectImp_Multi::~CProjectImp_Multi() {
+CMultiModeProjectImp::~CMultiModeProjectImp() {
     DeleteAllMembers();
 }
 
-CProjectSingleImp* CProjectImp_Multi::FindMember(const GUID& projectId) const {
+CProjectSingleImp* CMultiModeProjectImp::FindMember(const GUID& projectId) const {
     auto found = members_.find(projectId);
     return found != members_.end() ? found->second.get() : nullptr;
 }
 
-bool CProjectImp_Multi::GetItemOf(const GUID* projectId, ExtensionItem* item) {
+bool CMultiModeProjectImp::GetItemOf(const GUID* projectId, ExtensionItem* item) {
     CProjectSingleImp* member = projectId != nullptr ? FindMember(*projectId) : nullptr;
     return member != nullptr && member->GetItem(item);
 }
 
-bool CProjectImp_Multi::GetItem(ExtensionItem* item) {
+bool CMultiModeProjectImp::GetItem(ExtensionItem* item) {
     GUID current{};
     return GetCurrentProjectId(&current) && GetItemOf(&current, item);
 }
 
-bool CProjectImp_Multi::SetItemOf(const GUID* projectId, const ExtensionItem* item) {
+bool CMultiModeProjectImp::SetItemOf(const GUID* projectId, const ExtensionItem* item) {
     CProjectSingleImp* member = projectId != nullptr ? FindMember(*projectId) : nullptr;
     return member != nullptr && member->SetItem(item);
 }
 
-bool CProjectImp_Multi::SetItem(const ExtensionItem* item) {
+bool CMultiModeProjectImp::SetItem(const ExtensionItem* item) {
     GUID current{};
     return GetCurrentProjectId(&current) && SetItemOf(&current, item);
 }
 
-bool CProjectImp_Multi::RemoveItemOf(const GUID* projectId, const GUID* itemId) {
+bool CMultiModeProjectImp::RemoveItemOf(const GUID* projectId, const GUID* itemId) {
     CProjectSingleImp* member = projectId != nullptr ? FindMember(*projectId) : nullptr;
     return member != nullptr && member->RemoveItem(itemId);
 }
 
-bool CProjectImp_Multi::RemoveItem(const GUID* itemId) {
+bool CMultiModeProjectImp::RemoveItem(const GUID* itemId) {
     GUID current{};
     return GetCurrentProjectId(&current) && RemoveItemOf(&current, itemId);
 }
 
-bool CProjectImp_Multi::IsMultiProject() {
+bool CMultiModeProjectImp::IsMultiProject() {
     return AskHostProjectMode() == kMultiProjectModeByte;
 }
 
-bool CProjectImp_Multi::GetProjectIds(std::vector<GUID>* ids) {
+bool CMultiModeProjectImp::GetProjectIds(std::vector<GUID>* ids) {
     if (ids == nullptr) {
         return false;
     }
@@ -65,7 +65,7 @@ bool CProjectImp_Multi::GetProjectIds(std::vector<GUID>* ids) {
     return true;
 }
 
-bool CProjectImp_Multi::QueryIdList(uint32_t, std::vector<GUID>* ids) {
+bool CMultiModeProjectImp::QueryIdList(uint32_t, std::vector<GUID>* ids) {
     if (ids == nullptr) {
         return false;
     }
@@ -73,7 +73,7 @@ bool CProjectImp_Multi::QueryIdList(uint32_t, std::vector<GUID>* ids) {
     return true;
 }
 
-bool CProjectImp_Multi::GetCurrentProjectId(GUID* id) {
+bool CMultiModeProjectImp::GetCurrentProjectId(GUID* id) {
     IAppHost* host = Services::CurrentHost();
     if (host == nullptr || id == nullptr) {
         return false;
@@ -82,16 +82,16 @@ bool CProjectImp_Multi::GetCurrentProjectId(GUID* id) {
     return true;
 }
 
-bool CProjectImp_Multi::GetProjectId(GUID* id) {
+bool CMultiModeProjectImp::GetProjectId(GUID* id) {
     return GetCurrentProjectId(id);
 }
 
-std::string CProjectImp_Multi::GetFileCachedTypeName() {
+std::string CMultiModeProjectImp::GetFileCachedTypeName() {
     return kFileCachedTypeName;
 }
 
-bool CProjectImp_Multi::LoadMember(const GUID* projectId, Tools::CDataFile* file,
-                                   uint32_t hostFileVersion, bool clearFirst) {
+bool CMultiModeProjectImp::LoadMember(const GUID* projectId, Tools::CDataFile* file,
+                                      uint32_t hostFileVersion, bool clearFirst) {
     if (projectId == nullptr) {
         return false;
     }
@@ -111,7 +111,7 @@ bool CProjectImp_Multi::LoadMember(const GUID* projectId, Tools::CDataFile* file
     return member->LoadProject(projectId, file, hostFileVersion, clearFirst);
 }
 
-bool CProjectImp_Multi::DeleteAllMembers() {
+bool CMultiModeProjectImp::DeleteAllMembers() {
     MemberMap doomed;
     doomed.swap(members_);
     for (auto& [id, member] : doomed) {
@@ -120,7 +120,7 @@ bool CProjectImp_Multi::DeleteAllMembers() {
     return true;
 }
 
-bool CProjectImp_Multi::ClearMembers() {
+bool CMultiModeProjectImp::ClearMembers() {
     for (auto& [id, member] : members_) {
         member->ClearProject();
     }

@@ -7,7 +7,7 @@
 namespace TAVRO::APP::System {
 
 // The project service in single-project mode: one project, whatever project id a caller passes.
-class CProjectImp_Single : public IProject {
+class CSingleModeProjectImp : public IProject {
 public:
     bool GetItemOf(const GUID* projectId, ExtensionItem* item) override;
     bool GetItem(ExtensionItem* item) override;

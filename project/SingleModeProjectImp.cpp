@@ -1,4 +1,4 @@
-#include "project/ProjectImp_Single.h"
+#include "project/SingleModeProjectImp.h"
 
 #include "services/Services.h"
 
@@ -11,39 +11,39 @@ uint8_t AskHostProjectMode() {
     return host != nullptr ? host->IsMultiProjectMode() : 0;
 }
 
-bool CProjectImp_Single::GetItemOf(const GUID*, ExtensionItem* item) {
+bool CSingleModeProjectImp::GetItemOf(const GUID*, ExtensionItem* item) {
     return GetItem(item);
 }
 
-bool CProjectImp_Single::GetItem(ExtensionItem* item) {
+bool CSingleModeProjectImp::GetItem(ExtensionItem* item) {
     return project_.GetItem(item);
 }
 
-bool CProjectImp_Single::SetItemOf(const GUID*, const ExtensionItem* item) {
+bool CSingleModeProjectImp::SetItemOf(const GUID*, const ExtensionItem* item) {
     return SetItem(item);
 }
 
-bool CProjectImp_Single::SetItem(const ExtensionItem* item) {
+bool CSingleModeProjectImp::SetItem(const ExtensionItem* item) {
     return project_.SetItem(item);
 }
 
-bool CProjectImp_Single::RemoveItemOf(const GUID*, const GUID* itemId) {
+bool CSingleModeProjectImp::RemoveItemOf(const GUID*, const GUID* itemId) {
     return RemoveItem(itemId);
 }
 
-bool CProjectImp_Single::RemoveItem(const GUID* itemId) {
+bool CSingleModeProjectImp::RemoveItem(const GUID* itemId) {
     return project_.RemoveItem(itemId);
 }
 
-bool CProjectImp_Single::IsMultiProject() {
+bool CSingleModeProjectImp::IsMultiProject() {
     return AskHostProjectMode() == kMultiProjectModeByte;
 }
 
-bool CProjectImp_Single::GetProjectIds(std::vector<GUID>*) {
+bool CSingleModeProjectImp::GetProjectIds(std::vector<GUID>*) {
     return false;
 }
 
-bool CProjectImp_Single::QueryIdList(uint32_t, std::vector<GUID>* ids) {
+bool CSingleModeProjectImp::QueryIdList(uint32_t, std::vector<GUID>* ids) {
     if (ids == nullptr) {
         return false;
     }
@@ -51,7 +51,7 @@ bool CProjectImp_Single::QueryIdList(uint32_t, std::vector<GUID>* ids) {
     return true;
 }
 
-bool CProjectImp_Single::GetCurrentProjectId(GUID* id) {
+bool CSingleModeProjectImp::GetCurrentProjectId(GUID* id) {
     IAppHost* host = Services::CurrentHost();
     if (host == nullptr || id == nullptr) {
         return false;
@@ -60,7 +60,7 @@ bool CProjectImp_Single::GetCurrentProjectId(GUID* id) {
     return true;
 }
 
-bool CProjectImp_Single::GetProjectId(GUID* id) {
+bool CSingleModeProjectImp::GetProjectId(GUID* id) {
     if (id == nullptr) {
         return false;
     }
@@ -68,7 +68,7 @@ bool CProjectImp_Single::GetProjectId(GUID* id) {
     return true;
 }
 
-std::string CProjectImp_Single::GetFileCachedTypeName() {
+std::string CSingleModeProjectImp::GetFileCachedTypeName() {
     return project_.GetFileCachedTypeName();
 }
 
