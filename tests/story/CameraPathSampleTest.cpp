@@ -2,8 +2,6 @@
 
 #include "support/WithMockHost.h"
 
-#include <TAVRO/APP/ITVXAppManager.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,7 +11,6 @@
 namespace TAVRO::Test {
 namespace {
 
-using TAVRO::APP::GetAppManager;
 using TAVRO::APP::System::CameraKey;
 using TAVRO::APP::System::CameraState;
 using TAVRO::APP::System::kCameraChannelKind;
@@ -21,7 +18,8 @@ using testing::_;
 using testing::DoAll;
 using testing::Return;
 
-class CameraPathSampling : public TAVRO::Test::WithMockHost<TAVRO::Test::StoreTest> {
+class CameraPathSampling
+    : public TAVRO::Test::WithMockHost<TAVRO::Test::StoreTest, TAVRO::Test::BindThroughServices> {
 protected:
     void SetUp() override {
         WithMockHost::SetUp();
@@ -172,7 +170,7 @@ TEST_F(CameraPathSampling, RefusingHostLeavesTheDefaultCamera) {
 }
 
 TEST_F(CameraPathSampling, WithoutAHostSamplingFails) {
-    GetAppManager()->SetHost(nullptr);
+    TAVRO::Test::BindThroughServices::Bind(nullptr);
     CameraState out;
     out.Target = {7, 7, 7};
     EXPECT_FALSE(sample->Sample(1.0, &out));
