@@ -228,9 +228,9 @@ struct VideoFileWriter::State {
         if (format->oformat->flags & AVFMT_GLOBALHEADER) {
             codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         }
-        const int quality =
-            settings.quality == VideoSettings::kDefaultQuality ? choice.defaultQuality
-                                                                : settings.quality;
+        const int quality = settings.quality == VideoSettings::kDefaultQuality
+                                ? choice.defaultQuality
+                                : settings.quality;
         av_opt_set_int(codec->priv_data, "crf", quality, 0);
         if (std::strcmp(choice.encoder, "libx264") == 0) {
             av_opt_set(codec->priv_data, "preset", "fast", 0);
@@ -272,6 +272,8 @@ VideoFileWriter::~VideoFileWriter() = default;
 
 bool VideoFileWriter::Open(const std::string& path, const VideoSettings& settings,
                            std::string& error) {
+    // The encoders' statistics are not the host's to print; their errors come back as results.
+    av_log_set_level(AV_LOG_ERROR);
     if (state_) {
         error = "the video writer is open already";
         return false;
@@ -310,8 +312,8 @@ bool VideoFileWriter::Open(const std::string& path, const VideoSettings& setting
     if (!state->OpenEncoder(choice, error)) {
         return false;
     }
-    state->output =
-        std::make_unique<AvOutput>(state->replacement->NewFile(), state->replacement->FinalTarget());
+    state->output = std::make_unique<AvOutput>(state->replacement->NewFile(),
+                                               state->replacement->FinalTarget());
     if (!state->output->Attach(*state->format, error)) {
         return false;
     }
@@ -344,9 +346,8 @@ bool VideoFileWriter::AddFrame(const Ogre::Image& frame, std::string& error) {
                           rgba.data());
     Ogre::PixelUtil::bulkPixelConversion(frame.getPixelBox(), target);
     std::unique_lock<std::mutex> lock(state.mutex);
-    state.changed.wait(lock, [&] {
-        return !state.failure.empty() || state.queue.size() < kQueuedFrames;
-    });
+    state.changed.wait(
+        lock, [&] { return !state.failure.empty() || state.queue.size() < kQueuedFrames; });
     if (!state.failure.empty()) {
         error = state.failure;
         return false;
@@ -371,9 +372,9 @@ bool VideoFileWriter::Finish(std::string& error) {
     }
     const int flushed = avcodec_send_frame(state->codec, nullptr);
     if (flushed < 0 || !state->DrainPackets()) {
-        error = !state->failure.empty() ? state->failure
-                                        : "the video encoder failed at the end: " +
-                                              AvErrorText(flushed);
+        error = !state->failure.empty()
+                    ? state->failure
+                    : "the video encoder failed at the end: " + AvErrorText(flushed);
         return false;
     }
     const int trailer = av_write_trailer(state->format);
@@ -389,6 +390,8 @@ bool VideoFileWriter::Finish(std::string& error) {
     return true;
 }
 
-uint64_t VideoFileWriter::Frames() const { return state_ ? state_->frames : 0; }
+uint64_t VideoFileWriter::Frames() const {
+    return state_ ? state_->frames : 0;
+}
 
 } // namespace TAVRO::Host

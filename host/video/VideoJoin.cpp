@@ -119,7 +119,8 @@ bool JoinVideoPieces(const std::vector<std::string>& pieces, const std::string& 
         AVStream* source = input->streams[index];
         if (stream == nullptr) {
             stream = avformat_new_stream(output.get(), nullptr);
-            if (stream == nullptr || avcodec_parameters_copy(stream->codecpar, source->codecpar) < 0) {
+            if (stream == nullptr ||
+                avcodec_parameters_copy(stream->codecpar, source->codecpar) < 0) {
                 error = "no memory for joining the video";
                 return false;
             }
