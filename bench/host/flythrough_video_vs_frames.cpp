@@ -102,7 +102,8 @@ int main() {
                 RunHost(work, with({"--video", movie}), kFrameLine);
             }));
         }
-        TAVRO::Bench::PrintRatio("video_vs_frames", Median(toVideo) / Median(toFrames), "<=", 1.15);
+        TAVRO::Bench::PrintRatio("video_vs_frames", Median(toVideo) / Median(toFrames), "<=", 1.15,
+                                 3, 2);
     }
     if (jobs) {
         std::vector<double> one, four;
