@@ -60,18 +60,18 @@ TEST_F(LoadReport, EveryListedLineHasItsRecord) {
         rows.push_back(Row{r.line, r.name, r.state, r.version, r.detail});
     }
     const std::vector<Row> expected{
-        {1, "good.so", PluginState::Loaded, 0, ""},
+        {1, "good.so", PluginState::Loaded, 116, ""},
         {2, "old.so", PluginState::VersionDiffers, 115, ""},
         {4, "mute.so", PluginState::VersionRefused, 116, ""},
-        {5, "shy.so", PluginState::InitRefused, 0, ""},
-        {6, "cold.so", PluginState::SystemRefused, 0, ""},
+        {5, "shy.so", PluginState::InitRefused, 116, ""},
+        {6, "cold.so", PluginState::SystemRefused, 116, ""},
         {7, "plain.so", PluginState::NoEntryPoint, 0, ""},
         {8, "junk.so", PluginState::LoadFailed, 0, "bad ELF header"},
         {9, "gone.so", PluginState::Missing, 0, ""},
-        {10, "stay.so", PluginState::Loaded, 0, ""},
-        {11, "good.so", PluginState::AlreadyListed, 0, ""},
-        {1, "good.so", PluginState::Unloaded, 0, ""},
-        {10, "stay.so", PluginState::UnloadRefused, 0, ""},
+        {10, "stay.so", PluginState::Loaded, 116, ""},
+        {11, "good.so", PluginState::AlreadyListed, 116, ""},
+        {1, "good.so", PluginState::Unloaded, 116, ""},
+        {10, "stay.so", PluginState::UnloadRefused, 116, ""},
     };
     EXPECT_TRUE(rows == expected);
     for (const PluginReport& r : channels_.PluginReports()) {
