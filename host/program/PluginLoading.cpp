@@ -55,8 +55,7 @@ std::string RunFailureText(const PluginReport& line) {
     if (why == nullptr) {
         return line.name + ": the run failed (the plug-in answered false to the run code)";
     }
-    return line.name + (threw ? ": threw at the run code: " : ": the run failed: ") +
-           OneLine(why);
+    return line.name + (threw ? ": threw at the run code: " : ": the run failed: ") + OneLine(why);
 }
 
 bool CountsAsLoaded(PluginState state) {

@@ -430,7 +430,7 @@ private:
 #define TAVRO_APP_DEFINE_PLUGIN_ENTRY(LogicClass)                                                  \
     static_assert(std::is_base_of_v<::TAVRO::APP::CAppPluginLogic, LogicClass>,                    \
                   "the plug-in class must derive from TAVRO::APP::CAppPluginLogic");               \
-    extern "C" __attribute__((visibility("default"))) const char* TAVROAPPLastFailure(            \
+    extern "C" __attribute__((visibility("default"))) const char* TAVROAPPLastFailure(             \
         int32_t code, bool* threw) {                                                               \
         static_assert(                                                                             \
             std::is_same_v<decltype(&TAVROAPPLastFailure), ::TAVRO::APP::AppPluginFailureQuery>,   \
