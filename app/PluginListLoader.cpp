@@ -149,6 +149,17 @@ bool PluginLoader::LoadList(ListFileReader& reader, const PluginListSource& sour
     while (reader.Next(listed)) {
         result = LoadOne(listed, source, table, set) && result;
     }
+    if (!reader.OverLong().empty()) {
+        const std::string text = LoaderTexts::ListTooLong(source.listPath, reader.OverLong());
+        Platform::WriteDebugText(text);
+        PluginReport report;
+        report.list = source.kind;
+        report.listPath = source.listPath;
+        report.path = source.listPath;
+        report.line = reader.FirstLineNotRead();
+        Report(report, PluginState::ListTooLong, text, reader.OverLong());
+        result = false;
+    }
     return result;
 }
 

@@ -55,6 +55,8 @@ enum class PluginState {
     Unloaded,       // APPMSG_UNLOAD answered true and the module was freed
     UnloadRefused,  // APPMSG_UNLOAD answered false: the module stays in memory, unlisted
     StayedLoaded,   // freed, but the system keeps the module in memory (detail: why, if known)
+    ListTooLong,    // the list goes on past what is read of a list (line: the first not read;
+                    // detail: how it is too long)
 };
 // The plain-words name of a state: "loaded", "missing", "version refused", ...
 TAVRO_PLATFORM_API const char* PluginStateName(PluginState state);
