@@ -2,7 +2,7 @@
 
 #include "host/picture/PictureRenderer.h"
 #include "host/program/OutputClashes.h"
-#include "host/program/ProjectFile.h"
+#include "host/reference/ProjectFile.h"
 
 #include <TAVRO/PLATFORM/FileReplacement.h>
 #include <TAVRO/PLATFORM/Files.h>
