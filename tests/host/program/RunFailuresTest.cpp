@@ -20,13 +20,15 @@ struct HostRun {
     std::string output; // standard output and standard error together
 };
 
-// Runs appsys-host with `arguments` (no blanks or quotes in them), its output kept.
-HostRun RunHost(const PluginSandbox& sandbox, const std::string& arguments) {
+// Runs appsys-host with `arguments` (no blanks or quotes in them), its output kept; or, without
+// `host`, `arguments` as the whole command under the virtual display.
+HostRun RunHost(const PluginSandbox& sandbox, const std::string& arguments, bool host = true) {
     const std::string out = sandbox.Path("host-output.txt");
     HostRun run;
     run.exitCode = RunProgram({"/bin/sh", "-c",
-                               std::string(TAVRO_WITH_DISPLAY) + " " + TAVRO_HOST_PROGRAM + " " +
-                                   arguments + " >" + out + " 2>&1"});
+                               std::string(TAVRO_WITH_DISPLAY) + " " +
+                                   (host ? std::string(TAVRO_HOST_PROGRAM) + " " : "") + arguments +
+                                   " >" + out + " 2>&1"});
     const Bytes bytes = ReadWholeFile(out);
     run.output.assign(bytes.begin(), bytes.end());
     return run;
@@ -67,6 +69,34 @@ TEST(RunFailures, APluginFailureThatEndedAsSuccessFailsTheRunAndKeepsTheFile) {
         EXPECT_EQ(run.output.find("project saved"), std::string::npos) << run.output;
         EXPECT_EQ(ReadWholeFile(project), before) << "the project file is left as it was";
     }
+}
+
+// The notes sample keeps one note in the file cache, which goes through a temporary file; where
+// files cannot grow (a full disk, here a file-size limit of 3 KiB on the host alone) the note is
+// refused at store time and the sample reports it. The project file is then left as it was,
+// though the project without the note would fit.
+TEST(RunFailures, ANoteRefusedWhileSavingKeepsTheOldProjectFile) {
+    PluginSandbox sandbox;
+    sandbox.WriteFile("none/TAVRO.APP", "");
+    const std::string project = sandbox.Path("p.tvxp");
+    ASSERT_EQ(
+        RunHost(sandbox, "run --plugins " + sandbox.Path("none") + " --save " + project).exitCode,
+        0);
+    const Bytes before = ReadWholeFile(project);
+
+    const HostRun run =
+        RunHost(sandbox,
+                "sh -c \"trap '' XFSZ; ulimit -f 6; exec " + std::string(TAVRO_HOST_PROGRAM) +
+                    " run --plugins " + sandbox.Path("none") + " --config " + TAVRO_DEMO_DIR +
+                    "/config --save " + project + "\"",
+                false);
+
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("notes: the project refused the note \"Site survey\""),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find(project + " is left as it was"), std::string::npos) << run.output;
+    EXPECT_EQ(ReadWholeFile(project), before);
 }
 
 } // namespace
