@@ -1,8 +1,7 @@
 #include "host/program/ChildHosts.h"
 
 #include "host/picture/ContactSheet.h"
-#include "host/picture/PngFile.h"
-#include "host/program/FramesFolder.h"
+#include "host/picture/FrameFolder.h"
 #include "host/program/HostConsole.h"
 #include "host/program/RunArguments.h"
 #include "host/video/VideoJoin.h"
@@ -107,20 +106,19 @@ bool WriteContactSheet(const HostOptions& options, std::size_t total, std::strin
     ContactSheet sheet(static_cast<unsigned>(total),
                        std::max(1u, options.pictureWidth * cell / longer),
                        std::max(1u, options.pictureHeight * cell / longer));
+    const FrameFolder folder(options.framesDirectory);
     for (std::size_t i = 0; i < total; ++i) {
         Ogre::Image frame;
-        if (sheet.WantsNext() && !LoadFrame(FramePath(options.framesDirectory, i), frame)) {
-            error = "the frame " + FramePath(options.framesDirectory, i) + " cannot be read back";
+        if (sheet.WantsNext() && !LoadFrame(folder.FramePath(i), frame)) {
+            error = "the frame " + folder.FramePath(i) + " cannot be read back";
             return false;
         }
         sheet.Add(frame);
     }
-    const std::string sheetPath =
-        (fs::path(options.framesDirectory) / "contact-sheet.png").string();
-    if (!WritePngFile(sheet.Picture(), sheetPath, error)) {
+    if (!folder.WriteSheet(sheet.Picture(), error)) {
         return false;
     }
-    written += ", " + sheetPath;
+    written += ", " + folder.SheetPath();
     return true;
 }
 
@@ -141,7 +139,13 @@ bool RenderInChildHosts(const HostOptions& options, std::size_t total, std::stri
     if (!work.Make(error)) {
         return false;
     }
-    if (!options.framesDirectory.empty() && !RemoveEarlierFrames(options.framesDirectory, error)) {
+    // The names and the room of every frame are checked here once; the children's parts do
+    // not remove earlier frames.
+    const FrameFolder folder(options.framesDirectory);
+    if (!options.framesDirectory.empty() &&
+        (!folder.CheckBeforeFirstFrame(
+             total, total * LargestPngBytes(options.pictureWidth, options.pictureHeight), error) ||
+         !folder.RemoveEarlierFrames(error))) {
         return false;
     }
     const std::string program = Platform::CurrentProgramPath();
@@ -209,7 +213,7 @@ bool RenderInChildHosts(const HostOptions& options, std::size_t total, std::stri
     if (!good) {
         std::string ignored;
         if (!options.framesDirectory.empty()) {
-            RemoveEarlierFrames(options.framesDirectory, ignored);
+            folder.RemoveEarlierFrames(ignored);
         }
         return false;
     }

@@ -1,11 +1,11 @@
 #include "host/program/SceneOutputs.h"
 
 #include "host/picture/ContactSheet.h"
+#include "host/picture/FrameFolder.h"
 #include "host/picture/PictureRenderer.h"
 #include "host/picture/PngFile.h"
 #include "host/program/ChildHosts.h"
 #include "host/program/FlythroughProgress.h"
-#include "host/program/FramesFolder.h"
 #include "host/program/HostConsole.h"
 #include "host/video/VideoFile.h"
 
@@ -97,13 +97,32 @@ bool PlaceCamera(APP::System::ICamera& camera, StoryService::ICameraPathSample& 
     return true;
 }
 
+// Whether the video's folder has room for `frames` frames at a bit a pixel, more than H.264 or VP9
+// take at their default qualities, so that a long video is refused before it starts instead of
+// failing near its end. A file system that cannot tell its free space is given the benefit.
+bool VideoFitsItsFolder(const HostOptions& options, std::size_t frames, std::string& error) {
+    const std::string folder = std::filesystem::absolute(options.videoPath).parent_path().string();
+    const std::uint64_t needed =
+        std::uint64_t(frames) * options.pictureWidth * options.pictureHeight / 8;
+    std::uint64_t free = 0;
+    if (FreeSpaceOf(folder, free) && free < needed) {
+        error = "--video: " + folder + " has " + std::to_string(free >> 20) +
+                " MiB free, and a video of " + std::to_string(frames) + " frames of " +
+                std::to_string(options.pictureWidth) + "x" + std::to_string(options.pictureHeight) +
+                " may need up to " + std::to_string(needed >> 20) + " MiB";
+        return false;
+    }
+    return true;
+}
+
 // Where the frames of one run go: the frames folder, the video, the contact sheet (whole
 // flythroughs only), each when asked for.
 class FrameOutputs {
 public:
-    FrameOutputs(const HostOptions& options, std::size_t total, bool whole)
-        : options_(options), whole_(whole) {
-        if (whole && !options.framesDirectory.empty()) {
+    FrameOutputs(const HostOptions& options, std::size_t total, FrameSpan span)
+        : options_(options), folder_(options.framesDirectory), span_(span),
+          whole_(span.first == 0 && span.end == total) {
+        if (whole_ && !options.framesDirectory.empty()) {
             const unsigned longer = std::max(options.pictureWidth, options.pictureHeight);
             const unsigned cell = std::min(kSheetCell, longer);
             sheet_ = std::make_unique<ContactSheet>(
@@ -112,21 +131,31 @@ public:
         }
     }
 
+    // Every name and the room for every frame are checked before the first frame, so that the
+    // flythrough does not stop half way; a whole flythrough first removes the earlier frames.
     bool Open(std::string& error) {
-        if (options_.framesDirectory.empty() || !whole_ ||
-            RemoveEarlierFrames(options_.framesDirectory, error)) {
-            return options_.videoPath.empty() ||
-                   video_.Open(options_.videoPath,
-                               {options_.pictureWidth, options_.pictureHeight,
-                                options_.framesPerSecond, options_.videoQuality},
-                               error);
+        if (!options_.framesDirectory.empty()) {
+            std::uint64_t needed = (span_.end - span_.first) *
+                                   LargestPngBytes(options_.pictureWidth, options_.pictureHeight);
+            if (sheet_) {
+                needed += LargestPngBytes(static_cast<unsigned>(sheet_->Picture().getWidth()),
+                                          static_cast<unsigned>(sheet_->Picture().getHeight()));
+            }
+            if (!folder_.CheckBeforeFirstFrame(span_.end, needed, error) ||
+                (whole_ && !folder_.RemoveEarlierFrames(error))) {
+                return false;
+            }
         }
-        return false;
+        return options_.videoPath.empty() ||
+               (VideoFitsItsFolder(options_, span_.end - span_.first, error) &&
+                video_.Open(options_.videoPath,
+                            {options_.pictureWidth, options_.pictureHeight,
+                             options_.framesPerSecond, options_.videoQuality},
+                            error));
     }
 
     bool Add(std::size_t index, const Ogre::Image& frame, std::string& error) {
-        if (!options_.framesDirectory.empty() &&
-            !WritePngFile(frame, FramePath(options_.framesDirectory, index), error)) {
+        if (!options_.framesDirectory.empty() && !folder_.WriteFrame(index, frame, error)) {
             return false;
         }
         if (!options_.videoPath.empty() && !video_.AddFrame(frame, error)) {
@@ -147,18 +176,18 @@ public:
             written += ", the video " + options_.videoPath;
         }
         if (sheet_) {
-            const std::string sheetPath =
-                (std::filesystem::path(options_.framesDirectory) / "contact-sheet.png").string();
-            if (!WritePngFile(sheet_->Picture(), sheetPath, error)) {
+            if (!folder_.WriteSheet(sheet_->Picture(), error)) {
                 return false;
             }
-            written += ", " + sheetPath;
+            written += ", " + folder_.SheetPath();
         }
         return true;
     }
 
 private:
     const HostOptions& options_;
+    FrameFolder folder_;
+    FrameSpan span_;
     bool whole_;
     VideoFileWriter video_;
     std::unique_ptr<ContactSheet> sheet_;
@@ -192,8 +221,7 @@ bool FlyAndRender(const HostOptions& options, CReferenceHost& host,
                  " frames is empty: nothing to render");
         return true;
     }
-    const bool whole = span.first == 0 && span.end == times.size();
-    FrameOutputs outputs(options, times.size(), whole);
+    FrameOutputs outputs(options, times.size(), span);
     if (!outputs.Open(error)) {
         return false;
     }
@@ -313,8 +341,8 @@ bool CheckSceneOutputs(const HostOptions& options, std::string& error) {
     if (options.hasFlythroughStory && !options.framesDirectory.empty()) {
         std::error_code failure;
         std::filesystem::create_directories(options.framesDirectory, failure);
-        const Platform::FileStatus status =
-            Platform::CheckReplaceable(FramePath(options.framesDirectory, 0));
+        const Platform::FileStatus status = Platform::CheckReplaceable(
+            FrameFolder(options.framesDirectory).FramePath(0), Platform::FinalLink::Refuse);
         if (failure || !status.ok) {
             error = "--frames: " + (failure ? "cannot make the folder " + options.framesDirectory +
                                                   " (" + failure.message() + ")"
