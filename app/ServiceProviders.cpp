@@ -1,5 +1,6 @@
 #include "app/ServiceProviders.h"
 
+#include "message/ErrorImp.h"
 #include "message/MessageImp.h"
 #include "project/CameraImp.h"
 #include "project/ProjectImp.h"
@@ -31,6 +32,7 @@ void ProvideServices() {
     providers.story = &Instance<System::IStory, System::CStoryImp>;
     providers.project = &Instance<System::IProject, System::CProjectImp>;
     providers.tools = &Instance<System::ITools, System::CToolsImp>;
+    providers.error = &Instance<System::IError, System::CErrorImp>;
     providers.saveStoryToProject = &System::SaveStoryToProject;
     providers.loadStoryFromProject = &System::LoadStoryFromProject;
     providers.lendProjectItem = &System::LendProjectItem;

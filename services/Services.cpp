@@ -50,6 +50,10 @@ System::ITools* Tools() {
     return Required(providers.tools, "tools")();
 }
 
+System::IError* Error() {
+    return Required(providers.error, "error")();
+}
+
 bool SaveStoryToProject() {
     return Required(providers.saveStoryToProject, "story saving")();
 }

@@ -27,6 +27,7 @@ struct Providers {
     System::IStory* (*story)() = nullptr;
     System::IProject* (*project)() = nullptr;
     System::ITools* (*tools)() = nullptr;
+    System::IError* (*error)() = nullptr;
     bool (*saveStoryToProject)() = nullptr;
     bool (*loadStoryFromProject)() = nullptr;
     bool (*lendProjectItem)(const GUID& id, const std::function<bool(System::ExtensionItem&)>& use,
@@ -48,6 +49,7 @@ System::IScene* Scene();
 System::IStory* Story();
 System::IProject* Project();
 System::ITools* Tools();
+System::IError* Error();
 
 // The story store's part of a project file: the whole store as one item of the current project
 // (see story/StoryPersistence.h). Saving answers false when the store could not be written whole

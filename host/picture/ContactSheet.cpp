@@ -23,6 +23,12 @@ ContactSheet::ContactSheet(unsigned frameCount, unsigned cellWidth, unsigned cel
     sheet_.setTo(Ogre::ColourValue(0.15f, 0.15f, 0.15f, 1.0f));
 }
 
+ContactSheet::CellSize ContactSheet::CellFor(unsigned width, unsigned height) {
+    const unsigned longer = std::max({width, height, 1u});
+    const unsigned side = std::min(kMaxCellSide, longer);
+    return {std::max(1u, width * side / longer), std::max(1u, height * side / longer)};
+}
+
 unsigned ContactSheet::FrameOfCell(unsigned cell) const {
     if (cells_ <= 1) {
         return 0;

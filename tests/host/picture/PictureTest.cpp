@@ -145,6 +145,25 @@ TEST_F(PictureTest, ContactSheetOfALongRunStaysSmall) {
         << "the last cell is the last frame";
 }
 
+// The frame's longer side fills the cell's side, the shorter keeps the frame's proportion; a
+// frame smaller than a cell is not enlarged; no side is ever 0.
+TEST(ContactSheetCell, KeepsTheFramesProportionWithinTheLimit) {
+    const struct {
+        unsigned width, height, cellWidth, cellHeight;
+    } cases[] = {
+        {1280, 720, ContactSheet::kMaxCellSide, ContactSheet::kMaxCellSide * 720 / 1280},
+        {720, 1280, ContactSheet::kMaxCellSide * 720 / 1280, ContactSheet::kMaxCellSide},
+        {100, 50, 100, 50},
+        {1, 5000, 1, ContactSheet::kMaxCellSide},
+        {0, 0, 1, 1},
+    };
+    for (const auto& c : cases) {
+        const ContactSheet::CellSize cell = ContactSheet::CellFor(c.width, c.height);
+        EXPECT_EQ(cell.width, c.cellWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(cell.height, c.cellHeight) << c.width << "x" << c.height;
+    }
+}
+
 TEST_F(PictureTest, PngFileReadsBackAsWritten) {
     const fs::path path = Scratch() / "picture.png";
     Ogre::Image picture(Ogre::PF_BYTE_RGBA, 2, 2);
