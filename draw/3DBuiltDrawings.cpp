@@ -151,14 +151,14 @@ bool C3DDrawToolsImp::FillSurfaces(Ogre::ManualObject& object, const SurfaceGeom
 bool C3DDrawToolsImp::BuildMeshDrawing(const GUID* meshId, const double* matrix, GUID* id,
                                        bool world) {
     if (meshId == nullptr || matrix == nullptr || DrawingRoot() == nullptr ||
-        Platform::IsNullGuid(currentMaterial_) || Platform::IsNullGuid(*meshId) ||
-        Platform::IsNullGuid(currentLayer_)) {
+        Platform::IsNullGuid(resources_.currentMaterial) || Platform::IsNullGuid(*meshId) ||
+        Platform::IsNullGuid(tree_.currentLayer)) {
         return false;
     }
     Ogre::SceneManager* scene = HostSceneManager();
     Ogre::MeshManager* meshes = Ogre::MeshManager::getSingletonPtr();
-    const auto mesh = meshes_.find(*meshId);
-    if (scene == nullptr || meshes == nullptr || mesh == meshes_.end() ||
+    const auto mesh = resources_.meshes.find(*meshId);
+    if (scene == nullptr || meshes == nullptr || mesh == resources_.meshes.end() ||
         !meshes->resourceExists(mesh->second.ogreName) ||
         !meshes->getByName(mesh->second.ogreName,
                            Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME)) {

@@ -19,42 +19,42 @@ template <class Record> std::vector<GUID> KeysOf(const GuidMap<Record>& map) {
 } // namespace
 
 bool C3DDrawToolsImp::ClearAll() {
-    if (drawingRoot_ == nullptr) {
+    if (tree_.root == nullptr) {
         return true;
     }
     GuidMap<LayerRecord> layers;
-    layers.swap(layers_);
-    drawingIndex_.clear();
+    layers.swap(tree_.layers);
+    tree_.index.clear();
     if (HostSceneManager() == nullptr) {
         return false;
     }
-    currentLayer_ = Platform::kNullGuid;
+    tree_.currentLayer = Platform::kNullGuid;
     for (auto& layer : layers) {
         if (layer.second.node != nullptr) {
             DestroyLayerContents(layer.second);
         }
     }
-    if (Ogre::SceneNode* parent = drawingRoot_->getParentSceneNode()) {
+    if (Ogre::SceneNode* parent = tree_.root->getParentSceneNode()) {
         try {
-            parent->removeAndDestroyChild(drawingRoot_->getName());
+            parent->removeAndDestroyChild(tree_.root->getName());
         } catch (...) {
         }
     }
-    drawingRoot_ = nullptr;
+    tree_.root = nullptr;
 
-    currentMaterial_ = Platform::kNullGuid;
-    for (const GUID& id : KeysOf(materials_)) {
+    resources_.currentMaterial = Platform::kNullGuid;
+    for (const GUID& id : KeysOf(resources_.materials)) {
         DestroyMaterial(&id);
     }
-    materials_.clear();
-    for (const GUID& id : KeysOf(textures_)) {
+    resources_.materials.clear();
+    for (const GUID& id : KeysOf(resources_.textures)) {
         DestroyTexture(&id);
     }
-    textures_.clear();
-    for (const GUID& id : KeysOf(meshes_)) {
+    resources_.textures.clear();
+    for (const GUID& id : KeysOf(resources_.meshes)) {
         DestroyMesh(&id);
     }
-    meshes_.clear();
+    resources_.meshes.clear();
     return true;
 }
 

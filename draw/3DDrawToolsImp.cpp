@@ -29,8 +29,8 @@ Ogre::SceneNode* C3DDrawToolsImp::DrawingRoot() {
     if (scene == nullptr) {
         return nullptr;
     }
-    if (drawingRoot_ != nullptr) {
-        return drawingRoot_;
+    if (tree_.root != nullptr) {
+        return tree_.root;
     }
     Ogre::SceneNode* sceneRoot = scene->getRootSceneNode();
     try {
@@ -41,15 +41,15 @@ Ogre::SceneNode* C3DDrawToolsImp::DrawingRoot() {
             if (named->getParentSceneNode() != sceneRoot) {
                 return nullptr;
             }
-            drawingRoot_ = named;
+            tree_.root = named;
         } else {
-            drawingRoot_ = sceneRoot->createChildSceneNode(kDrawingRootName, Ogre::Vector3::ZERO,
-                                                           Ogre::Quaternion::IDENTITY);
+            tree_.root = sceneRoot->createChildSceneNode(kDrawingRootName, Ogre::Vector3::ZERO,
+                                                         Ogre::Quaternion::IDENTITY);
         }
     } catch (const Ogre::Exception&) {
-        drawingRoot_ = nullptr;
+        tree_.root = nullptr;
     }
-    return drawingRoot_;
+    return tree_.root;
 }
 
 bool C3DDrawToolsImp::ColourNamedObject(std::string name, int32_t a, int32_t b,

@@ -1,21 +1,28 @@
 #pragma once
 
-// The 3D drawing service: layers of drawings under the scene node "AppDrawingsRoot", and the
-// textures, materials and meshes they are built with. OGRE owns every node, object and resource;
-// the registries here hold ids and names. The operations are defined in one file per concern:
-//   3DDrawToolsImp.cpp      construction, the drawing root, ColourNamedObject
-//   3DLayers.cpp            layers and destroying a layer's contents
-//   3DDrawingLifecycle.cpp  the common creation steps, registering, destroying a drawing
-//   3DNodeOperations.cpp    hide, factor, bounds, bounding boxes
-//   3DTransforms.cpp        the three transforms
-//   3DClearAll.cpp          ClearAll
-//   3DModelDrawing.cpp      LoadModelDrawing
-//   OgreResourceCollector   what the host made for a model drawing, and its release
-//   3DTextures.cpp          textures
-//   3DMaterials.cpp         materials (standard and bump path) and the render-queue rule
-//   3DBuiltDrawings.cpp     line, surface and mesh drawings
-//   3DMeshes.cpp            meshes
+// The 3D drawing service, made of two parts: the drawing tree (3DDrawingTree.h: the root node
+// "AppDrawingsRoot", the layers and their drawings, the current layer, the drawing index) and the
+// drawing resources (3DDrawingResources.h: textures, materials, meshes, the current material).
+// OGRE owns every node, object and resource; the parts hold ids and names. The operations are
+// defined in one file per concern:
+//   the drawing tree
+//     3DDrawToolsImp.cpp      construction, the drawing root, ColourNamedObject
+//     3DLayers.cpp            layers and destroying a layer's contents
+//     3DDrawingLifecycle.cpp  the common creation steps, registering, destroying a drawing
+//     3DNodeOperations.cpp    hide, factor, bounds, bounding boxes
+//     3DTransforms.cpp        the three transforms
+//     3DModelDrawing.cpp      LoadModelDrawing
+//     OgreResourceCollector   what the host made for a model drawing, and its release
+//   the drawing resources
+//     3DTextures.cpp          textures
+//     3DMaterials.cpp         materials (standard and bump path) and the render-queue rule
+//     3DMeshes.cpp            meshes
+//   both
+//     3DBuiltDrawings.cpp     line, surface and mesh drawings, built with the resources
+//     3DClearAll.cpp          ClearAll
 
+#include "draw/3DDrawingResources.h"
+#include "draw/3DDrawingTree.h"
 #include "draw/ManualObjectFilling.h"
 #include "draw/OgreResourceCollector.h"
 
@@ -25,10 +32,8 @@
 #include <TAVRO/PLATFORM/Guid.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 namespace Ogre {
 class ManualObject;
@@ -43,29 +48,12 @@ class IAppHost;
 
 namespace TAVRO::APP::System {
 
-template <class Value> using GuidMap = std::map<GUID, Value, Platform::GuidOrder>;
-
 class C3DDrawToolsImp final : public I3DDrawTools {
 public:
-    struct DrawingRecord {
-        GUID id{};
-        Ogre::SceneNode* node = nullptr;
-        // Set only for model drawings: what the host made while loading the model.
-        std::unique_ptr<COgreResourceCollector_I3DDrawTools_DrawingsNode> collector;
-    };
-    struct LayerRecord {
-        GUID id{};
-        Ogre::SceneNode* node = nullptr;
-        GuidMap<DrawingRecord> drawings;
-    };
-    struct TextureRecord {
-        GUID id{};
-        std::string ogreName;
-    };
-    struct MeshRecord {
-        GUID id{};
-        std::string ogreName;
-    };
+    using DrawingRecord = DrawingTree::DrawingRecord;
+    using LayerRecord = DrawingTree::LayerRecord;
+    using TextureRecord = DrawingResources::TextureRecord;
+    using MeshRecord = DrawingResources::MeshRecord;
 
     C3DDrawToolsImp();
     ~C3DDrawToolsImp() override;
@@ -151,18 +139,7 @@ private:
     // scene frame), adding the scene origin to the decomposed translation when `addOrigin`.
     bool ApplyTransform(Ogre::SceneNode* node, const Ogre::Matrix4& matrix, bool addOrigin);
 
-    // Where each registered drawing is: its layer and its record (map nodes do not move). Drawing
-    // ids are unique across layers, so this finds what a walk through the layers in key order
-    // would find, without the walk.
-    struct DrawingPlace {
-        GUID layer{};
-        DrawingRecord* record = nullptr;
-    };
-    struct GuidHash {
-        size_t operator()(const GUID& id) const {
-            return static_cast<size_t>(Platform::GuidData4Value(id) ^ id.Data1);
-        }
-    };
+    using DrawingPlace = DrawingTree::DrawingPlace;
 
     // --- Materials, textures, meshes and built drawings (3DMaterials.cpp, 3DBuiltDrawings.cpp,
     // 3DMeshes.cpp) ---
@@ -191,14 +168,8 @@ private:
                    const std::vector<GUID>* materialIds, GUID* meshId);
     // --- end of materials, textures, meshes and built drawings ---
 
-    Ogre::SceneNode* drawingRoot_ = nullptr;
-    GuidMap<LayerRecord> layers_;
-    GUID currentLayer_{};
-    GUID currentMaterial_{};
-    GuidMap<TextureRecord> textures_;
-    GuidMap<MaterialRecord> materials_;
-    GuidMap<MeshRecord> meshes_;
-    std::unordered_map<GUID, DrawingPlace, GuidHash> drawingIndex_;
+    DrawingTree tree_;
+    DrawingResources resources_;
 };
 
 } // namespace TAVRO::APP::System

@@ -38,15 +38,15 @@ bool RemoveFromParent(Ogre::SceneNode& node) {
 } // namespace
 
 C3DDrawToolsImp::DrawingRecord* C3DDrawToolsImp::FindDrawing(const GUID& id) {
-    auto found = drawingIndex_.find(id);
-    return found != drawingIndex_.end() ? found->second.record : nullptr;
+    auto found = tree_.index.find(id);
+    return found != tree_.index.end() ? found->second.record : nullptr;
 }
 
 bool C3DDrawToolsImp::BeginDrawing(GUID* id, bool needMaterial, DrawingStart& start) {
-    if (id == nullptr || DrawingRoot() == nullptr || Platform::IsNullGuid(currentLayer_)) {
+    if (id == nullptr || DrawingRoot() == nullptr || Platform::IsNullGuid(tree_.currentLayer)) {
         return false;
     }
-    if (needMaterial && Platform::IsNullGuid(currentMaterial_)) {
+    if (needMaterial && Platform::IsNullGuid(resources_.currentMaterial)) {
         return false;
     }
     if (Platform::IsNullGuid(*id)) {
@@ -57,8 +57,8 @@ bool C3DDrawToolsImp::BeginDrawing(GUID* id, bool needMaterial, DrawingStart& st
     } else if (FindDrawing(*id) != nullptr) {
         return false;
     }
-    auto layer = layers_.find(currentLayer_);
-    if (layer == layers_.end() || layer->second.node == nullptr) {
+    auto layer = tree_.layers.find(tree_.currentLayer);
+    if (layer == tree_.layers.end() || layer->second.node == nullptr) {
         return false;
     }
     // Named by its id, so that it can be removed, and scaled by the host, by name. A scene node
@@ -82,12 +82,12 @@ bool C3DDrawToolsImp::BeginDrawing(GUID* id, bool needMaterial, DrawingStart& st
 void C3DDrawToolsImp::RegisterDrawing(
     const DrawingStart& start,
     std::unique_ptr<COgreResourceCollector_I3DDrawTools_DrawingsNode> collector) {
-    LayerRecord& layer = layers_.at(currentLayer_);
+    LayerRecord& layer = tree_.layers.at(tree_.currentLayer);
     DrawingRecord& drawing = layer.drawings[start.id];
     drawing.id = start.id;
     drawing.node = start.node;
     drawing.collector = std::move(collector);
-    drawingIndex_[start.id] = DrawingPlace{currentLayer_, &drawing};
+    tree_.index[start.id] = DrawingPlace{tree_.currentLayer, &drawing};
 }
 
 void C3DDrawToolsImp::AbandonDrawing(const DrawingStart& start) {
@@ -143,13 +143,13 @@ bool C3DDrawToolsImp::DestroyDrawing(const GUID* id) {
     if (id == nullptr) {
         return false;
     }
-    auto place = drawingIndex_.find(*id);
-    if (place == drawingIndex_.end()) {
+    auto place = tree_.index.find(*id);
+    if (place == tree_.index.end()) {
         return false;
     }
-    auto layer = layers_.find(place->second.layer);
-    drawingIndex_.erase(place);
-    if (layer == layers_.end()) {
+    auto layer = tree_.layers.find(place->second.layer);
+    tree_.index.erase(place);
+    if (layer == tree_.layers.end()) {
         return false;
     }
     auto found = layer->second.drawings.find(*id);

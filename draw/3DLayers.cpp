@@ -6,7 +6,7 @@
 namespace TAVRO::APP::System {
 
 bool C3DDrawToolsImp::HasLayer(const GUID* id) {
-    return id != nullptr && layers_.count(*id) != 0;
+    return id != nullptr && tree_.layers.count(*id) != 0;
 }
 
 bool C3DDrawToolsImp::CreateLayer(GUID* id, bool makeCurrent) {
@@ -22,7 +22,7 @@ bool C3DDrawToolsImp::CreateLayer(GUID* id, bool makeCurrent) {
         if (Platform::IsNullGuid(*id)) {
             return false;
         }
-    } else if (layers_.count(*id) != 0) {
+    } else if (tree_.layers.count(*id) != 0) {
         return false;
     }
     // Named by its id, so that it can be removed, and measured or scaled by the host, by name.
@@ -36,20 +36,20 @@ bool C3DDrawToolsImp::CreateLayer(GUID* id, bool makeCurrent) {
     if (node == nullptr) {
         return false;
     }
-    LayerRecord& layer = layers_[*id];
+    LayerRecord& layer = tree_.layers[*id];
     layer.id = *id;
     layer.node = node;
     if (makeCurrent) {
-        currentLayer_ = *id;
+        tree_.currentLayer = *id;
     }
     return true;
 }
 
 bool C3DDrawToolsImp::GetCurrentLayer(GUID* id) {
-    if (id == nullptr || !HasLayer(&currentLayer_)) {
+    if (id == nullptr || !HasLayer(&tree_.currentLayer)) {
         return false;
     }
-    *id = currentLayer_;
+    *id = tree_.currentLayer;
     return true;
 }
 
@@ -57,7 +57,7 @@ bool C3DDrawToolsImp::SetCurrentLayer(const GUID* id) {
     if (!HasLayer(id)) {
         return false;
     }
-    currentLayer_ = *id;
+    tree_.currentLayer = *id;
     return true;
 }
 
@@ -65,12 +65,12 @@ bool C3DDrawToolsImp::DestroyLayer(const GUID* id) {
     if (id == nullptr || HostSceneManager() == nullptr || DrawingRoot() == nullptr) {
         return false;
     }
-    auto found = layers_.find(*id);
-    if (found == layers_.end()) {
+    auto found = tree_.layers.find(*id);
+    if (found == tree_.layers.end()) {
         return false;
     }
     LayerRecord layer = std::move(found->second);
-    layers_.erase(found);
+    tree_.layers.erase(found);
     return DestroyLayerContents(layer);
 }
 
@@ -83,7 +83,7 @@ bool C3DDrawToolsImp::DestroyLayerContents(LayerRecord& layer) {
     GuidMap<DrawingRecord> drawings;
     drawings.swap(layer.drawings);
     for (auto& entry : drawings) {
-        drawingIndex_.erase(entry.first);
+        tree_.index.erase(entry.first);
         if (!DestroyDrawingObjects(entry.second)) {
             result = false;
         }

@@ -1,5 +1,4 @@
 #include "draw/3DDrawToolsImp.h"
-#include "draw/RegisteredResource.h"
 
 #include "draw/BumpMaterialProviderLookup.h"
 #include "draw/MaterialSettings.h"
@@ -35,13 +34,14 @@ bool C3DDrawToolsImp::CreateStandardMaterial(const MaterialDesc& desc, bool make
     }
     std::string textureName;
     if (MaterialUsesTexture(desc)) {
-        const auto texture = textures_.find(desc.textureId);
-        if (texture == textures_.end() || !textures->resourceExists(texture->second.ogreName)) {
+        const auto texture = resources_.textures.find(desc.textureId);
+        if (texture == resources_.textures.end() ||
+            !textures->resourceExists(texture->second.ogreName)) {
             return false;
         }
         textureName = texture->second.ogreName;
     }
-    if (!ClaimRegistryId(materials_, id)) {
+    if (!ClaimRegistryId(resources_.materials, id)) {
         return false;
     }
     const std::string name = Platform::GuidToString(*id);
@@ -78,19 +78,19 @@ bool C3DDrawToolsImp::CreateStandardMaterial(const MaterialDesc& desc, bool make
             return false;
         }
     }
-    materials_[*id] = MaterialRecord{*id, name, desc};
+    resources_.materials[*id] = MaterialRecord{*id, name, desc};
     if (makeCurrent) {
-        currentMaterial_ = *id;
+        resources_.currentMaterial = *id;
     }
     return true;
 }
 
 bool C3DDrawToolsImp::CreateBumpMaterial(IBumpMaterialProvider& provider, const MaterialDesc& desc,
                                          bool makeCurrent, GUID* id) {
-    if (textures_.find(desc.textureId) == textures_.end()) {
+    if (resources_.textures.find(desc.textureId) == resources_.textures.end()) {
         return false;
     }
-    if (!ClaimRegistryId(materials_, id)) {
+    if (!ClaimRegistryId(resources_.materials, id)) {
         return false;
     }
     MaterialRecord record{*id, Platform::GuidToString(*id), desc};
@@ -98,31 +98,33 @@ bool C3DDrawToolsImp::CreateBumpMaterial(IBumpMaterialProvider& provider, const 
     if (!provider.CreateBumpMaterial(&record, record.ogreName)) {
         return false;
     }
-    materials_[*id] = std::move(record);
+    resources_.materials[*id] = std::move(record);
     if (makeCurrent) {
-        currentMaterial_ = *id;
+        resources_.currentMaterial = *id;
     }
     return true;
 }
 
 bool C3DDrawToolsImp::SetCurrentMaterial(const GUID* id) {
-    if (id == nullptr || materials_.find(*id) == materials_.end()) {
+    if (id == nullptr || resources_.materials.find(*id) == resources_.materials.end()) {
         return false;
     }
-    currentMaterial_ = *id;
+    resources_.currentMaterial = *id;
     return true;
 }
 
 bool C3DDrawToolsImp::DestroyMaterial(const GUID* id) {
-    if (id != nullptr && currentMaterial_ == *id && materials_.count(*id) != 0) {
-        currentMaterial_ = Platform::kNullGuid;
+    if (id != nullptr && resources_.currentMaterial == *id &&
+        resources_.materials.count(*id) != 0) {
+        resources_.currentMaterial = Platform::kNullGuid;
     }
-    return RemoveRegisteredResource(materials_, id, Ogre::MaterialManager::getSingletonPtr());
+    return DrawingResources::Remove(resources_.materials, id,
+                                    Ogre::MaterialManager::getSingletonPtr());
 }
 
 const MaterialRecord* C3DDrawToolsImp::UsableCurrentMaterial() const {
-    const auto found = materials_.find(currentMaterial_);
-    if (Platform::IsNullGuid(currentMaterial_) || found == materials_.end()) {
+    const auto found = resources_.materials.find(resources_.currentMaterial);
+    if (Platform::IsNullGuid(resources_.currentMaterial) || found == resources_.materials.end()) {
         return nullptr;
     }
     Ogre::MaterialManager* materials = Ogre::MaterialManager::getSingletonPtr();

@@ -1,5 +1,4 @@
 #include "draw/3DDrawToolsImp.h"
-#include "draw/RegisteredResource.h"
 
 #include "draw/ManualObjectFilling.h"
 #include "draw/RegistryIds.h"
@@ -51,8 +50,8 @@ bool C3DDrawToolsImp::CreateMultiMaterialMesh(const std::vector<GUID>& materialI
 
 bool C3DDrawToolsImp::BuildMesh(const std::vector<const SurfaceGeometry*>& geometries,
                                 const std::vector<GUID>* materialIds, GUID* meshId) {
-    if (DrawingRoot() == nullptr || Platform::IsNullGuid(currentMaterial_) ||
-        !ClaimRegistryId(meshes_, meshId)) {
+    if (DrawingRoot() == nullptr || Platform::IsNullGuid(resources_.currentMaterial) ||
+        !ClaimRegistryId(resources_.meshes, meshId)) {
         return false;
     }
     Ogre::SceneManager* scene = HostSceneManager();
@@ -63,7 +62,7 @@ bool C3DDrawToolsImp::BuildMesh(const std::vector<const SurfaceGeometry*>& geome
     const std::string name = Platform::GuidToString(*meshId);
     const std::string& group = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
     const bool meshExisted = meshes->resourceExists(name);
-    CurrentMaterialRestore restore(currentMaterial_);
+    CurrentMaterialRestore restore(resources_.currentMaterial);
     Ogre::ManualObject* object = scene->createManualObject(name);
     if (object == nullptr) {
         return false;
@@ -72,7 +71,7 @@ bool C3DDrawToolsImp::BuildMesh(const std::vector<const SurfaceGeometry*>& geome
     try {
         for (std::size_t i = 0; built && i < geometries.size(); ++i) {
             if (materialIds != nullptr) {
-                currentMaterial_ = (*materialIds)[i];
+                resources_.currentMaterial = (*materialIds)[i];
             }
             built = FillSurfaces(*object, *geometries[i], PointFrame{});
         }
@@ -91,12 +90,12 @@ bool C3DDrawToolsImp::BuildMesh(const std::vector<const SurfaceGeometry*>& geome
     if (!built) {
         return false;
     }
-    meshes_[*meshId] = MeshRecord{*meshId, name};
+    resources_.meshes[*meshId] = MeshRecord{*meshId, name};
     return true;
 }
 
 bool C3DDrawToolsImp::DestroyMesh(const GUID* id) {
-    return RemoveRegisteredResource(meshes_, id, Ogre::MeshManager::getSingletonPtr());
+    return DrawingResources::Remove(resources_.meshes, id, Ogre::MeshManager::getSingletonPtr());
 }
 
 } // namespace TAVRO::APP::System

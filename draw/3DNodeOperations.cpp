@@ -57,8 +57,8 @@ Ogre::SceneNode* C3DDrawToolsImp::LayerNode(const GUID* id) {
     if (id == nullptr || DrawingRoot() == nullptr) {
         return nullptr;
     }
-    auto found = layers_.find(*id);
-    return found != layers_.end() ? found->second.node : nullptr;
+    auto found = tree_.layers.find(*id);
+    return found != tree_.layers.end() ? found->second.node : nullptr;
 }
 
 Ogre::SceneNode* C3DDrawToolsImp::DrawingNode(const GUID* id) {

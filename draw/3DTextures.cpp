@@ -1,5 +1,4 @@
 #include "draw/3DDrawToolsImp.h"
-#include "draw/RegisteredResource.h"
 
 #include "draw/RegistryIds.h"
 #include "services/Services.h"
@@ -17,7 +16,7 @@ bool C3DDrawToolsImp::CreateTexture(const TextureImage* image, GUID* id) {
             image->pixels.size()) {
         return false;
     }
-    if (!ClaimRegistryId(textures_, id)) {
+    if (!ClaimRegistryId(resources_.textures, id)) {
         return false;
     }
     IAppHost* host = Services::CurrentHost();
@@ -26,12 +25,13 @@ bool C3DDrawToolsImp::CreateTexture(const TextureImage* image, GUID* id) {
                                                           image->height, ogreName, true, *id)) {
         return false;
     }
-    textures_[*id] = TextureRecord{*id, ogreName};
+    resources_.textures[*id] = TextureRecord{*id, ogreName};
     return true;
 }
 
 bool C3DDrawToolsImp::DestroyTexture(const GUID* id) {
-    return RemoveRegisteredResource(textures_, id, Ogre::TextureManager::getSingletonPtr());
+    return DrawingResources::Remove(resources_.textures, id,
+                                    Ogre::TextureManager::getSingletonPtr());
 }
 
 } // namespace TAVRO::APP::System

@@ -30,8 +30,8 @@ Ogre::SceneNode* C3DDrawToolsImp::FindTransformNode(const GUID* id) {
     if (id == nullptr || Platform::IsNullGuid(*id)) {
         return nullptr;
     }
-    auto layer = layers_.find(*id);
-    if (layer != layers_.end() && layer->second.node != nullptr) {
+    auto layer = tree_.layers.find(*id);
+    if (layer != tree_.layers.end() && layer->second.node != nullptr) {
         return layer->second.node;
     }
     return DrawingNode(id);
