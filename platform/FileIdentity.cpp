@@ -2,6 +2,8 @@
 #include <TAVRO/PLATFORM/SystemError.h>
 
 #include <cerrno>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -54,7 +56,14 @@ FileStatus FollowFinalLinks(const std::string& path, std::string& final) {
             return Failure("cannot read the link " + current, length < 0 ? errno : EIO);
         }
         const std::string to(buffer.data(), static_cast<size_t>(length));
-        current = !to.empty() && to[0] == '/' ? to : DirectoryOf(current) + "/" + to;
+        if (!to.empty() && to[0] == '/') {
+            current = to;
+        } else {
+            std::string joined = DirectoryOf(current);
+            joined += '/';
+            joined += to;
+            current = std::move(joined);
+        }
     }
     return Failure("cannot follow the links at " + path, ELOOP);
 }

@@ -176,7 +176,7 @@ TEST(CommandLine, AnOutputThatWouldDestroyAnInputOrAnotherOutputIsRefused) {
     fs::create_hard_link(dir.File("q.tvxp"), dir.File("hard.png"));
     fs::create_symlink(dir.File("new.png"), dir.File("dangling.png"));
     const std::string story = "{0A1B2C3D-0000-4000-8000-00000000ABCD}";
-    const std::string p = dir.Path();
+    const std::string& p = dir.Path();
     const std::vector<std::string> run = {"run", "-p", p};
     auto with = [&](std::vector<std::string> more) {
         std::vector<std::string> args = run;

@@ -60,8 +60,10 @@ TEST(RunFailures, APluginFailureThatEndedAsSuccessFailsTheRunAndKeepsTheFile) {
             std::string(c.behaviour) == "helper_throws_allloaded" ? "late.so" : "saver.so";
         sandbox.AddPlugin(c.behaviour, "with/" + file);
         sandbox.WriteFile("with/TAVRO.APP", file + "\n");
-        const HostRun run = RunHost(sandbox, "run --plugins " + sandbox.Path("with") + " --load " +
-                                                 project + " --new-story more --save " + project);
+        std::string command = "run --plugins " + sandbox.Path("with");
+        command += " --load " + project;
+        command += " --new-story more --save " + project;
+        const HostRun run = RunHost(sandbox, command);
         EXPECT_EQ(run.exitCode, 1) << run.output;
         for (const char* text : c.expected) {
             EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;

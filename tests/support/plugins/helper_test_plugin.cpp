@@ -77,7 +77,8 @@ public:
     bool OnMessage(App::MessageRecord* message, const App::MessageListener*) override;
 
 private:
-    const CHelperTestPlugin& plugin_;
+    // Not used by the build that throws instead.
+    [[maybe_unused]] const CHelperTestPlugin& plugin_;
 };
 
 class CHelperTestPlugin final : public TAVRO::APP::CAppPluginLogic {
