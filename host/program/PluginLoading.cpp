@@ -42,6 +42,13 @@ bool ReportedCall(HostConsole& console, const std::function<bool()>& call,
     }
     reports.assign(console.PluginReports().begin() + static_cast<std::ptrdiff_t>(start),
                    console.PluginReports().end());
+    // A plug-in that runs plug-ins of its own (the Python bridge) reports the ones that threw
+    // without throwing itself: their state is as unknown as a module's that threw.
+    for (const PluginReport& report : reports) {
+        if (thrown.empty() && report.state == PluginState::Threw) {
+            thrown = report.name + " threw: " + report.detail;
+        }
+    }
     return result;
 }
 
@@ -92,7 +99,9 @@ std::vector<std::string> SendRunCue(const LoadedList& program, bool projectLoade
     info.projectLoaded = projectLoaded;
     // Each loaded module once: a line naming a module already listed is not sent to again.
     for (const PluginReport& line : program.lines) {
-        if (line.state != PluginState::Loaded) {
+        // Records of a list that a plug-in keeps itself (the Python bridge's TAVRO.PY) name no
+        // module of the manager: their plug-in hears the code through its module.
+        if (line.state != PluginState::Loaded || line.listPath != program.listPath) {
             continue;
         }
         APP::AppPluginMessage message{APP::APPHOST_RUN, &info};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "bridge/BridgeContext.h"
+#include "bridge/ScriptPlugin.h"
+
+#include <TAVRO/APP/AppPlugin.h>
+#include <TAVRO/PLATFORM/Channels.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TAVRO::Python {
+
+// The bridge module's one plug-in towards the manager: it starts the interpreter, loads the
+// Python plug-ins its TAVRO.PY lists and passes every message of its own life on to each of
+// them. Each Python plug-in gets a record of its own in the load report (list: the TAVRO.PY,
+// its line, its state, the reason or traceback in the detail).
+class Bridge final : public PluginDirectory {
+public:
+    static Bridge& Instance();
+
+    bool Init();
+    bool TakeSystem(const APP::AppSystemTable* table);
+    void AllLoaded();
+    // Throws std::runtime_error with the tracebacks when a plug-in raised.
+    bool HostRun(bool projectLoaded);
+    bool PluginMessage(APP::AppPluginMessage& message);
+    bool Unload();
+
+    std::vector<std::string> LoadedNames() const override;
+    void Reload(const std::string& name) override;
+
+private:
+    Bridge() = default;
+    bool LoadOne(const ScriptLine& line);
+    void Report(const ScriptLine& line, Platform::PluginState state, const std::string& detail);
+    std::string Directory() const;
+
+    std::vector<std::unique_ptr<ScriptPlugin>> plugins_;
+    std::string listPath_;
+    Platform::PluginListKind kind_ = Platform::PluginListKind::Program;
+    bool live_ = false;
+};
+
+} // namespace TAVRO::Python

@@ -1,0 +1,85 @@
+#include "bridge/Interpreter.h"
+
+#include "bindings/Bindings.h"
+
+#include <TAVRO/PLATFORM/Channels.h>
+
+#include <pybind11/embed.h>
+
+namespace py = pybind11;
+
+namespace TAVRO::Python {
+namespace {
+
+bool gRunning = false;
+bool gOwned = false;
+PyThreadState* gSaved = nullptr;
+
+bool NumPyLoaded() {
+    return py::module_::import("sys").attr("modules").contains("numpy");
+}
+
+} // namespace
+
+bool StartInterpreter() {
+    if (gRunning) {
+        return true;
+    }
+    if (!Py_IsInitialized()) {
+        py::initialize_interpreter(false);
+        gOwned = true;
+        Platform::WriteDebugText("python: the interpreter started (" +
+                                 std::string(Py_GetVersion()).substr(0, 6) + ")");
+    } else if (gSaved != nullptr) {
+        // Ours, kept idle since the last finish.
+        PyEval_RestoreThread(gSaved);
+        gSaved = nullptr;
+    } else {
+        PyGILState_STATE state = PyGILState_Ensure();
+        {
+            InstallTavroModule();
+        }
+        PyGILState_Release(state);
+        gRunning = true;
+        return true;
+    }
+    try {
+        InstallTavroModule();
+    } catch (py::error_already_set& e) {
+        Platform::WriteDebugText(std::string("python: the tavro module could not be made: ") +
+                                 e.what());
+        gSaved = PyEval_SaveThread();
+        return false;
+    }
+    gSaved = PyEval_SaveThread();
+    gRunning = true;
+    return true;
+}
+
+void FinishInterpreter() {
+    if (!gRunning) {
+        return;
+    }
+    gRunning = false;
+    if (!gOwned) {
+        return;
+    }
+    PyEval_RestoreThread(gSaved);
+    gSaved = nullptr;
+    if (NumPyLoaded()) {
+        py::module_::import("gc").attr("collect")();
+        Platform::WriteDebugText("python: the interpreter stays idle: NumPy, loaded into it, "
+                                 "cannot be loaded into a second one in this process");
+        gSaved = PyEval_SaveThread();
+        return;
+    }
+    py::finalize_interpreter();
+    gOwned = false;
+    Platform::WriteDebugText("python: the interpreter finished");
+}
+
+bool InterpreterRunning() {
+    return gRunning;
+}
+
+} // namespace TAVRO::Python
