@@ -286,6 +286,7 @@ void BindStory(py::module_& tavro) {
     m.def(
         "delete_story",
         [](const StoryHandle& story, bool cascade) {
+            Story::IDataStory* doomed = story.Get();
             Story::IDataStoryBook* book = Stories()->GetStoryBook();
             for (int i = 0; i < book->GetStoryCount(); ++i) {
                 Story::IDataStory* s = nullptr;
@@ -295,7 +296,10 @@ void BindStory(py::module_& tavro) {
                     break;
                 }
             }
-            Require(Stories()->DeleteStory(story.Get(), cascade), "deleting the story");
+            App::IObject* still = nullptr;
+            if (Stories()->FindObject(story.id, &still)) {
+                Require(Stories()->DeleteStory(doomed, cascade), "deleting the story");
+            }
         },
         py::arg("story"), py::arg("cascade") = true,
         "Takes the story out of the book and deletes it (with its channels when cascade).");

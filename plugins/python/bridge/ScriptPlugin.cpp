@@ -158,12 +158,9 @@ Outcome ScriptPlugin::RunScript() {
 Outcome ScriptPlugin::Load() {
     {
         py::gil_scoped_acquire gil;
-        if (!ReadScriptMetadata(line_.path, metadata_)) {
-            Outcome failed;
-            failed.kind = Outcome::Kind::Failed;
-            failed.detail = metadata_.error;
-            return failed;
-        }
+        // A script that does not parse has no metadata; running it reports the error with
+        // its file and line.
+        ReadScriptMetadata(line_.path, metadata_);
         if (!metadata_.name.empty()) {
             name_ = metadata_.name;
         }

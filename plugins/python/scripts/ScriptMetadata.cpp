@@ -59,6 +59,9 @@ bool ReadScriptMetadata(const std::string& path, ScriptMetadata& metadata) {
     } catch (py::error_already_set& e) {
         metadata.error = e.what();
         return false;
+    } catch (const std::exception& e) {
+        metadata.error = e.what();
+        return false;
     }
 }
 
