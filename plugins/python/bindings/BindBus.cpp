@@ -104,6 +104,11 @@ void FreeRetired() {
 // One message view reused from delivery to delivery while nobody else holds it.
 py::object ViewFor(App::MessageRecord* message, const App::MessageListener* listener) {
     static py::handle cached;
+    static unsigned generation = 0;
+    if (generation != ModuleGeneration()) {
+        cached = py::handle();
+        generation = ModuleGeneration();
+    }
     if (cached && Py_REFCNT(cached.ptr()) == 1) {
         MessageView& view = cached.cast<MessageView&>();
         view.record = message;

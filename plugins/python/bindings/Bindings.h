@@ -12,6 +12,10 @@ namespace TAVRO::Python {
 // Makes the `tavro` module and puts it into sys.modules (replacing an earlier one). GIL held.
 void InstallTavroModule();
 
+// Counts the modules made: Python objects cached by a binding belong to one interpreter and
+// are made again when the generation changes.
+unsigned ModuleGeneration();
+
 // tavro.Plugin and tavro.Refused of the module installed last.
 pybind11::object PluginBaseType();
 pybind11::handle RefusedType();

@@ -1,5 +1,7 @@
 #include "bindings/Convert.h"
 
+#include "bindings/Bindings.h"
+
 #include <cstring>
 
 namespace py = pybind11;
@@ -23,7 +25,12 @@ py::object ToUuid(const GUID& id) {
     bytes[6] = static_cast<unsigned char>(id.Data3 >> 8);
     bytes[7] = static_cast<unsigned char>(id.Data3);
     std::memcpy(bytes + 8, id.Data4, 8);
-    static py::handle uuidType = py::object(py::module_::import("uuid").attr("UUID")).release();
+    static py::handle uuidType;
+    static unsigned generation = 0;
+    if (generation != ModuleGeneration()) {
+        uuidType = py::object(py::module_::import("uuid").attr("UUID")).release();
+        generation = ModuleGeneration();
+    }
     return uuidType(py::arg("bytes") = py::bytes(reinterpret_cast<const char*>(bytes), 16));
 }
 
@@ -157,7 +164,7 @@ App::MeshPart ToPart(const py::handle& vertexValue, const py::handle& triangleVa
                [&](std::vector<App::MeshVertex>& block, std::size_t start, std::size_t end) {
                    if (columns == 8) {
                        block.resize(end - start);
-                       std::memcpy(block.data(), vertexData + start * 8,
+                       std::memcpy(static_cast<void*>(block.data()), vertexData + start * 8,
                                    (end - start) * sizeof(App::MeshVertex));
                        return;
                    }
@@ -168,7 +175,7 @@ App::MeshPart ToPart(const py::handle& vertexValue, const py::handle& triangleVa
     FillBlocks(part.triangleBlocks, part.trianglesPerBlock, triangleCount,
                [&](std::vector<App::MeshTriangle>& block, std::size_t start, std::size_t end) {
                    block.resize(end - start);
-                   std::memcpy(block.data(), triangleData + start * 3,
+                   std::memcpy(static_cast<void*>(block.data()), triangleData + start * 3,
                                (end - start) * sizeof(App::MeshTriangle));
                });
     return part;

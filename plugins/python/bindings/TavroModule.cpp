@@ -78,6 +78,7 @@ py::handle gPluginBase;
 py::handle gRefused;
 py::handle gError;
 py::handle gMissing;
+unsigned gGeneration = 0;
 
 } // namespace
 
@@ -89,7 +90,12 @@ py::handle RefusedType() {
     return gRefused;
 }
 
+unsigned ModuleGeneration() {
+    return gGeneration;
+}
+
 void InstallTavroModule() {
+    ++gGeneration;
     static PyModuleDef definition{};
     definition = PyModuleDef{PyModuleDef_HEAD_INIT, "tavro", nullptr, -1, nullptr,
                              nullptr,               nullptr, nullptr, nullptr};

@@ -12,6 +12,8 @@ namespace TAVRO::Python {
 namespace {
 
 bool gRunning = false;
+// The tavro module of the interpreter running now is made: a bridge loaded again reuses it.
+bool gModuleMade = false;
 bool gOwned = false;
 PyThreadState* gSaved = nullptr;
 
@@ -35,16 +37,28 @@ bool StartInterpreter() {
         PyEval_RestoreThread(gSaved);
         gSaved = nullptr;
     } else {
+        // The process's own interpreter.
         PyGILState_STATE state = PyGILState_Ensure();
-        {
-            InstallTavroModule();
+        bool made = true;
+        try {
+            if (!gModuleMade) {
+                InstallTavroModule();
+                gModuleMade = true;
+            }
+        } catch (py::error_already_set& e) {
+            Platform::WriteDebugText(std::string("python: the tavro module could not be made: ") +
+                                     e.what());
+            made = false;
         }
         PyGILState_Release(state);
-        gRunning = true;
-        return true;
+        gRunning = made;
+        return made;
     }
     try {
-        InstallTavroModule();
+        if (!gModuleMade) {
+            InstallTavroModule();
+            gModuleMade = true;
+        }
     } catch (py::error_already_set& e) {
         Platform::WriteDebugText(std::string("python: the tavro module could not be made: ") +
                                  e.what());
@@ -75,6 +89,7 @@ void FinishInterpreter() {
     }
     py::finalize_interpreter();
     gOwned = false;
+    gModuleMade = false;
     Platform::WriteDebugText("python: the interpreter finished");
 }
 

@@ -246,10 +246,9 @@ void ScriptPlugin::Drop() {
     object_ = py::object();
     if (module_) {
         py::module_::import("sys").attr("modules").attr("pop")(moduleName_, py::none());
-        // The module's globals go with it: cycles through them are broken now, not at exit.
+        // The module's globals go with it: cycles through them are broken now.
         module_.attr("__dict__").attr("clear")();
         module_ = py::object();
-        py::module_::import("gc").attr("collect")();
     }
 }
 
