@@ -1,6 +1,6 @@
 // The Python bridge against C++, both sides in one process through the manager:
-//   py_dispatch1000_vs_cpp   a DELIVER_ALL dispatch to 1,000 Python listeners (a bridge plug-in's
-//                            callables) / the same dispatch to 1,000 C++ listeners; each listener
+//   py_dispatch1000_vs_cpp   a Python plug-in's DELIVER_ALL dispatch to 1,000 Python listeners
+//                            (callables) / a C++ dispatch to 1,000 C++ listeners; each listener
 //                            counts its delivery
 //   py_plugin_load_vs_cpp    loading and unloading a trivial Python plug-in (the bridge and its
 //                            script) / a trivial C++ plug-in
@@ -64,16 +64,20 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-long PythonDeliveries() {
-    py::gil_scoped_acquire gil;
+// The listeners' plug-in module (GIL held).
+py::object ListenersModule() {
     for (const auto& item : py::module_::import("sys").attr("modules").cast<py::dict>()) {
         const std::string name = py::str(item.first);
         if (name.rfind("tavro_plugin_", 0) == 0 && name.find("_listeners") != std::string::npos) {
-            // The count's next value is the number of deliveries so far; take it back out.
-            return item.second.attr("deliveries").attr("__next__")().cast<long>();
+            return py::reinterpret_borrow<py::object>(item.second);
         }
     }
     Fail("the listeners' module is not loaded");
+}
+
+long PythonDeliveries() {
+    py::gil_scoped_acquire gil;
+    return ListenersModule().attr("deliveries").cast<long>();
 }
 
 void DispatchRatio(TAVRO::APP::CTVXAppManagerImp& manager, const fs::path& dir) {
@@ -95,7 +99,18 @@ void DispatchRatio(TAVRO::APP::CTVXAppManagerImp& manager, const fs::path& dir) 
         }
         listeners.push_back(listener);
     }
+    py::object run;
+    {
+        py::gil_scoped_acquire gil;
+        run = ListenersModule().attr("run");
+    }
     auto dispatch = [&](unsigned channel, int times) {
+        if (channel == kPythonChannel) {
+            return SecondsOf([&] {
+                py::gil_scoped_acquire gil;
+                run(times);
+            });
+        }
         return SecondsOf([&] {
             for (int i = 0; i < times; ++i) {
                 MessageRecord message;
@@ -125,6 +140,10 @@ void DispatchRatio(TAVRO::APP::CTVXAppManagerImp& manager, const fs::path& dir) 
     }
     for (const MessageListener& listener : listeners) {
         bus->UnregisterListener(&listener.id);
+    }
+    {
+        py::gil_scoped_acquire gil;
+        run = py::object();
     }
     if (!manager.UnloadProgramPlugins()) {
         Fail("the bridge did not unload");

@@ -14,20 +14,22 @@ COLUMNS, ROWS = 1000, 500
 
 def build():
     start = time.perf_counter()
-    r, c = np.mgrid[0:ROWS + 1, 0:COLUMNS + 1]
-    vertices = np.zeros(((ROWS + 1) * (COLUMNS + 1), 8))
-    vertices[:, 0] = c.ravel()
-    vertices[:, 1] = r.ravel()
-    vertices[:, 5] = 1.0
-    vertices[:, 6] = c.ravel() / COLUMNS
-    vertices[:, 7] = r.ravel() / ROWS
-    a = (np.arange(ROWS, dtype=np.uint32)[:, None] * (COLUMNS + 1)
-         + np.arange(COLUMNS, dtype=np.uint32)).ravel()
-    b = a + COLUMNS + 1
-    triangles = np.empty((2 * len(a), 3), np.uint32)
-    triangles[0::2] = np.stack([a, a + 1, b + 1], axis=1)
-    triangles[1::2] = np.stack([a, b + 1, b], axis=1)
-    drawing = tavro.draw3d.surface([(vertices, triangles)], name="grid")
+    x = np.arange(COLUMNS + 1, dtype=float)
+    y = np.arange(ROWS + 1, dtype=float)[:, None]
+    positions = np.zeros((ROWS + 1, COLUMNS + 1, 3))
+    positions[..., 0] = x
+    positions[..., 1] = y
+    uvs = np.empty((ROWS + 1, COLUMNS + 1, 2))
+    uvs[..., 0] = x / COLUMNS
+    uvs[..., 1] = y / ROWS
+    corner = np.arange(ROWS * (COLUMNS + 1), dtype=np.uint32).reshape(ROWS, -1)[:, :COLUMNS]
+    triangles = np.empty((ROWS, COLUMNS, 2, 3), np.uint32)
+    triangles[..., 0, :] = np.stack([corner, corner + 1, corner + COLUMNS + 2], axis=-1)
+    triangles[..., 1, :] = np.stack([corner, corner + COLUMNS + 2, corner + COLUMNS + 1], axis=-1)
+    # One normal for every vertex: NumPy broadcasts it, nothing is repeated in memory.
+    part = (positions.reshape(-1, 3), triangles.reshape(-1, 3), (0.0, 0.0, 1.0),
+            uvs.reshape(-1, 2))
+    drawing = tavro.draw3d.surface([part], name="grid")
     seconds = time.perf_counter() - start
     tavro.draw3d.destroy_drawing(drawing)
     return seconds

@@ -101,30 +101,32 @@ void FreeRetired() {
     }
 }
 
-// One message view reused from delivery to delivery while nobody else holds it.
-py::object ViewFor(App::MessageRecord* message, const App::MessageListener* listener) {
-    static py::handle cached;
+// One message view reused from delivery to delivery while nobody else holds it; `view` is the
+// C++ record inside the Python object.
+PyObject* ViewFor(App::MessageRecord* message, const App::MessageListener* listener,
+                  MessageView*& view) {
+    static PyObject* cached = nullptr;
+    static MessageView* cachedView = nullptr;
     static unsigned generation = 0;
     if (generation != ModuleGeneration()) {
-        cached = py::handle();
+        cached = nullptr;
         generation = ModuleGeneration();
     }
-    if (cached && Py_REFCNT(cached.ptr()) == 1) {
-        MessageView& view = cached.cast<MessageView&>();
-        view.record = message;
-        view.listener = listener != nullptr ? listener->id : GUID{};
-        return py::reinterpret_borrow<py::object>(cached);
+    if (cached == nullptr || Py_REFCNT(cached) != 1) {
+        // The listener kept the last one: it keeps it, and deliveries go on with a new one.
+        Py_XDECREF(cached);
+        py::object made = py::cast(MessageView{});
+        cachedView = made.cast<MessageView*>();
+        cached = made.release().ptr();
     }
-    py::object view = py::cast(MessageView{message, listener != nullptr ? listener->id : GUID{}});
-    if (cached) {
-        cached.dec_ref();
-    }
-    cached = view;
-    cached.inc_ref();
-    return view;
+    cachedView->record = message;
+    cachedView->listener = listener != nullptr ? listener->id : GUID{};
+    view = cachedView;
+    return cached;
 }
 
 bool PythonListener::OnMessage(App::MessageRecord* message, const App::MessageListener* listener) {
+    // A dispatch from Python keeps the GIL; one from C++ takes it for the call.
     const bool held = PyGILState_Check() == 1;
     PyGILState_STATE state{};
     if (!held) {
@@ -132,24 +134,25 @@ bool PythonListener::OnMessage(App::MessageRecord* message, const App::MessageLi
     }
     bool handled = false;
     std::string failure;
-    ++gCallDepth;
-    {
+    if (handler_) {
+        ++gCallDepth;
         CurrentPluginScope current(owner_);
-        if (handler_) {
-            py::object view = ViewFor(message, listener);
-            PyObject* answer = PyObject_CallOneArg(handler_.ptr(), view.ptr());
-            view.cast<MessageView&>().record = nullptr;
-            if (answer != nullptr) {
-                handled = PyObject_IsTrue(answer) == 1;
-                Py_DECREF(answer);
-            } else {
-                py::error_already_set error;
-                failure = "a bus listener raised:\n" + DescribePythonError(error);
-                ReportProblemAs(owner_ != nullptr ? owner_->Name() : "python", failure);
-            }
+        MessageView* view = nullptr;
+        PyObject* viewObject = ViewFor(message, listener, view);
+        Py_INCREF(viewObject);
+        PyObject* answer = PyObject_CallOneArg(handler_.ptr(), viewObject);
+        view->record = nullptr;
+        Py_DECREF(viewObject);
+        if (answer != nullptr) {
+            handled = PyObject_IsTrue(answer) == 1;
+            Py_DECREF(answer);
+        } else {
+            py::error_already_set error;
+            failure = "a bus listener raised:\n" + DescribePythonError(error);
+            ReportProblemAs(owner_ != nullptr ? owner_->Name() : "python", failure);
         }
+        --gCallDepth;
     }
-    --gCallDepth;
     if (!held) {
         PyGILState_Release(state);
     }

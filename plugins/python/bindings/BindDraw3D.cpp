@@ -59,7 +59,9 @@ void BindDraw3D(py::module_& tavro) {
         "surface, mesh and model drawings, with textures and materials registered for reuse.\n\n"
         "New drawings go into the current layer with the current material. Vertices are NumPy "
         "arrays of rows (x, y, z[, nx, ny, nz[, u, v]]) in world coordinates (scene=True: scene "
-        "coordinates); a surface or mesh is a list of parts (vertices, triangles). Transforms "
+        "coordinates); a surface or mesh is a list of parts (vertices, triangles), or (positions, "
+        "triangles, normals, uvs) with normals and uvs as arrays, single rows shared by every "
+        "vertex, or None. Transforms "
         "are 4x4 arrays in row order. Every maker returns the new id (uuid.UUID) and raises "
         "tavro.Error when the service refuses.");
     m.def(

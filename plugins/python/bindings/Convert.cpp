@@ -181,15 +181,93 @@ App::MeshPart ToPart(const py::handle& vertexValue, const py::handle& triangleVa
     return part;
 }
 
+namespace {
+
+using Columns = py::array_t<double, py::array::forcecast>;
+
+// `value` as rows of `width` numbers for `count` vertices: an array of that shape, or one that
+// broadcasts to it (a single row for every vertex); None gives `fallback` for every vertex.
+Columns Broadcast(const py::handle& value, std::size_t count, py::ssize_t width,
+                  const char* what) {
+    if (value.is_none()) {
+        return Columns();
+    }
+    const py::object shaped = py::module_::import("numpy").attr("broadcast_to")(
+        value, py::make_tuple(static_cast<py::ssize_t>(count), width));
+    Columns columns = Columns::ensure(shaped);
+    if (!columns) {
+        throw py::value_error(std::string(what) + " do not fit the vertices");
+    }
+    return columns;
+}
+
+} // namespace
+
+App::MeshPart ToPart(const py::handle& positionValue, const py::handle& triangleValue,
+                     const py::handle& normalValue, const py::handle& uvValue) {
+    const auto positions = Columns::ensure(positionValue);
+    if (!positions || positions.ndim() != 2 || positions.shape(1) != 3) {
+        throw py::value_error("positions are an array of rows of 3 numbers (x, y, z)");
+    }
+    const auto count = static_cast<std::size_t>(positions.shape(0));
+    const Columns normals = Broadcast(normalValue, count, 3, "the normals");
+    const Columns uvs = Broadcast(uvValue, count, 2, "the texture coordinates");
+    const auto triangles =
+        py::array_t<uint32_t, py::array::c_style | py::array::forcecast>::ensure(triangleValue);
+    if (!triangles || triangles.ndim() != 2 || triangles.shape(1) != 3) {
+        throw py::value_error("triangles are an array of rows of 3 vertex indices");
+    }
+    const auto p = positions.unchecked<2>();
+    App::MeshPart part;
+    const uint32_t* triangleData = triangles.data();
+    const auto triangleCount = static_cast<std::size_t>(triangles.shape(0));
+    const bool hasNormals = static_cast<bool>(normals);
+    const bool hasUvs = static_cast<bool>(uvs);
+    const auto n = hasNormals ? normals.unchecked<2>() : positions.unchecked<2>();
+    const auto t = hasUvs ? uvs.unchecked<2>() : positions.unchecked<2>();
+    py::gil_scoped_release unlocked;
+    FillBlocks(part.vertexBlocks, part.verticesPerBlock, count,
+               [&](std::vector<App::MeshVertex>& block, std::size_t start, std::size_t end) {
+                   block.resize(end - start);
+                   for (std::size_t i = start; i < end; ++i) {
+                       App::MeshVertex& v = block[i - start];
+                       const auto r = static_cast<py::ssize_t>(i);
+                       v.x = p(r, 0);
+                       v.y = p(r, 1);
+                       v.z = p(r, 2);
+                       if (hasNormals) {
+                           v.nx = n(r, 0);
+                           v.ny = n(r, 1);
+                           v.nz = n(r, 2);
+                       }
+                       if (hasUvs) {
+                           v.u = t(r, 0);
+                           v.v = t(r, 1);
+                       }
+                   }
+               });
+    FillBlocks(part.triangleBlocks, part.trianglesPerBlock, triangleCount,
+               [&](std::vector<App::MeshTriangle>& block, std::size_t start, std::size_t end) {
+                   block.resize(end - start);
+                   std::memcpy(static_cast<void*>(block.data()), triangleData + start * 3,
+                               (end - start) * sizeof(App::MeshTriangle));
+               });
+    return part;
+}
+
 App::SurfaceGeometry ToGeometry(const py::handle& parts, const std::string& name) {
     App::SurfaceGeometry geometry;
     geometry.name = name;
-    for (const py::handle pair : py::reinterpret_borrow<py::iterable>(parts)) {
-        const py::sequence two = py::reinterpret_borrow<py::sequence>(pair);
-        if (py::len(two) != 2) {
-            throw py::value_error("a part is a pair (vertices, triangles)");
+    for (const py::handle entry : py::reinterpret_borrow<py::iterable>(parts)) {
+        const py::sequence fields = py::reinterpret_borrow<py::sequence>(entry);
+        if (py::len(fields) == 2) {
+            geometry.parts.push_back(ToPart(fields[0], fields[1]));
+        } else if (py::len(fields) == 4) {
+            geometry.parts.push_back(ToPart(fields[0], fields[1], fields[2], fields[3]));
+        } else {
+            throw py::value_error("a part is (vertices, triangles) or (positions, triangles, "
+                                  "normals, uvs)");
         }
-        geometry.parts.push_back(ToPart(two[0], two[1]));
     }
     return geometry;
 }

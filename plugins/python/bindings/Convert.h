@@ -58,7 +58,11 @@ pybind11::array_t<double> ToArray(const std::array<double, 16>& matrix);
 // texture coordinate) numbers. Triangles: n rows of 3 indices.
 std::vector<APP::System::MeshVertex> ToVertices(const pybind11::handle& value);
 APP::System::MeshPart ToPart(const pybind11::handle& vertices, const pybind11::handle& triangles);
-// A list of (vertices, triangles) pairs.
+// The part from separate columns: positions (n, 3); normals (n, 3) and texture coordinates
+// (n, 2), each also a single row for every vertex (NumPy broadcasting) or None for the default.
+APP::System::MeshPart ToPart(const pybind11::handle& positions, const pybind11::handle& triangles,
+                             const pybind11::handle& normals, const pybind11::handle& uvs);
+// A list of parts: (vertices, triangles) or (positions, triangles, normals, uvs).
 APP::System::SurfaceGeometry ToGeometry(const pybind11::handle& parts, const std::string& name);
 
 // Pixels 0xAARRGGBB: a 2D array (height, width) of uint32, a 3D array (height, width, 4) of
