@@ -1,10 +1,9 @@
 #include "bridge/Bridge.h"
 
+#include "bridge/BridgeApi.h"
 #include "bridge/Interpreter.h"
 
 #include <TAVRO/APP/IPath.h>
-
-#include <dlfcn.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -15,25 +14,12 @@ namespace {
 namespace fs = std::filesystem;
 using Platform::PluginState;
 
-std::string OwnFile() {
-    Dl_info info{};
-    static int anchor = 0;
-    if (dladdr(&anchor, &info) == 0 || info.dli_fname == nullptr) {
-        return "";
-    }
-    return info.dli_fname;
-}
-
 } // namespace
 
 Bridge& Bridge::Instance() {
     // Never destroyed: at the process's end the interpreter may be gone.
     static Bridge* bridge = new Bridge();
     return *bridge;
-}
-
-std::string Bridge::Directory() const {
-    return fs::absolute(fs::path(OwnFile())).parent_path().string();
 }
 
 void Bridge::Report(const ScriptLine& line, PluginState state, const std::string& detail) {
@@ -53,10 +39,11 @@ void Bridge::Report(const ScriptLine& line, PluginState state, const std::string
     Platform::WritePluginReport(report);
 }
 
-bool Bridge::Init() {
+bool Bridge::Init(const std::string& directory) {
     if (live_) {
         return true;
     }
+    directory_ = directory;
     if (!StartInterpreter()) {
         return false;
     }
@@ -73,7 +60,7 @@ bool Bridge::TakeSystem(const APP::AppSystemTable* table) {
         return true;
     }
     SetTable(*table);
-    const std::string directory = Directory();
+    const std::string& directory = directory_;
     listPath_ = (fs::path(directory) / kScriptListName).string();
     std::error_code error;
     kind_ = table->pPath != nullptr && fs::equivalent(directory, table->pPath->GetPathA(), error)
@@ -239,6 +226,30 @@ void Bridge::Reload(const std::string& name) {
         return;
     }
     throw std::runtime_error("no Python plug-in \"" + name + "\" is loaded");
+}
+
+bool BridgeInit(const char* directory) {
+    return Bridge::Instance().Init(directory != nullptr ? directory : "");
+}
+
+bool BridgeTakeSystem(const APP::AppSystemTable* table) {
+    return Bridge::Instance().TakeSystem(table);
+}
+
+void BridgeAllLoaded() {
+    Bridge::Instance().AllLoaded();
+}
+
+bool BridgeHostRun(bool projectLoaded) {
+    return Bridge::Instance().HostRun(projectLoaded);
+}
+
+bool BridgePluginMessage(APP::AppPluginMessage& message) {
+    return Bridge::Instance().PluginMessage(message);
+}
+
+bool BridgeUnload() {
+    return Bridge::Instance().Unload();
 }
 
 } // namespace TAVRO::Python

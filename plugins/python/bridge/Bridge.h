@@ -20,7 +20,8 @@ class Bridge final : public PluginDirectory {
 public:
     static Bridge& Instance();
 
-    bool Init();
+    // `directory`: where the manager loaded the bridge module from; its TAVRO.PY is read there.
+    bool Init(const std::string& directory);
     bool TakeSystem(const APP::AppSystemTable* table);
     void AllLoaded();
     // Throws std::runtime_error with the tracebacks when a plug-in raised.
@@ -35,9 +36,9 @@ private:
     Bridge() = default;
     bool LoadOne(const ScriptLine& line);
     void Report(const ScriptLine& line, Platform::PluginState state, const std::string& detail);
-    std::string Directory() const;
 
     std::vector<std::unique_ptr<ScriptPlugin>> plugins_;
+    std::string directory_;
     std::string listPath_;
     Platform::PluginListKind kind_ = Platform::PluginListKind::Program;
     bool live_ = false;

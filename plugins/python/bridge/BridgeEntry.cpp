@@ -1,11 +1,30 @@
-// python.so: the entry point of the Python bridge. It speaks the plug-in protocol itself (not
+// python.so: the plug-in module of the Python bridge. It speaks the plug-in protocol itself (not
 // through the helper) so that a Python exception at the run code leaves as a C++ exception, as
-// a C++ plug-in's would, and fails the run.
+// a C++ plug-in's would, and fails the run; the work is done by the runtime library beside it.
 
-#include "bridge/Bridge.h"
+#include "bridge/BridgeApi.h"
 
 #include <TAVRO/APP/AppPlugin.h>
 #include <TAVRO/APP/PluginHelper.h>
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// The folder the manager loaded this module from.
+std::string OwnDirectory() {
+    Dl_info info{};
+    static const int anchor = 0;
+    if (dladdr(&anchor, &info) == 0 || info.dli_fname == nullptr) {
+        return "";
+    }
+    return std::filesystem::absolute(info.dli_fname).parent_path().string();
+}
+
+} // namespace
 
 __attribute__((used, section(TAVRO_APP_PLUGIN_INFO_SECTION))) static const char
     tavroAppPluginInfo[] = "TAVRO-PLUGIN-INFO 1\nname=python\nversion=1.0\n"
@@ -13,7 +32,7 @@ __attribute__((used, section(TAVRO_APP_PLUGIN_INFO_SECTION))) static const char
                            "services=\n";
 
 TAVRO_APP_PLUGIN_ENTRY_POINT(message) {
-    using TAVRO::Python::Bridge;
+    namespace Bridge = TAVRO::Python;
     if (message == nullptr) {
         return false;
     }
@@ -21,20 +40,20 @@ TAVRO_APP_PLUGIN_ENTRY_POINT(message) {
     case TAVRO::APP::APPMSG_VERSION:
         return TAVRO::APP::AnswerAppPluginVersion(message);
     case TAVRO::APP::APPMSG_INIT:
-        return Bridge::Instance().Init();
+        return Bridge::BridgeInit(OwnDirectory().c_str());
     case TAVRO::APP::APPMSG_SETSYSTEM:
-        return Bridge::Instance().TakeSystem(
+        return Bridge::BridgeTakeSystem(
             static_cast<const TAVRO::APP::AppSystemTable*>(message->data));
     case TAVRO::APP::APPMSG_ALLLOADED:
-        Bridge::Instance().AllLoaded();
+        Bridge::BridgeAllLoaded();
         return true;
     case TAVRO::APP::APPHOST_RUN:
         return message->data != nullptr &&
-               Bridge::Instance().HostRun(
+               Bridge::BridgeHostRun(
                    static_cast<const TAVRO::APP::AppHostRunInfo*>(message->data)->projectLoaded);
     case TAVRO::APP::APPMSG_UNLOAD:
-        return Bridge::Instance().Unload();
+        return Bridge::BridgeUnload();
     default:
-        return Bridge::Instance().PluginMessage(*message);
+        return Bridge::BridgePluginMessage(*message);
     }
 }
