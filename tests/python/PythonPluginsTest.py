@@ -382,6 +382,9 @@ class IsolationTest(Base):
         self.assertEqual(0, status, output)
         self.assertIn("plug-in a sees a 1", output)
         self.assertIn("plug-in b sees b 1", output)
+        # No NumPy was loaded: the interpreter ends with the last Python plug-in.
+        self.assertLess(output.index("python: the interpreter started"),
+                        output.index("python: the interpreter finished"))
 
     def test_reload_starts_from_the_changed_file(self):
         target = '''
@@ -468,6 +471,54 @@ class SampleTest(Base):
         status, output = folder.host_run("--load", saved)
         self.assertEqual(0, status, output)
         self.assertIn('"Site survey": 1 block(s)', output)
+
+
+class ReadmeTest(Base):
+    def test_the_readme_s_python_plugin_draws_its_red_triangle(self):
+        readme = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md")
+        with open(readme) as f:
+            source = f.read().split("```python\n")[1].split("```")[0]
+        folder = PluginFolder({"triangle.py": source})
+        picture = folder.file("picture.png")
+        status, output = folder.host_run("--picture", picture, "--size", "320x180")
+        self.assertEqual(0, status, output)
+        pixels = read_png(picture)[..., :3]
+        red = (pixels[..., 0] > 200) & (pixels[..., 1] < 40) & (pixels[..., 2] < 40)
+        self.assertGreater(red.mean(), 0.05)
+
+
+class StubTest(Base):
+    def test_the_installed_stub_is_the_module_s_and_every_name_has_a_docstring(self):
+        stub_maker = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                  "plugins", "python", "stub", "make_stub.py")
+        folder = PluginFolder({"make_stub.py": open(stub_maker).read(), "docs.py": """
+            import inspect
+            import tavro
+            class Docs(tavro.Plugin):
+                def on_system_ready(self):
+                    for sub in ("project", "scene", "camera", "story", "draw2d", "draw3d", "bus",
+                                "tools", "waiting", "paths", "error", "plugins"):
+                        module = getattr(tavro, sub)
+                        for name in dir(module):
+                            value = getattr(module, name)
+                            if not name.startswith("_") and callable(value) and not (
+                                    inspect.getdoc(value) or "").strip():
+                                print("UNDOCUMENTED", sub, name, flush=True)
+                    print("docs checked", flush=True)
+        """})
+        written = folder.file("tavro.pyi")
+        os.environ["TAVRO_STUB_OUT"] = written
+        try:
+            status, output = folder.run("plugins", "--plugins", folder.path)
+        finally:
+            del os.environ["TAVRO_STUB_OUT"]
+        self.assertEqual(0, status, output)
+        self.assertIn("docs checked", output)
+        self.assertNotIn("UNDOCUMENTED", output)
+        with open(written) as made, open(os.path.join(DEMO, "tavro.pyi")) as installed:
+            self.assertEqual(made.read(), installed.read(),
+                             "plugins/python/stub/tavro.pyi is older than the module: remake it "
+                             "with make_stub.py")
 
 
 if __name__ == "__main__":
