@@ -27,8 +27,8 @@ int main() {
     std::ofstream(dir / "TAVRO.APP") << "mesh_cpp.so\npython.so\n";
     std::ofstream(dir / "TAVRO.PY") << "python/mesh.py\n";
 
-    const std::string command = std::string("'") + HOST_PATH + "' run --plugins '" +
-                                dir.string() + "' --size 64x64 2>&1";
+    const std::string command =
+        std::string("'") + HOST_PATH + "' run --plugins '" + dir.string() + "' --size 64x64 2>&1";
     FILE* output = popen(command.c_str(), "r");
     if (output == nullptr) {
         TAVRO::Bench::Fail("appsys-host could not be started");

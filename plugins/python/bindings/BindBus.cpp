@@ -194,11 +194,10 @@ void ReleaseListenersOf(const PluginIdentity* plugin) {
         }
     }
     for (const GUID& id : left) {
-        Platform::WriteDebugText("python: " + (plugin != nullptr ? plugin->File() : "?") +
-                                 " unloads with its bus listener \"" +
-                                 Listeners()[id].handler->Name() + "\" " +
-                                 Platform::GuidToString(id) +
-                                 " still registered; it is taken off the bus");
+        Platform::WriteDebugText(
+            "python: " + (plugin != nullptr ? plugin->File() : "?") +
+            " unloads with its bus listener \"" + Listeners()[id].handler->Name() + "\" " +
+            Platform::GuidToString(id) + " still registered; it is taken off the bus");
         Unregister(id);
     }
 }
@@ -247,7 +246,8 @@ void BindBus(py::module_& tavro) {
             "Free for sender and listeners.")
         .def_property(
             "extra", [](const MessageView& v) { return v.Record().extra; },
-            [](MessageView& v, int32_t e) { v.Record().extra = e; }, "Free for sender and listeners.")
+            [](MessageView& v, int32_t e) { v.Record().extra = e; },
+            "Free for sender and listeners.")
         .def_property(
             "mode", [](const MessageView& v) { return v.Record().mode; },
             [](MessageView& v, int32_t mode) { v.Record().mode = mode; }, "The delivery mode.")
@@ -288,8 +288,9 @@ void BindBus(py::module_& tavro) {
                                      " is registered already");
             }
             Require(Bus()->RegisterListener(&listener),
-                    "registering the listener \"" + name + "\" (channels and level must be at "
-                    "least MIN_MESSAGE_ID, the id not registered yet)");
+                    "registering the listener \"" + name +
+                        "\" (channels and level must be at "
+                        "least MIN_MESSAGE_ID, the id not registered yet)");
             Listeners()[listener.id] = Registered{std::move(object)};
             return ListenerHandle{listener.id, name};
         },
@@ -322,9 +323,9 @@ void BindBus(py::module_& tavro) {
                     "MIN_MESSAGE_ID)");
             return result;
         },
-        py::arg("code"), py::arg("channels") = App::APP_CHANNEL,
-        py::arg("mode") = App::DELIVER_ALL, py::arg("tag") = 0, py::arg("text") = "",
-        py::arg("extra") = 0, py::arg("targets") = py::tuple(), py::arg("sender") = py::none(),
+        py::arg("code"), py::arg("channels") = App::APP_CHANNEL, py::arg("mode") = App::DELIVER_ALL,
+        py::arg("tag") = 0, py::arg("text") = "", py::arg("extra") = 0,
+        py::arg("targets") = py::tuple(), py::arg("sender") = py::none(),
         py::arg("level") = App::DEFAULT_MESSAGE_LEVEL,
         "Delivers a message to the matching listeners and returns the result code (RESULT_*). "
         "Raises tavro.Error for an invalid message.");

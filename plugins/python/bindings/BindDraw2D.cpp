@@ -55,7 +55,8 @@ void BindDraw2D(py::module_& tavro) {
     m.def(
         "create_layer",
         [](std::string name, bool makeCurrent, uint8_t zOrder) {
-            Require(Screen()->CreateLayer(name, makeCurrent, zOrder), "making the 2D layer \"" + name + "\"");
+            Require(Screen()->CreateLayer(name, makeCurrent, zOrder),
+                    "making the 2D layer \"" + name + "\"");
         },
         py::arg("name"), py::arg("make_current") = true, py::arg("z_order") = 0,
         "Makes and shows the layer (nothing when it exists); raises tavro.Error for \"\".");
@@ -73,7 +74,8 @@ void BindDraw2D(py::module_& tavro) {
     m.def(
         "set_current_layer",
         [](std::string name) {
-            Require(Screen()->SetCurrentLayer(name), "making \"" + name + "\" the current 2D layer");
+            Require(Screen()->SetCurrentLayer(name),
+                    "making \"" + name + "\" the current 2D layer");
         },
         py::arg("name"), "Makes the layer current; raises tavro.Error when it does not exist.");
     m.def(
@@ -93,8 +95,8 @@ void BindDraw2D(py::module_& tavro) {
         [] { Require(Screen()->DestroyAllLayers(), "destroying every 2D layer"); },
         "Destroys every layer.");
     m.def(
-        "hide_all_layers", [](bool hide) { Screen()->HideAllLayers(hide); },
-        py::arg("hide") = true, "Hides (or shows) every layer.");
+        "hide_all_layers", [](bool hide) { Screen()->HideAllLayers(hide); }, py::arg("hide") = true,
+        "Hides (or shows) every layer.");
     m.def(
         "hide_layer",
         [](std::string name, bool hide) {
@@ -112,7 +114,8 @@ void BindDraw2D(py::module_& tavro) {
         "destroy_element",
         [](py::object id) {
             const GUID g = ToGuid(id);
-            Require(Screen()->DestroyElement(&g), "destroying the element " + Platform::GuidToString(g));
+            Require(Screen()->DestroyElement(&g),
+                    "destroying the element " + Platform::GuidToString(g));
         },
         py::arg("id"), "Destroys the element; raises tavro.Error for an unknown id.");
     m.def(

@@ -89,7 +89,8 @@ void BindDraw3D(py::module_& tavro) {
     m.def(
         "set_current_layer",
         [](py::object id) {
-            Done(id, "making current the layer", [](const GUID* g) { return Draw()->SetCurrentLayer(g); });
+            Done(id, "making current the layer",
+                 [](const GUID* g) { return Draw()->SetCurrentLayer(g); });
         },
         py::arg("id"), "Makes the layer current.");
     m.def(
@@ -130,9 +131,10 @@ void BindDraw3D(py::module_& tavro) {
         py::arg("kind") = 1, py::arg("texture") = py::none(), py::arg("name") = "",
         py::arg("texture_blend") = 0.0f, py::arg("opacity") = 1.0f,
         py::arg("ambient") = py::make_tuple(1, 1, 1), py::arg("diffuse") = py::make_tuple(1, 1, 1),
-        py::arg("specular") = py::make_tuple(0, 0, 0), py::arg("emissive") = py::make_tuple(0, 0, 0),
-        py::arg("shininess") = 0.0f, py::arg("alpha_texture") = false,
-        py::arg("make_current") = true, py::arg("id") = py::none(),
+        py::arg("specular") = py::make_tuple(0, 0, 0),
+        py::arg("emissive") = py::make_tuple(0, 0, 0), py::arg("shininess") = 0.0f,
+        py::arg("alpha_texture") = false, py::arg("make_current") = true,
+        py::arg("id") = py::none(),
         "A material: kind 1 untextured, 0/2/4/5 with texture, 3 bump; opacity other than 1 is "
         "translucent; shininess 0 to 1. Made current unless make_current is False.");
     m.def(
@@ -205,8 +207,8 @@ void BindDraw3D(py::module_& tavro) {
                              : Draw()->CreateMeshDrawing(&meshId, matrix.data(), g);
             });
         },
-        py::arg("mesh"), py::arg("transform"), py::arg("scene") = false,
-        py::arg("id") = py::none(), "A drawing of the mesh placed by the 4x4 transform.");
+        py::arg("mesh"), py::arg("transform"), py::arg("scene") = false, py::arg("id") = py::none(),
+        "A drawing of the mesh placed by the 4x4 transform.");
     m.def(
         "model",
         [](std::string path, py::object id) {
@@ -274,13 +276,15 @@ void BindDraw3D(py::module_& tavro) {
     m.def(
         "hide_drawing",
         [](py::object id, bool hide) {
-            Done(id, "hiding the drawing", [&](const GUID* g) { return Draw()->HideDrawing(g, hide); });
+            Done(id, "hiding the drawing",
+                 [&](const GUID* g) { return Draw()->HideDrawing(g, hide); });
         },
         py::arg("id"), py::arg("hide") = true, "Hides or shows the drawing.");
     m.def(
         "set_layer_factor",
         [](py::object id, double value) {
-            Done(id, "scaling the layer", [&](const GUID* g) { return Draw()->SetLayerFactor(g, value); });
+            Done(id, "scaling the layer",
+                 [&](const GUID* g) { return Draw()->SetLayerFactor(g, value); });
         },
         py::arg("id"), py::arg("value"), "The layer's factor.");
     m.def(

@@ -13,10 +13,13 @@ void BindPlugins(py::module_& tavro) {
     py::module_ m = tavro.def_submodule("plugins", "The Python plug-ins of this bridge.");
     m.def(
         "loaded",
-        [] { return Directory() != nullptr ? Directory()->LoadedNames() : std::vector<std::string>{}; },
+        [] {
+            return Directory() != nullptr ? Directory()->LoadedNames() : std::vector<std::string>{};
+        },
         "The TAVRO.PY lines of the Python plug-ins loaded now, in list order.");
     m.def(
-        "current", [] { return CurrentPlugin() != nullptr ? CurrentPlugin()->Name() : std::string(); },
+        "current",
+        [] { return CurrentPlugin() != nullptr ? CurrentPlugin()->Name() : std::string(); },
         "The name of the plug-in whose code runs now.");
     m.def(
         "reload",

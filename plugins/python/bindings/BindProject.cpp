@@ -80,10 +80,11 @@ void BindProject(py::module_& tavro) {
             },
             "The item's data as a list of bytes.")
         .def_readwrite("children", &App::ExtensionItem::children, "Child items (a copy).")
-        .def("__eq__", [](const App::ExtensionItem& a, const App::ExtensionItem& b) { return a == b; })
+        .def("__eq__",
+             [](const App::ExtensionItem& a, const App::ExtensionItem& b) { return a == b; })
         .def("__repr__", [](const App::ExtensionItem& i) {
-            return "tavro.project.Item(id=" + Platform::GuidToString(i.id) + ", text1=" +
-                   py::repr(py::str(i.text1)).cast<std::string>() + ")";
+            return "tavro.project.Item(id=" + Platform::GuidToString(i.id) +
+                   ", text1=" + py::repr(py::str(i.text1)).cast<std::string>() + ")";
         });
 
     m.def(
@@ -91,7 +92,8 @@ void BindProject(py::module_& tavro) {
         [](py::object id, py::object fileCached, py::object project) -> py::object {
             App::ExtensionItem item;
             item.id = ToGuid(id);
-            item.text2 = fileCached.is_none() ? "" : (fileCached.cast<bool>() ? kFileCached : "memory");
+            item.text2 =
+                fileCached.is_none() ? "" : (fileCached.cast<bool>() ? kFileCached : "memory");
             GUID projectId{};
             const bool named = Projected(project, projectId);
             bool found = false;

@@ -36,7 +36,8 @@ void BindScene(py::module_& tavro) {
         "origin", [] { return ToTuple(Scene()->GetSceneOrigin()); },
         "The scene origin: scene point = world point + origin; (0, 0, 0) while there is none.");
     m.def(
-        "has_origin", [] { return Scene()->HasSceneOrigin(); }, "True when the scene has an origin.");
+        "has_origin", [] { return Scene()->HasSceneOrigin(); },
+        "True when the scene has an origin.");
     m.def(
         "fit_origin",
         [](py::object point) {
@@ -56,8 +57,8 @@ void BindScene(py::module_& tavro) {
         py::arg("a"), py::arg("b"), py::arg("c"), "The host's scene operation C.");
     m.def(
         "add_object",
-        [](py::object listener, std::string text1, std::string text2, std::string text3,
-           bool flagA, bool flagB, bool notify, py::object id) {
+        [](py::object listener, std::string text1, std::string text2, std::string text3, bool flagA,
+           bool flagB, bool notify, py::object id) {
             App::SceneObjectRecord record;
             record.id = id.is_none() ? Platform::NewGuid() : ToGuid(id);
             record.listener = ToGuid(listener);

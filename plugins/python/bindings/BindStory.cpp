@@ -170,8 +170,8 @@ void BindStory(py::module_& tavro) {
                 for (int i = 0; i < channel->GetTimeWindowCount(); ++i) {
                     Story::IDataTimeWindow* window = nullptr;
                     if (channel->GetTimeWindow(static_cast<uint32_t>(i), &window) && window) {
-                        out.append(py::make_tuple(window->GetStartTime(),
-                                                  ToUuid(window->GetTargetID())));
+                        out.append(
+                            py::make_tuple(window->GetStartTime(), ToUuid(window->GetTargetID())));
                     }
                 }
                 return out;

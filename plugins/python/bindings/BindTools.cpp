@@ -31,10 +31,10 @@ void BindTools(py::module_& tavro) {
                 py::gil_scoped_release unlocked;
                 done = Tools()->TriangulatePolygon(corners, triangles);
             }
-            Require(done, "triangulating the polygon of " + std::to_string(corners.size()) +
-                              " corners");
-            py::array_t<double> out({static_cast<py::ssize_t>(triangles.size()), py::ssize_t{3},
-                                     py::ssize_t{3}});
+            Require(done,
+                    "triangulating the polygon of " + std::to_string(corners.size()) + " corners");
+            py::array_t<double> out(
+                {static_cast<py::ssize_t>(triangles.size()), py::ssize_t{3}, py::ssize_t{3}});
             double* data = out.mutable_data();
             for (const App::Triangle& t : triangles) {
                 for (const App::MeshVertex& c : t.corners) {
@@ -130,7 +130,9 @@ void BindTools(py::module_& tavro) {
         py::arg("text"), py::arg("value"), "The host's text query B with a value.");
     m.def(
         "text_pair_test",
-        [](std::string a, std::string b) { return Tools()->TextPairTest(std::move(a), std::move(b)); },
+        [](std::string a, std::string b) {
+            return Tools()->TextPairTest(std::move(a), std::move(b));
+        },
         py::arg("first"), py::arg("second"), "The host's test of two texts.");
     m.def(
         "text_value_test",
@@ -168,8 +170,9 @@ void BindTools(py::module_& tavro) {
         "main_window",
         [] {
             void* window = nullptr;
-            return Tools()->GetMainWindow(&window) ? py::object(py::int_(reinterpret_cast<std::uintptr_t>(window)))
-                                                   : py::object(py::none());
+            return Tools()->GetMainWindow(&window)
+                       ? py::object(py::int_(reinterpret_cast<std::uintptr_t>(window)))
+                       : py::object(py::none());
         },
         "The host's main window handle as an int, or None.");
 }

@@ -12,7 +12,8 @@ namespace TAVRO::Python {
 namespace {
 
 App::IWaitingResourceManager* Waiting() {
-    return Need(Table().pWaitingResourceManager, "waiting-resource service (IWaitingResourceManager)");
+    return Need(Table().pWaitingResourceManager,
+                "waiting-resource service (IWaitingResourceManager)");
 }
 
 // Every resource object handed to Python, with its plug-in: a plug-in that unloads gives back
@@ -62,8 +63,7 @@ void BindWaiting(py::module_& tavro) {
     py::class_<Resource>(m, "Resource", "A waiting-resource object; release() gives it back.")
         .def_readonly("name", &Resource::name, "The resource's name.")
         .def_property_readonly(
-            "held", [](const Resource& r) { return r.object != nullptr; },
-            "True until released.")
+            "held", [](const Resource& r) { return r.object != nullptr; }, "True until released.")
         .def("release", &Resource::Release,
              "Gives the object (and what it owns) back; False when already released.")
         .def("__enter__", [](Resource& r) -> Resource& { return r; })

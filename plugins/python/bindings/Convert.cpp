@@ -71,7 +71,8 @@ App::Point3 ToPoint(const py::handle& value) {
 }
 
 std::array<double, 16> ToMatrix(const py::handle& value) {
-    const auto array = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(value);
+    const auto array =
+        py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(value);
     if (!array || array.size() != 16) {
         throw py::value_error("a transform is a 4x4 array (row order)");
     }
@@ -89,7 +90,7 @@ py::array_t<double> ToArray(const std::array<double, 16>& matrix) {
 namespace {
 
 py::array_t<double, py::array::c_style | py::array::forcecast> Rows(const py::handle& value,
-                                                                     std::size_t& columns) {
+                                                                    std::size_t& columns) {
     auto array = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(value);
     if (!array || array.ndim() != 2 ||
         (array.shape(1) != 3 && array.shape(1) != 6 && array.shape(1) != 8)) {
@@ -187,8 +188,7 @@ using Columns = py::array_t<double, py::array::forcecast>;
 
 // `value` as rows of `width` numbers for `count` vertices: an array of that shape, or one that
 // broadcasts to it (a single row for every vertex); None gives `fallback` for every vertex.
-Columns Broadcast(const py::handle& value, std::size_t count, py::ssize_t width,
-                  const char* what) {
+Columns Broadcast(const py::handle& value, std::size_t count, py::ssize_t width, const char* what) {
     if (value.is_none()) {
         return Columns();
     }
@@ -277,14 +277,15 @@ std::vector<uint32_t> ToPixels(const py::handle& value, int32_t& width, int32_t&
     if (py::isinstance<py::bytes>(value)) {
         const std::string bytes = value.cast<std::string>();
         if (width <= 0 || height <= 0 ||
-            bytes.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+            bytes.size() !=
+                static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
             throw py::value_error("bytes of pixels are width x height x 4 bytes RGBA");
         }
         pixels.resize(bytes.size() / 4);
         for (std::size_t i = 0; i < pixels.size(); ++i) {
             const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + 4 * i;
-            pixels[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) |
-                        p[2];
+            pixels[i] =
+                (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
         }
         return pixels;
     }
@@ -293,21 +294,23 @@ std::vector<uint32_t> ToPixels(const py::handle& value, int32_t& width, int32_t&
         throw py::type_error("pixels are a NumPy array or bytes");
     }
     if (array.ndim() == 2) {
-        const auto words = py::array_t<uint32_t, py::array::c_style | py::array::forcecast>::ensure(array);
+        const auto words =
+            py::array_t<uint32_t, py::array::c_style | py::array::forcecast>::ensure(array);
         height = static_cast<int32_t>(words.shape(0));
         width = static_cast<int32_t>(words.shape(1));
         pixels.assign(words.data(), words.data() + words.size());
         return pixels;
     }
     if (array.ndim() == 3 && array.shape(2) == 4) {
-        const auto rgba = py::array_t<uint8_t, py::array::c_style | py::array::forcecast>::ensure(array);
+        const auto rgba =
+            py::array_t<uint8_t, py::array::c_style | py::array::forcecast>::ensure(array);
         height = static_cast<int32_t>(rgba.shape(0));
         width = static_cast<int32_t>(rgba.shape(1));
         pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
         const uint8_t* p = rgba.data();
         for (std::size_t i = 0; i < pixels.size(); ++i, p += 4) {
-            pixels[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) |
-                        p[2];
+            pixels[i] =
+                (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
         }
         return pixels;
     }
@@ -319,22 +322,22 @@ void BindCameraState(py::module_& camera) {
     py::class_<App::CameraState>(camera, "State",
                                  "A camera: position, target, field of view (radians; 0 is an "
                                  "orthographic camera) and, when up_enabled, its up vector.")
-        .def(py::init([](py::object position, py::object target, double fieldOfView,
-                         py::object up) {
-                 App::CameraState state;
-                 state.Position = ToPoint(position);
-                 state.Target = ToPoint(target);
-                 state.FieldOfView = fieldOfView;
-                 if (!up.is_none()) {
-                     state.UpEnabled = true;
-                     state.Up = ToPoint(up);
-                 }
-                 return state;
-             }),
-             py::arg("position") = py::make_tuple(0.0, 0.0, 0.0),
-             py::arg("target") = py::make_tuple(100.0, 0.0, 0.0),
-             py::arg("field_of_view") = App::DefaultFieldOfView(), py::arg("up") = py::none(),
-             "State(position, target, field_of_view, up=None): up given sets up_enabled.")
+        .def(
+            py::init([](py::object position, py::object target, double fieldOfView, py::object up) {
+                App::CameraState state;
+                state.Position = ToPoint(position);
+                state.Target = ToPoint(target);
+                state.FieldOfView = fieldOfView;
+                if (!up.is_none()) {
+                    state.UpEnabled = true;
+                    state.Up = ToPoint(up);
+                }
+                return state;
+            }),
+            py::arg("position") = py::make_tuple(0.0, 0.0, 0.0),
+            py::arg("target") = py::make_tuple(100.0, 0.0, 0.0),
+            py::arg("field_of_view") = App::DefaultFieldOfView(), py::arg("up") = py::none(),
+            "State(position, target, field_of_view, up=None): up given sets up_enabled.")
         .def_property(
             "position", [](const App::CameraState& s) { return ToTuple(s.Position); },
             [](App::CameraState& s, py::object p) { s.Position = ToPoint(p); },
@@ -352,7 +355,8 @@ void BindCameraState(py::module_& camera) {
             [](App::CameraState& s, py::object p) { s.Up = ToPoint(p); }, "The up vector.")
         .def("__eq__", [](const App::CameraState& a, const App::CameraState& b) { return a == b; })
         .def("__repr__", [](const App::CameraState& s) {
-            return "tavro.camera.State(position=" + py::repr(ToTuple(s.Position)).cast<std::string>() +
+            return "tavro.camera.State(position=" +
+                   py::repr(ToTuple(s.Position)).cast<std::string>() +
                    ", target=" + py::repr(ToTuple(s.Target)).cast<std::string>() +
                    ", field_of_view=" + std::to_string(s.FieldOfView) + ")";
         });

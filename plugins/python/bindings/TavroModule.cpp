@@ -97,8 +97,8 @@ unsigned ModuleGeneration() {
 void InstallTavroModule() {
     ++gGeneration;
     static PyModuleDef definition{};
-    definition = PyModuleDef{PyModuleDef_HEAD_INIT, "tavro", nullptr, -1, nullptr,
-                             nullptr,               nullptr, nullptr, nullptr};
+    definition = PyModuleDef{
+        PyModuleDef_HEAD_INIT, "tavro", nullptr, -1, nullptr, nullptr, nullptr, nullptr, nullptr};
     py::module_ tavro = py::module_::create_extension_module("tavro", kModuleDoc, &definition);
     gError = py::exception<ServiceFailure>(tavro, "Error", PyExc_RuntimeError).release();
     gError.attr("__doc__") =

@@ -205,15 +205,16 @@ void Bridge::Reload(const std::string& name) {
         }
         plugins_[i]->Drop();
         plugins_.erase(plugins_.begin() + static_cast<std::ptrdiff_t>(i));
-        Report(line, unloaded.kind == Outcome::Kind::Threw ? PluginState::Threw
-                                                            : PluginState::Unloaded,
+        Report(line,
+               unloaded.kind == Outcome::Kind::Threw ? PluginState::Threw : PluginState::Unloaded,
                unloaded.detail);
         auto plugin = std::make_unique<ScriptPlugin>(line);
         const Outcome loaded = plugin->Load();
         if (!loaded.Done()) {
-            Report(line, loaded.kind == Outcome::Kind::Failed ? PluginState::LoadFailed
-                         : loaded.kind == Outcome::Kind::Refused ? PluginState::SystemRefused
-                                                                 : PluginState::Threw,
+            Report(line,
+                   loaded.kind == Outcome::Kind::Failed    ? PluginState::LoadFailed
+                   : loaded.kind == Outcome::Kind::Refused ? PluginState::SystemRefused
+                                                           : PluginState::Threw,
                    loaded.detail);
             throw std::runtime_error(name + " could not be loaded again: " + loaded.detail);
         }

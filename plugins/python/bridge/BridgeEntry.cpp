@@ -26,10 +26,11 @@ std::string OwnDirectory() {
 
 } // namespace
 
-__attribute__((used, section(TAVRO_APP_PLUGIN_INFO_SECTION))) static const char
-    tavroAppPluginInfo[] = "TAVRO-PLUGIN-INFO 1\nname=python\nversion=1.0\n"
-                           "description=Runs the Python plug-ins that TAVRO.PY beside it lists\n"
-                           "services=\n";
+__attribute__((used,
+               section(TAVRO_APP_PLUGIN_INFO_SECTION))) static const char tavroAppPluginInfo[] =
+    "TAVRO-PLUGIN-INFO 1\nname=python\nversion=1.0\n"
+    "description=Runs the Python plug-ins that TAVRO.PY beside it lists\n"
+    "services=\n";
 
 TAVRO_APP_PLUGIN_ENTRY_POINT(message) {
     namespace Bridge = TAVRO::Python;

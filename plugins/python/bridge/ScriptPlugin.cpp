@@ -112,8 +112,8 @@ Outcome ScriptPlugin::RunScript() {
         module_.attr("__file__") = line_.path;
         py::module_::import("sys").attr("modules")[py::str(moduleName_)] = module_;
         const py::object builtins = py::module_::import("builtins");
-        const py::object code = builtins.attr("compile")(py::bytes(source.str()), line_.path,
-                                                         "exec", 0, true);
+        const py::object code =
+            builtins.attr("compile")(py::bytes(source.str()), line_.path, "exec", 0, true);
         builtins.attr("exec")(code, module_.attr("__dict__"));
     } catch (py::error_already_set& e) {
         outcome.kind = Outcome::Kind::Failed;
