@@ -263,6 +263,29 @@ class LifeTest(Base):
             self.assertEqual(["init life", "on_system_ready", "on_all_loaded",
                               "on_host_run False", "on_unload"], f.read().splitlines())
 
+    def test_the_bridge_runs_application_plugins_from_the_configuration_directory(self):
+        folder = PluginFolder({}, modules=())
+        config = folder.file("config")
+        os.makedirs(os.path.join(config, "plugin", "python"))
+        os.symlink(os.path.join(DEMO, "python.so"), os.path.join(config, "plugin", "python.so"))
+        with open(os.path.join(config, "TAVRO.APP"), "w") as f:
+            f.write("python.so\n")
+        with open(os.path.join(config, "plugin", "TAVRO.PY"), "w") as f:
+            f.write("python/app.py\n")
+        with open(os.path.join(config, "plugin", "python", "app.py"), "w") as f:
+            f.write(textwrap.dedent("""
+                import tavro
+                class App(tavro.Plugin):
+                    def on_all_loaded(self):
+                        print("application plug-in loaded from", tavro.paths.path_b(), flush=True)
+                    def on_host_run(self, loaded):
+                        print("an application plug-in heard the run code", flush=True)
+            """))
+        status, output = folder.host_run("--config", config)
+        self.assertEqual(0, status, output)
+        self.assertIn("application plug-in loaded from " + config, output)
+        self.assertNotIn("heard the run code", output)
+
     def test_refusal_carries_its_reason(self):
         folder = PluginFolder({
             "picky.py": '''

@@ -41,8 +41,10 @@ void Bridge::Report(const ScriptLine& line, PluginState state, const std::string
 
 bool Bridge::Init(const std::string& directory) {
     if (live_) {
+        ++listings_;
         return true;
     }
+    listings_ = 1;
     directory_ = directory;
     if (!StartInterpreter()) {
         return false;
@@ -156,6 +158,10 @@ bool Bridge::PluginMessage(APP::AppPluginMessage& message) {
 
 bool Bridge::Unload() {
     if (!live_) {
+        return true;
+    }
+    if (listings_ > 1) {
+        --listings_;
         return true;
     }
     std::vector<std::unique_ptr<ScriptPlugin>> staying;

@@ -42,6 +42,9 @@ private:
     std::string listPath_;
     Platform::PluginListKind kind_ = Platform::PluginListKind::Program;
     bool live_ = false;
+    // A host that lists the module twice (in both lists) loads it once: the plug-ins go at the
+    // last unload.
+    int listings_ = 0;
 };
 
 } // namespace TAVRO::Python
