@@ -420,15 +420,7 @@ class IsolationTest(Base):
                     runs += 1
                     print("target version", VERSION, "load", runs, flush=True)
         '''
-        folder = PluginFolder({"target.py": target % 1, "driver.py": '''
-            import tavro
-            class Driver(tavro.Plugin):
-                def on_host_run(self, loaded):
-                    with open(%r, "w") as f:
-                        f.write(%r)
-                    tavro.plugins.reload("python/target.py")
-                    print("loaded now:", tavro.plugins.loaded(), flush=True)
-        ''' % (os.path.join("PLACEHOLDER"), "")})
+        folder = PluginFolder({"target.py": target % 1, "driver.py": ""})
         folder.write("driver.py", '''
             import tavro
             class Driver(tavro.Plugin):
@@ -437,12 +429,17 @@ class IsolationTest(Base):
                         f.write(%r)
                     tavro.plugins.reload("python/target.py")
                     print("loaded now:", tavro.plugins.loaded(), flush=True)
+                    try:
+                        tavro.plugins.reload("python/driver.py")
+                    except tavro.Error as e:
+                        print("self reload refused:", e, flush=True)
         ''' % (folder.file("python/target.py"), textwrap.dedent(target % 2)))
         status, output = folder.host_run()
         self.assertEqual(0, status, output)
         self.assertIn("target version 1 load 1", output)
         self.assertIn("target version 2 load 1", output)
         self.assertIn("loaded now: ['python/target.py', 'python/driver.py']", output)
+        self.assertIn("self reload refused: a plug-in cannot reload itself", output)
 
 
 class InspectTest(Base):

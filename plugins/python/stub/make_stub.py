@@ -1,9 +1,14 @@
 """Writes the type stub of the tavro module (tavro.pyi) from the module itself: run it as a
 Python plug-in with TAVRO_STUB_OUT naming the file to write."""
-import inspect, re, tavro
+import inspect
 import os
+import re
+
+import tavro
+
 OUT = os.environ["TAVRO_STUB_OUT"]
-def sig(doc, name):
+def signature_line(doc, name):
+    """The pybind11 signature line "name(args) -> result" of a docstring, as a match."""
     first = (doc or "").strip().splitlines()[0] if doc else ""
     m = re.match(r"^%s\((.*)\) -> (.*)$" % re.escape(name), first)
     return m
@@ -31,6 +36,7 @@ def strip_defaults(args):
         i += 1
     return "".join(out)
 def fix(t):
+    """Python type names for the stub."""
     t = t.replace("object", "Any").replace("TAVRO::APP::System::", "")
     t = re.sub(r"tavro\.(\w+)\.(\w+)", r"\2", t)
     return t
@@ -38,6 +44,7 @@ lines = ['"""Type stub of the tavro module (the Python bridge, python.so): every
          'signature, for editors and type checkers. help(tavro.<submodule>) gives the same',
          'documentation from the module itself."""', "", "from typing import Any, Callable, Optional", "import uuid", ""]
 def doc_of(obj):
+    """The docstring without its signature line."""
     d = inspect.getdoc(obj) or ""
     parts = d.split("\n\n", 1)
     first = parts[0]
@@ -45,7 +52,7 @@ def doc_of(obj):
         d = parts[1] if len(parts) > 1 else ""
     return d.strip()
 def emit_func(name, f, indent=""):
-    m = sig(f.__doc__, name)
+    m = signature_line(f.__doc__, name)
     args, ret = (fix(m.group(1)), fix(m.group(2))) if m else ("*args: Any, **kwargs: Any", "Any")
     args = strip_defaults(args)
     d = doc_of(f).replace('"""', "'''")
@@ -53,7 +60,7 @@ def emit_func(name, f, indent=""):
     lines.append('%sdef %s(%s) -> %s:' % (indent, name, args, ret))
     lines.append('%s    """%s"""' % (indent, d.replace("\n", "\n" + indent + "    ")))
     lines.append("")
-class Gen(tavro.Plugin):
+class StubMaker(tavro.Plugin):
     def on_system_ready(self):
         lines.append("class Error(RuntimeError):\n    \"\"\"%s\"\"\"\n" % tavro.Error.__doc__)
         lines.append("class ServiceMissing(Error):\n    \"\"\"%s\"\"\"\n" % tavro.ServiceMissing.__doc__)
