@@ -4,7 +4,8 @@
 //                            counts its delivery
 //   py_plugin_load_vs_cpp    loading and unloading a trivial Python plug-in (the bridge and its
 //                            script) / a trivial C++ plug-in
-// The interpreter starts once, before the rounds; its start is printed on its own line. Rounds
+// The interpreter starts once, before the rounds; its start is printed on its own line
+// ("py_interpreter_start", on stderr). Rounds
 // of the two sides alternate; the median ratio of the rounds is reported.
 #include "MinimalAppHost.h"
 #include "RatioReport.h"
@@ -212,7 +213,10 @@ int main() {
         py::module_::import("numpy");
     });
     PyThreadState* saved = PyEval_SaveThread();
-    std::printf("# interpreter start (with NumPy), once per run: %.1f ms\n", start * 1e3);
+    // On stderr too, so that bench/run, which keeps only the ratio lines of stdout, shows it.
+    std::fprintf(stderr,
+                 "py_interpreter_start %.1f ms (with NumPy, once per run, not in the ratios)\n",
+                 start * 1e3);
 
     TAVRO::APP::CTVXAppManagerImp manager;
     if (dispatchWanted) {
