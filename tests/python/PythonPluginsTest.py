@@ -111,16 +111,16 @@ SERVICES = '''
 
     plugin_info = {"name": "services", "version": "1.0", "description": "every service"}
 
-    def check(name, main, failure):
-        """main must work; failure must raise tavro.Error, or answer None or False where the
-        service's contract is a question."""
+    def check(name, main, failure, question=False):
+        """main must work; failure must raise tavro.Error, or, for a question, answer None or
+        False."""
         main()
         try:
             answer = failure()
         except tavro.Error as e:
             print("OK", name, "|", e, flush=True)
         else:
-            if answer is None or answer is False:
+            if question and (answer is None or answer is False):
                 print("OK", name, "| answered", answer, flush=True)
             else:
                 print("NO FAILURE", name, flush=True)
@@ -136,10 +136,7 @@ SERVICES = '''
                 assert p.get_item(cached.id, file_cached=True) == cached
                 assert p.get_item(cached.id, file_cached=False) is None
                 assert p.remove_item(item.id) and p.get_item(item.id) is None
-            check("project", project_main,
-                  lambda: p.set_item(item, project=uuid.uuid4()) if p.is_multi_project()
-                  else p.set_item(p.Item(uuid.uuid4(), "x", p.FILE_CACHED, blocks=[b"1"]),
-                                  project=None) or (_ for _ in ()).throw(tavro.Error("x")))
+            check("project", project_main, lambda: p.get_item(uuid.uuid4()), question=True)
             listener = tavro.bus.listen(tavro.bus.APP_CHANNEL, lambda m: True)
             def scene_main():
                 assert isinstance(tavro.scene.value_a(), int)
@@ -154,8 +151,11 @@ SERVICES = '''
                 state.target = (1.0, 12.0, 3.0)
                 tavro.camera.set(state)
                 assert tavro.camera.get().position == (1.0, 2.0, 3.0)
-            check("camera", camera_main, lambda: tavro.camera.set(
-                tavro.camera.State((float("nan"), 0, 0), (0, 0, 0))))
+            def camera_failure():
+                # The camera's waiting resource held by this thread: the service cannot own it.
+                with tavro.waiting.wait(tavro.waiting.resource_name(), 1.0):
+                    tavro.camera.get()
+            check("camera", camera_main, camera_failure)
             def story_main():
                 keys = [(0.0, tavro.camera.State((0, 0, 5), (10, 0, 0))),
                         (4.0, tavro.camera.State((8, 0, 5), (10, 0, 0)))]
@@ -206,15 +206,24 @@ SERVICES = '''
             def waiting_failure():
                 with tavro.waiting.wait("tavro-py-held", 1.0):
                     return tavro.waiting.wait("tavro-py-held", 0.2)
-            check("waiting", waiting_main, waiting_failure)
+            check("waiting", waiting_main, waiting_failure, question=True)
             def paths_main():
                 assert os.path.samefile(tavro.paths.path_a(), os.path.dirname(os.path.dirname(self.file)))
             import os
-            check("paths", paths_main, lambda: tavro.scene.set_visible("no such node", False))
+            # No project file in this run: the host's path C is "", the path service's answer
+            # for a path the host does not have.
+            check("paths", paths_main, lambda: tavro.paths.path_c() or None, question=True)
             def error_main():
                 tavro.error.set("")
                 assert tavro.error.is_clear()
-            check("error", error_main, lambda: tavro.draw3d.set_current_layer(uuid.uuid4()))
+            def error_failure():
+                self.report_problem("a problem for the test")
+                clear = tavro.error.is_clear()
+                assert tavro.error.get() == "services: a problem for the test", tavro.error.get()
+                tavro.error.set("")
+                return clear
+            check("error", error_main, error_failure, question=True)
+            check("scene nodes", lambda: None, lambda: tavro.scene.set_visible("no such node", False))
             listener.remove()
 '''
 

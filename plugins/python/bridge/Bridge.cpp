@@ -58,9 +58,10 @@ bool Bridge::TakeSystem(const APP::AppSystemTable* table) {
     if (!live_ || table == nullptr) {
         return false;
     }
-    if (!plugins_.empty()) {
+    if (ready_) {
         return true;
     }
+    ready_ = true;
     SetTable(*table);
     const std::string& directory = directory_;
     listPath_ = (fs::path(directory) / kScriptListName).string();
@@ -182,6 +183,7 @@ bool Bridge::Unload() {
         return false;
     }
     live_ = false;
+    ready_ = false;
     SetDirectory(nullptr);
     FinishInterpreter();
     SetTable(APP::AppSystemTable{});

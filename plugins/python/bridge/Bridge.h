@@ -42,6 +42,7 @@ private:
     std::string listPath_;
     Platform::PluginListKind kind_ = Platform::PluginListKind::Program;
     bool live_ = false;
+    bool ready_ = false; // the table came and the list was read
     // A host that lists the module twice (in both lists) loads it once: the plug-ins go at the
     // last unload.
     int listings_ = 0;

@@ -56,6 +56,13 @@ bool StartInterpreter() {
     }
     try {
         if (!gModuleMade) {
+            // print() of a plug-in appears in order with the host's own lines, also in a pipe.
+            for (const char* stream : {"stdout", "stderr"}) {
+                const py::object file = py::module_::import("sys").attr(stream);
+                if (!file.is_none() && py::hasattr(file, "reconfigure")) {
+                    file.attr("reconfigure")(py::arg("line_buffering") = true);
+                }
+            }
             InstallTavroModule();
             gModuleMade = true;
         }

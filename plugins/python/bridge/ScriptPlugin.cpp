@@ -4,6 +4,7 @@
 #include "bridge/Interpreter.h"
 #include "bridge/PythonErrors.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
