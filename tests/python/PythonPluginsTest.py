@@ -210,9 +210,9 @@ SERVICES = '''
             def paths_main():
                 assert os.path.samefile(tavro.paths.path_a(), os.path.dirname(os.path.dirname(self.file)))
             import os
-            # No project file in this run: the host's path C is "", the path service's answer
-            # for a path the host does not have.
-            check("paths", paths_main, lambda: tavro.paths.path_c() or None, question=True)
+            # No configuration directory in this run: the host's path B is "", the path
+            # service's answer for a path the host does not have.
+            check("paths", paths_main, lambda: tavro.paths.path_b() or None, question=True)
             def error_main():
                 tavro.error.set("")
                 assert tavro.error.is_clear()
