@@ -6,6 +6,8 @@
 
 #include <pybind11/embed.h>
 
+#include <dlfcn.h>
+
 namespace py = pybind11;
 
 namespace TAVRO::Python {
@@ -16,6 +18,17 @@ bool gRunning = false;
 bool gModuleMade = false;
 bool gOwned = false;
 PyThreadState* gSaved = nullptr;
+
+// Extension modules (NumPy's among them) do not link libpython: they find its symbols in the
+// process's global scope. A host that did not link libpython itself loaded it with the bridge,
+// privately; it is made global here.
+void MakeLibpythonGlobal() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&Py_IsInitialized), &info) != 0 &&
+        info.dli_fname != nullptr) {
+        dlopen(info.dli_fname, RTLD_NOW | RTLD_GLOBAL | RTLD_NOLOAD);
+    }
+}
 
 bool NumPyLoaded() {
     return py::module_::import("sys").attr("modules").contains("numpy");
@@ -28,6 +41,7 @@ bool StartInterpreter() {
         return true;
     }
     if (!Py_IsInitialized()) {
+        MakeLibpythonGlobal();
         py::initialize_interpreter(false);
         gOwned = true;
         Platform::WriteDebugText("python: the interpreter started (" +
