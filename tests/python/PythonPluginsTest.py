@@ -356,6 +356,29 @@ class FailureTest(Base):
                 if where not in ("unload", "top"):
                     self.assertFalse(os.path.exists(saved), "nothing is saved after a throw")
 
+    def test_a_thread_of_a_plugin_is_refused_the_services(self):
+        folder = PluginFolder({"threads.py": '''
+            import threading
+            import tavro
+            class Threads(tavro.Plugin):
+                def on_host_run(self, loaded):
+                    answers = []
+                    def work():
+                        try:
+                            tavro.draw3d.create_layer()
+                        except tavro.Error as e:
+                            answers.append(str(e))
+                    worker = threading.Thread(target=work)
+                    worker.start()
+                    worker.join()
+                    print("thread:", answers, flush=True)
+                    print("host thread:", tavro.tools.host_value_a(), flush=True)
+        '''})
+        status, output = folder.host_run()
+        self.assertEqual(0, status, output)
+        self.assertIn("serves the host's thread only", output)
+        self.assertIn("host thread: 110", output)
+
     def test_a_syntax_error_fails_the_load_with_file_and_line(self):
         folder = PluginFolder({"broken.py": "import tavro\n\ndef f(:\n    pass\n",
                                "fine.py": "import tavro\nclass Fine(tavro.Plugin):\n    pass\n"})

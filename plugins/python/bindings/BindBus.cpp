@@ -263,7 +263,11 @@ void BindBus(py::module_& tavro) {
             "registered", [](const ListenerHandle& l) { return Listeners().count(l.id) == 1; },
             "True while it is on the bus.")
         .def(
-            "remove", [](const ListenerHandle& l) { Unregister(l.id); },
+            "remove",
+            [](const ListenerHandle& l) {
+                Bus();
+                Unregister(l.id);
+            },
             "Takes the listener off the bus (at once, also inside a dispatch).");
 
     m.def(
@@ -341,6 +345,7 @@ void BindBus(py::module_& tavro) {
     m.def(
         "unregister",
         [](py::object id) {
+            Bus();
             const GUID g = ToGuid(id);
             if (Listeners().count(g) != 0) {
                 Unregister(g);

@@ -24,8 +24,9 @@ void BindPlugins(py::module_& tavro) {
     m.def(
         "reload",
         [](const std::string& name) {
-            if (Directory() == nullptr) {
-                throw ServiceFailure("the bridge is not loaded");
+            if (Directory() == nullptr || !OnHostThread()) {
+                throw ServiceFailure("plug-ins are reloaded on the host's thread, by a loaded "
+                                     "bridge");
             }
             try {
                 Directory()->Reload(name);

@@ -5,6 +5,8 @@
 // vertices as NumPy arrays of 3, 6 or 8 columns, pixels as NumPy arrays or bytes, camera states
 // as tavro.camera.State.
 
+#include "bridge/BridgeContext.h"
+
 #include <TAVRO/APP/DrawRecords3D.h>
 #include <TAVRO/APP/Point3.h>
 #include <TAVRO/APP/StoryRecords.h>
@@ -35,8 +37,13 @@ public:
 // Raises tavro.Error("<what> failed") unless `done`.
 void Require(bool done, const std::string& what);
 
-// The service pointer, or tavro.ServiceMissing naming the interface.
+// The service pointer, or tavro.ServiceMissing naming the interface; tavro.Error on any thread
+// but the host's (OGRE and the bus serve that one only).
 template <class Service> Service* Need(Service* service, const char* name) {
+    if (!OnHostThread()) {
+        throw ServiceFailure(std::string("the ") + name +
+                             " serves the host's thread only, not a thread a plug-in started");
+    }
     if (service == nullptr) {
         throw ServiceMissing(std::string("this library provides no ") + name);
     }

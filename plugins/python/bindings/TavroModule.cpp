@@ -122,7 +122,10 @@ void InstallTavroModule() {
     (void)translating;
     tavro.def(
         "_report_problem",
-        [](const std::string& name, const std::string& text) { ReportProblemAs(name, text); },
+        [](const std::string& name, const std::string& text) {
+            Need(Table().pError, "error object (IError)");
+            ReportProblemAs(name, text);
+        },
         "Adds '<name>: <text>' to the shared error object.");
     py::exec(kPluginSource, tavro.attr("__dict__"));
     gPluginBase = py::object(tavro.attr("Plugin")).release();

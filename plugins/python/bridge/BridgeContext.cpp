@@ -2,10 +2,13 @@
 
 #include <TAVRO/APP/IError.h>
 
+#include <thread>
+
 namespace TAVRO::Python {
 namespace {
 
 APP::AppSystemTable gTable{};
+std::thread::id gHostThread;
 const PluginIdentity* gCurrent = nullptr;
 PluginDirectory* gDirectory = nullptr;
 
@@ -17,6 +20,11 @@ const APP::AppSystemTable& Table() {
 
 void SetTable(const APP::AppSystemTable& table) {
     gTable = table;
+    gHostThread = std::this_thread::get_id();
+}
+
+bool OnHostThread() {
+    return std::this_thread::get_id() == gHostThread;
 }
 
 const PluginIdentity* CurrentPlugin() {

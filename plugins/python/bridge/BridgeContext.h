@@ -30,6 +30,10 @@ public:
     virtual void Reload(const std::string& name) = 0;
 };
 
+// True on the thread that handed the bridge its table (the host's): the services serve that
+// thread only.
+bool OnHostThread();
+
 // The service table copied when the bridge received it; all null before.
 const APP::AppSystemTable& Table();
 void SetTable(const APP::AppSystemTable& table);
