@@ -72,7 +72,11 @@ bool Bridge::TakeSystem(const APP::AppSystemTable* table) {
     std::vector<ScriptLine> lines;
     bool present = false;
     if (!ReadScriptList(directory, lines, present)) {
-        Report(ScriptLine{}, PluginState::ListUnreadable, "cannot read " + listPath_);
+        // As a line of the module's own list: the host's list-unreadable text names its list.
+        ScriptLine list;
+        list.name = kScriptListName;
+        list.path = listPath_;
+        Report(list, PluginState::LoadFailed, "cannot read " + listPath_);
         return true;
     }
     for (const ScriptLine& line : lines) {
