@@ -43,13 +43,6 @@ bool ReportedCall(HostConsole& console, const std::function<bool()>& call,
     }
     reports.assign(console.PluginReports().begin() + static_cast<std::ptrdiff_t>(start),
                    console.PluginReports().end());
-    // A plug-in that runs plug-ins of its own (the Python bridge) reports the ones that threw
-    // without throwing itself: their state is as unknown as a module's that threw.
-    for (const PluginReport& report : reports) {
-        if (thrown.empty() && report.state == PluginState::Threw) {
-            thrown = report.name + " threw: " + report.detail;
-        }
-    }
     return result;
 }
 

@@ -379,6 +379,19 @@ class FailureTest(Base):
         self.assertIn("serves the host's thread only", output)
         self.assertIn("host thread: 110", output)
 
+    def test_a_run_answered_false_fails_the_run_and_says_which_plugin(self):
+        folder = PluginFolder({"lazy.py": '''
+            import tavro
+            class Lazy(tavro.Plugin):
+                def on_host_run(self, loaded):
+                    return False
+        '''})
+        saved = folder.file("p.tvx")
+        status, output = folder.host_run("--save", saved)
+        self.assertEqual(1, status, output)
+        self.assertIn("python.so: the run failed: lazy: on_host_run answered False", output)
+        self.assertFalse(os.path.exists(saved))
+
     def test_a_syntax_error_fails_the_load_with_file_and_line(self):
         folder = PluginFolder({"broken.py": "import tavro\n\ndef f(:\n    pass\n",
                                "fine.py": "import tavro\nclass Fine(tavro.Plugin):\n    pass\n"})

@@ -4,6 +4,7 @@
 #include "bridge/Interpreter.h"
 
 #include <TAVRO/APP/IPath.h>
+#include <TAVRO/APP/PluginHelper.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -139,6 +140,8 @@ bool Bridge::HostRun(bool projectLoaded) {
             thrown += (thrown.empty() ? "" : "\n") + plugin.Name() + ": " + outcome.detail;
         } else if (!outcome.Done()) {
             ReportProblemAs(plugin.Name(), outcome.detail);
+            failure_ += (failure_.empty() ? "" : "; ") + plugin.Name() + ": " + outcome.detail;
+            failureCode_ = APP::APPHOST_RUN;
             good = false;
         }
     }
@@ -194,6 +197,10 @@ bool Bridge::Unload() {
     return true;
 }
 
+const char* Bridge::LastFailure(int32_t code) const {
+    return !failure_.empty() && code == failureCode_ ? failure_.c_str() : nullptr;
+}
+
 std::vector<std::string> Bridge::LoadedNames() const {
     std::vector<std::string> names;
     for (const std::unique_ptr<ScriptPlugin>& plugin : plugins_) {
@@ -242,26 +249,39 @@ void Bridge::Reload(const std::string& name) {
 }
 
 bool BridgeInit(const char* directory) {
+    Bridge::Instance().NewMessage();
     return Bridge::Instance().Init(directory != nullptr ? directory : "");
 }
 
 bool BridgeTakeSystem(const APP::AppSystemTable* table) {
+    Bridge::Instance().NewMessage();
     return Bridge::Instance().TakeSystem(table);
 }
 
 void BridgeAllLoaded() {
+    Bridge::Instance().NewMessage();
     Bridge::Instance().AllLoaded();
 }
 
 bool BridgeHostRun(bool projectLoaded) {
+    Bridge::Instance().NewMessage();
     return Bridge::Instance().HostRun(projectLoaded);
 }
 
+const char* BridgeLastFailure(int32_t code, bool* threw) {
+    if (threw != nullptr) {
+        *threw = false;
+    }
+    return Bridge::Instance().LastFailure(code);
+}
+
 bool BridgePluginMessage(APP::AppPluginMessage& message) {
+    Bridge::Instance().NewMessage();
     return Bridge::Instance().PluginMessage(message);
 }
 
 bool BridgeUnload() {
+    Bridge::Instance().NewMessage();
     return Bridge::Instance().Unload();
 }
 

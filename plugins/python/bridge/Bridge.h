@@ -29,6 +29,11 @@ public:
     bool PluginMessage(APP::AppPluginMessage& message);
     bool Unload();
 
+    // Why the last answer to `code` was false, or null.
+    const char* LastFailure(int32_t code) const;
+    // Forgets the last failure: a new message came.
+    void NewMessage() { failure_.clear(); }
+
     std::vector<std::string> LoadedNames() const override;
     void Reload(const std::string& name) override;
 
@@ -46,6 +51,8 @@ private:
     // A host that lists the module twice (in both lists) loads it once: the plug-ins go at the
     // last unload.
     int listings_ = 0;
+    int32_t failureCode_ = 0;
+    std::string failure_;
 };
 
 } // namespace TAVRO::Python

@@ -17,5 +17,7 @@ TAVRO_PYTHON_API void BridgeAllLoaded();
 TAVRO_PYTHON_API bool BridgeHostRun(bool projectLoaded);
 TAVRO_PYTHON_API bool BridgePluginMessage(APP::AppPluginMessage& message);
 TAVRO_PYTHON_API bool BridgeUnload();
+// Why the last answer to `code` was false (see AppPluginFailureQuery), or null.
+TAVRO_PYTHON_API const char* BridgeLastFailure(int32_t code, bool* threw);
 
 } // namespace TAVRO::Python

@@ -32,6 +32,14 @@ __attribute__((used,
     "description=Runs the Python plug-ins that TAVRO.PY beside it lists\n"
     "services=\n";
 
+// Why the last answer was false: the names of the Python plug-ins that failed, and how.
+extern "C" __attribute__((visibility("default"))) const char* TAVROAPPLastFailure(int32_t code,
+                                                                                  bool* threw) {
+    return TAVRO::Python::BridgeLastFailure(code, threw);
+}
+static_assert(std::is_same_v<decltype(&TAVROAPPLastFailure), TAVRO::APP::AppPluginFailureQuery>,
+              "TAVROAPPLastFailure must have the type AppPluginFailureQuery");
+
 TAVRO_APP_PLUGIN_ENTRY_POINT(message) {
     namespace Bridge = TAVRO::Python;
     if (message == nullptr) {
