@@ -27,7 +27,6 @@ namespace {
 
 namespace K = StoreKinds;
 using TAVRO::APP::System::CStoryImp;
-using TAVRO::APP::System::IObject;
 using TAVRO::APP::System::IStory;
 using TAVRO::APP::System::ObjectPool;
 
@@ -92,7 +91,10 @@ template <class F> decltype(auto) OnParent(Kind kind, F&& f) {
     }
 }
 
-template <class Ops> typename Ops::Object* As(IObject* object) {
+// The model holds every object as the address of its data interface, as a plug-in holds it, and
+// turns it back into that interface without a checked cast: the object may be destroyed.
+using Address = void*;
+template <class Ops> typename Ops::Object* As(Address object) {
     return static_cast<typename Ops::Object*>(object);
 }
 
@@ -103,7 +105,7 @@ protected:
         Kind kind;
         State state;
         GUID id;
-        std::vector<IObject*> list;
+        std::vector<Address> list;
         size_t alivePlace; // in alive_[kind]
     };
 
@@ -129,63 +131,63 @@ protected:
     size_t IndexSize(Kind kind) const {
         return OnKind(kind, [this](auto ops) { return decltype(ops)::Index(*store).Size(); });
     }
-    IObject* RealMake(Kind kind) {
-        return OnKind(kind, [this](auto ops) -> IObject* { return decltype(ops)::Make(*store); });
+    Address RealMake(Kind kind) {
+        return OnKind(kind, [this](auto ops) -> Address { return decltype(ops)::Make(*store); });
     }
-    bool RealDelete(Kind kind, IObject* object, bool cascade) {
+    bool RealDelete(Kind kind, Address object, bool cascade) {
         return OnKind(kind, [&](auto ops) {
             using Ops = decltype(ops);
             return Ops::Delete(*store, As<Ops>(object), cascade);
         });
     }
-    bool RealAppend(Kind kind, IObject* parent, IObject* child) {
+    bool RealAppend(Kind kind, Address parent, Address child) {
         return OnParent(kind, [&](auto ops) {
             using Ops = decltype(ops);
             return Ops::Append(As<Ops>(parent), As<typename Ops::Child>(child));
         });
     }
-    bool RealRemove(Kind kind, IObject* parent, uint32_t index) {
+    bool RealRemove(Kind kind, Address parent, uint32_t index) {
         return OnParent(kind, [&](auto ops) {
             using Ops = decltype(ops);
             return Ops::Remove(As<Ops>(parent), index);
         });
     }
-    bool RealRemoveAll(Kind kind, IObject* parent) {
+    bool RealRemoveAll(Kind kind, Address parent) {
         return OnParent(kind, [&](auto ops) {
             using Ops = decltype(ops);
             return Ops::RemoveAll(As<Ops>(parent));
         });
     }
-    bool RealCopy(Kind kind, IObject* self, IObject* other) {
+    bool RealCopy(Kind kind, Address self, Address other) {
         return OnKind(kind, [&](auto ops) {
             using Ops = decltype(ops);
             return Ops::Copy(As<Ops>(self), As<Ops>(other));
         });
     }
-    int RealCount(Kind kind, IObject* parent) {
+    int RealCount(Kind kind, Address parent) {
         return OnParent(kind, [&](auto ops) {
             using Ops = decltype(ops);
             return Ops::Count(As<Ops>(parent));
         });
     }
-    IObject* RealAt(Kind kind, IObject* parent, uint32_t index) {
-        return OnParent(kind, [&](auto ops) -> IObject* {
+    Address RealAt(Kind kind, Address parent, uint32_t index) {
+        return OnParent(kind, [&](auto ops) -> Address {
             using Ops = decltype(ops);
             return Ops::At(As<Ops>(parent), index);
         });
     }
-    IObject* RealIndexed(Kind kind, const GUID& id) {
+    Address RealIndexed(Kind kind, const GUID& id) {
         return OnKind(kind,
-                      [&](auto ops) -> IObject* { return decltype(ops)::Index(*store).Find(id); });
+                      [&](auto ops) -> Address { return decltype(ops)::Index(*store).Find(id); });
     }
 
     // --- the model ----------------------------------------------------------------------------
 
-    Modelled& At(IObject* object) { return objects_.at(object); }
+    Modelled& At(Address object) { return objects_.at(object); }
 
     // Takes in an object the store just made (directly or by a copy): it must not lie where one
     // of the last kQuarantine objects destroyed of any kind lay, nor where a live one is.
-    void Made(Kind kind, IObject* object) {
+    void Made(Kind kind, Address object) {
         ASSERT_NE(object, nullptr);
         const auto known = objects_.find(object);
         if (known != objects_.end()) {
@@ -193,12 +195,14 @@ protected:
         }
         ASSERT_EQ(recent_.count(object), 0u) << "made over a recently destroyed object";
         auto& alive = alive_[static_cast<int>(kind)];
-        objects_[object] = Modelled{kind, State::Indexed, object->GetID(), {}, alive.size()};
+        const GUID id =
+            OnKind(kind, [object](auto ops) { return As<decltype(ops)>(object)->GetID(); });
+        objects_[object] = Modelled{kind, State::Indexed, id, {}, alive.size()};
         alive.push_back(object);
         ++indexed_[static_cast<int>(kind)];
     }
 
-    void Destroy(IObject* object) {
+    void Destroy(Address object) {
         Modelled& modelled = At(object);
         auto& alive = alive_[static_cast<int>(modelled.kind)];
         alive[modelled.alivePlace] = alive.back();
@@ -217,7 +221,7 @@ protected:
         }
     }
 
-    bool ModelDelete(IObject* object, bool cascade) {
+    bool ModelDelete(Address object, bool cascade) {
         Modelled& modelled = At(object);
         if (modelled.kind == Kind::Book || modelled.state != State::Indexed) {
             return false;
@@ -231,10 +235,10 @@ protected:
         return true;
     }
 
-    bool ModelRemoveAll(IObject* parent) {
-        std::vector<IObject*> taken;
+    bool ModelRemoveAll(Address parent) {
+        std::vector<Address> taken;
         taken.swap(At(parent).list);
-        for (IObject* element : taken) {
+        for (Address element : taken) {
             if (!ModelDelete(element, true)) {
                 return false;
             }
@@ -242,19 +246,19 @@ protected:
         return true;
     }
 
-    bool ModelRemove(IObject* parent, uint32_t index) {
-        std::vector<IObject*>& list = At(parent).list;
+    bool ModelRemove(Address parent, uint32_t index) {
+        std::vector<Address>& list = At(parent).list;
         if (index >= list.size()) {
             return false;
         }
-        IObject* element = list[index];
+        Address element = list[index];
         list.erase(list.begin() + index);
         return ModelDelete(element, true);
     }
 
     // Every object listed under `object`, at any depth.
-    void Subtree(IObject* object, std::vector<IObject*>& out) {
-        for (IObject* element : At(object).list) {
+    void Subtree(Address object, std::vector<Address>& out) {
+        for (Address element : At(object).list) {
             out.push_back(element);
             if (At(element).state != State::Destroyed) {
                 Subtree(element, out);
@@ -269,7 +273,7 @@ protected:
     }
     bool Coin() { return Below(2) == 0; }
     Kind AnyKind() { return static_cast<Kind>(Below(kDeletableKinds)); }
-    IObject* AnyAlive(Kind kind) {
+    Address AnyAlive(Kind kind) {
         if (kind == Kind::Book) {
             return book_;
         }
@@ -277,7 +281,7 @@ protected:
         return alive.empty() ? nullptr : alive[Below(alive.size())];
     }
     // One of the last kQuarantine destroyed of the kind; the oldest of them a quarter of the time.
-    IObject* AnyStale(Kind kind) {
+    Address AnyStale(Kind kind) {
         const auto& destroyed = destroyed_[static_cast<int>(kind)];
         if (destroyed.empty()) {
             return nullptr;
@@ -294,8 +298,8 @@ protected:
 
     void Append() {
         const Kind kind = kParents[Below(std::size(kParents))];
-        IObject* parent = AnyAlive(kind);
-        IObject* child = Below(6) == 0 ? AnyStale(ChildOf(kind)) : AnyAlive(ChildOf(kind));
+        Address parent = AnyAlive(kind);
+        Address child = Below(6) == 0 ? AnyStale(ChildOf(kind)) : AnyAlive(ChildOf(kind));
         if (parent == nullptr || child == nullptr) {
             return;
         }
@@ -305,7 +309,7 @@ protected:
 
     void DeleteLive() {
         const Kind kind = AnyKind();
-        IObject* object = AnyAlive(kind);
+        Address object = AnyAlive(kind);
         if (object == nullptr) {
             return;
         }
@@ -316,7 +320,7 @@ protected:
 
     void DeleteStale() {
         const Kind kind = AnyKind();
-        IObject* stale = AnyStale(kind);
+        Address stale = AnyStale(kind);
         if (stale == nullptr) {
             return;
         }
@@ -329,7 +333,7 @@ protected:
 
     void RemoveAll() {
         const Kind kind = kParents[Below(std::size(kParents))];
-        IObject* parent = AnyAlive(kind);
+        Address parent = AnyAlive(kind);
         if (parent == nullptr) {
             return;
         }
@@ -339,7 +343,7 @@ protected:
 
     void Remove() {
         const Kind kind = kParents[Below(std::size(kParents))];
-        IObject* parent = AnyAlive(kind);
+        Address parent = AnyAlive(kind);
         if (parent == nullptr) {
             return;
         }
@@ -352,16 +356,16 @@ protected:
     // leaves the source whole; the store's new children are read back from the target.
     void Copy() {
         const Kind kind = kParents[Below(std::size(kParents) - 1)]; // not the book
-        IObject* self = AnyAlive(kind);
-        IObject* other = AnyAlive(kind);
+        Address self = AnyAlive(kind);
+        Address other = AnyAlive(kind);
         if (self == nullptr || other == nullptr || self == other) {
             return;
         }
-        std::vector<IObject*> mine;
-        std::vector<IObject*> theirs;
+        std::vector<Address> mine;
+        std::vector<Address> theirs;
         Subtree(self, mine);
         Subtree(other, theirs);
-        for (IObject* element : theirs) {
+        for (Address element : theirs) {
             if (At(element).state == State::Destroyed ||
                 std::find(mine.begin(), mine.end(), element) != mine.end()) {
                 return;
@@ -376,13 +380,13 @@ protected:
         ASSERT_EQ(RealCount(kind, self), static_cast<int>(sourceCount));
         const Kind childKind = ChildOf(kind);
         for (uint32_t i = 0; i < sourceCount; ++i) {
-            IObject* child = RealAt(kind, self, i);
+            Address child = RealAt(kind, self, i);
             Made(childKind, child);
             At(self).list.push_back(child);
             if (Lists(childKind)) { // a story's channels come with their windows
                 const int windows = RealCount(childKind, child);
                 for (uint32_t w = 0; w < static_cast<uint32_t>(windows); ++w) {
-                    IObject* window = RealAt(childKind, child, w);
+                    Address window = RealAt(childKind, child, w);
                     Made(ChildOf(childKind), window);
                     At(child).list.push_back(window);
                 }
@@ -393,10 +397,10 @@ protected:
 
     // A path of many points, deleted with them: deep histories of destroyed points.
     void BulkPath() {
-        IObject* path = RealMake(Kind::Path);
+        Address path = RealMake(Kind::Path);
         Made(Kind::Path, path);
         for (int i = 0; i < 40; ++i) {
-            IObject* point = RealMake(Kind::Point);
+            Address point = RealMake(Kind::Point);
             Made(Kind::Point, point);
             ASSERT_TRUE(RealAppend(Kind::Path, path, point));
             At(path).list.push_back(point);
@@ -406,17 +410,17 @@ protected:
     }
 
     void DeleteAllPaths() {
-        std::vector<IObject*> paths;
-        for (IObject* path : alive_[static_cast<int>(Kind::Path)]) {
+        std::vector<Address> paths;
+        for (Address path : alive_[static_cast<int>(Kind::Path)]) {
             if (At(path).state == State::Indexed) {
                 paths.push_back(path);
             }
         }
-        std::sort(paths.begin(), paths.end(), [this](IObject* a, IObject* b) {
+        std::sort(paths.begin(), paths.end(), [this](Address a, Address b) {
             return TAVRO::Platform::GuidLess(At(a).id, At(b).id);
         });
         bool expected = true;
-        for (IObject* path : paths) {
+        for (Address path : paths) {
             expected = ModelDelete(path, true) && expected;
         }
         ASSERT_EQ(store->DeleteAllCameraPaths(), expected);
@@ -481,10 +485,10 @@ protected:
 
     IStory::IDataStoryBook* book_ = nullptr;
     std::mt19937 random_;
-    std::map<IObject*, Modelled> objects_; // by address: what lies there now, or lay there last
-    std::array<std::vector<IObject*>, kDeletableKinds> alive_;    // not destroyed
-    std::array<std::deque<IObject*>, kDeletableKinds> destroyed_; // the last kQuarantine
-    std::unordered_map<IObject*, int> recent_;                    // all of destroyed_
+    std::map<Address, Modelled> objects_; // by address: what lies there now, or lay there last
+    std::array<std::vector<Address>, kDeletableKinds> alive_;    // not destroyed
+    std::array<std::deque<Address>, kDeletableKinds> destroyed_; // the last kQuarantine
+    std::unordered_map<Address, int> recent_;                    // all of destroyed_
     std::array<size_t, kDeletableKinds> indexed_{};
     std::array<size_t, kDeletableKinds> baseline_{};
     int staleDeletes_ = 0;
