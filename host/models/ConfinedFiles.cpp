@@ -90,8 +90,8 @@ int ModelFolder::Open(const std::string& path, std::string& why) const {
     }
     if (static_cast<std::uint64_t>(status.st_size) > kMaxModelFileBytes) {
         close(fd);
-        why = "\"" + path + "\" is larger than " + std::to_string(kMaxModelFileBytes >> 20) +
-              " MiB";
+        why =
+            "\"" + path + "\" is larger than " + std::to_string(kMaxModelFileBytes >> 20) + " MiB";
         return -1;
     }
     return fd;

@@ -115,9 +115,9 @@ void AddSection(Ogre::ManualObject& object, const ModelPart& part, const std::st
 
 // The OGRE mesh `meshName` with the textures, materials and submeshes of `geometry`, every name
 // added to `made`; warnings for textures OGRE refuses go to `report`.
-void BuildModel(Ogre::SceneManager& scene, const ModelGeometry& geometry,
-                const std::string& prefix, const std::string& meshName, const std::string& group,
-                ImportedModel& made, ImportReport& report) {
+void BuildModel(Ogre::SceneManager& scene, const ModelGeometry& geometry, const std::string& prefix,
+                const std::string& meshName, const std::string& group, ImportedModel& made,
+                ImportReport& report) {
     std::vector<std::string> textures(geometry.textures.size());
     for (std::size_t t = 0; t < geometry.textures.size(); ++t) {
         const std::string name = prefix + "texture/" + std::to_string(t);

@@ -69,9 +69,9 @@ bool CReferenceHost::LoadModelIntoNode(const std::string&, const std::string& re
     }
     Models::ImportedModel made;
     Models::ImportReport report;
-    const bool loaded = Models::ImportModel(
-        *scene, *node, resolved, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, made,
-        report);
+    const bool loaded =
+        Models::ImportModel(*scene, *node, resolved,
+                            Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, made, report);
     for (const std::string& warning : report.warnings) {
         HostSays("warning: model \"" + resolved + "\": " + OneLine(warning));
     }

@@ -75,8 +75,8 @@ void TriangulateMesh(aiMesh& mesh) {
             for (const auto& t : replaced[next].second) {
                 aiFace& made = faces[out++];
                 made.mNumIndices = 3;
-                made.mIndices = new unsigned[3]{face.mIndices[t[0]], face.mIndices[t[1]],
-                                                face.mIndices[t[2]]};
+                made.mIndices =
+                    new unsigned[3]{face.mIndices[t[0]], face.mIndices[t[1]], face.mIndices[t[2]]};
             }
             ++next;
             continue;

@@ -20,8 +20,8 @@ bool ReadModelFile(const std::string& path, const ReaderLimits& limits, ModelGeo
                    std::string& why);
 
 // The same for an OGRE ".mesh" file, read by OGRE's serializer.
-bool ReadOgreMeshModel(const ModelFolder& folder, const std::string& path,
-                       ModelGeometry& geometry, std::string& why);
+bool ReadOgreMeshModel(const ModelFolder& folder, const std::string& path, ModelGeometry& geometry,
+                       std::string& why);
 
 // The same for a file Assimp reads.
 bool ReadAssimpModel(const ModelFolder& folder, const std::string& path, TextureSet& textures,

@@ -106,12 +106,11 @@ bool StatedBoundsAreSound(const std::vector<unsigned char>& bytes) {
     return true;
 }
 
-
 // The vertex element of `semantic` (texture coordinates of set 0) when it is one of `type`.
-const Ogre::VertexElement* ElementOf(const Ogre::VertexData& data, Ogre::VertexElementSemantic semantic,
+const Ogre::VertexElement* ElementOf(const Ogre::VertexData& data,
+                                     Ogre::VertexElementSemantic semantic,
                                      Ogre::VertexElementType type) {
-    const Ogre::VertexElement* element =
-        data.vertexDeclaration->findElementBySemantic(semantic, 0);
+    const Ogre::VertexElement* element = data.vertexDeclaration->findElementBySemantic(semantic, 0);
     if (element == nullptr || element->getType() != type ||
         !data.vertexBufferBinding->isBufferBound(element->getSource())) {
         return nullptr;
@@ -121,8 +120,8 @@ const Ogre::VertexElement* ElementOf(const Ogre::VertexData& data, Ogre::VertexE
 
 // Appends `width` floats of `element` for each vertex of `data` to `values`; false when the
 // buffer does not hold them.
-bool CopyElement(const Ogre::VertexData& data, const Ogre::VertexElement& element,
-                 unsigned width, std::vector<float>& values) {
+bool CopyElement(const Ogre::VertexData& data, const Ogre::VertexElement& element, unsigned width,
+                 std::vector<float>& values) {
     const Ogre::HardwareVertexBufferSharedPtr& buffer =
         data.vertexBufferBinding->getBuffer(element.getSource());
     const std::size_t stride = buffer->getVertexSize();
@@ -130,8 +129,8 @@ bool CopyElement(const Ogre::VertexData& data, const Ogre::VertexElement& elemen
     if (end > buffer->getNumVertices() || element.getOffset() + width * sizeof(float) > stride) {
         return false;
     }
-    const auto* bytes = static_cast<const unsigned char*>(
-        buffer->lock(Ogre::HardwareBuffer::HBL_READ_ONLY));
+    const auto* bytes =
+        static_cast<const unsigned char*>(buffer->lock(Ogre::HardwareBuffer::HBL_READ_ONLY));
     for (std::size_t v = data.vertexStart; v < end; ++v) {
         float value[4];
         std::memcpy(value, bytes + v * stride + element.getOffset(), width * sizeof(float));
@@ -154,8 +153,8 @@ bool TriangleList(const Ogre::SubMesh& sub, std::size_t vertices,
             return false;
         }
         const bool wide = buffer->getType() == Ogre::HardwareIndexBuffer::IT_32BIT;
-        const auto* bytes = static_cast<const unsigned char*>(
-            buffer->lock(Ogre::HardwareBuffer::HBL_READ_ONLY));
+        const auto* bytes =
+            static_cast<const unsigned char*>(buffer->lock(Ogre::HardwareBuffer::HBL_READ_ONLY));
         corners.reserve(indexData->indexCount);
         for (std::size_t i = indexData->indexStart; i < end; ++i) {
             if (wide) {
@@ -208,8 +207,7 @@ bool PartOf(const Ogre::Mesh& mesh, const Ogre::SubMesh& sub, ModelPart& part) {
         data->vertexBufferBinding == nullptr) {
         return false;
     }
-    const Ogre::VertexElement* positions =
-        ElementOf(*data, Ogre::VES_POSITION, Ogre::VET_FLOAT3);
+    const Ogre::VertexElement* positions = ElementOf(*data, Ogre::VES_POSITION, Ogre::VET_FLOAT3);
     const Ogre::VertexElement* normals = ElementOf(*data, Ogre::VES_NORMAL, Ogre::VET_FLOAT3);
     const Ogre::VertexElement* uvs =
         ElementOf(*data, Ogre::VES_TEXTURE_COORDINATES, Ogre::VET_FLOAT2);
@@ -229,8 +227,8 @@ bool PartOf(const Ogre::Mesh& mesh, const Ogre::SubMesh& sub, ModelPart& part) {
 
 } // namespace
 
-bool ReadOgreMeshModel(const ModelFolder& folder, const std::string& path,
-                       ModelGeometry& geometry, std::string& why) {
+bool ReadOgreMeshModel(const ModelFolder& folder, const std::string& path, ModelGeometry& geometry,
+                       std::string& why) {
     std::vector<unsigned char> bytes;
     if (!folder.Read(path, bytes, why)) {
         return false;
