@@ -67,13 +67,18 @@ private:
 
 // Starts `program` with its output on `out`, its input and error output on /dev/null, and no
 // other descriptor of the host; -1 with `why` when it cannot be started.
-pid_t Start(const std::string& program, const std::vector<std::string>& arguments, int out,
-            std::string& why) {
+pid_t Start(const std::string& program, const std::vector<std::string>& arguments,
+            const std::vector<std::string>& environment, int out, std::string& why) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& variable : environment) {
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    }
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -90,7 +95,7 @@ pid_t Start(const std::string& program, const std::vector<std::string>& argument
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
     const int error =
-        posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+        posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
@@ -98,6 +103,25 @@ pid_t Start(const std::string& program, const std::vector<std::string>& argument
         return -1;
     }
     return pid;
+}
+
+// The host's environment for the reader. A reader built with the address sanitizer cannot limit
+// its address space (the sanitizer reserves more than any limit): the sanitizer's own limit on
+// resident memory stands in, and other builds ignore it.
+std::vector<std::string> ReaderEnvironment(const ReaderLimits& limits) {
+    std::vector<std::string> environment;
+    std::string sanitizer;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string text(*variable);
+        if (text.compare(0, 13, "ASAN_OPTIONS=") == 0) {
+            sanitizer = text.substr(13);
+        } else {
+            environment.push_back(text);
+        }
+    }
+    environment.push_back("ASAN_OPTIONS=" + sanitizer + (sanitizer.empty() ? "" : ":") +
+                          "detect_leaks=0:hard_rss_limit_mb=" + std::to_string(limits.memoryMiB));
+    return environment;
 }
 
 enum class Ending { Finished, TooLong, TooMuch };
@@ -177,7 +201,7 @@ bool RunModelReader(const std::string& path, const ReaderLimits& limits,
     const pid_t pid = Start(program,
                             {program, Seconds(limits.seconds), std::to_string(limits.memoryMiB),
                              std::to_string(limits.texturePixels), path},
-                            output.Write(), why);
+                            ReaderEnvironment(limits), output.Write(), why);
     output.CloseWrite();
     if (pid < 0) {
         return false;

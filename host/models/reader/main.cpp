@@ -24,14 +24,6 @@
 #endif
 #endif
 
-#ifdef TAVRO_READER_SANITIZED
-// The sanitizer reserves far more address space than any limit allows: its own limit on resident
-// memory stands in for the address-space one, and what OGRE leaves standing at the end is no leak.
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0:hard_rss_limit_mb=3072:allocator_may_return_null=1";
-}
-#endif
-
 namespace {
 
 using namespace TAVRO::Host::Models;
@@ -101,6 +93,8 @@ int main(int argc, char** argv) {
     // The host also stops the reader at its time budget; the processor limit is the reader's own.
     Limit(RLIMIT_CPU, static_cast<rlim_t>(job.limits.seconds) + 1);
 #ifndef TAVRO_READER_SANITIZED
+    // A sanitized build reserves more address space than any limit allows; the host gives it the
+    // sanitizer's limit on resident memory in its place.
     Limit(RLIMIT_AS, static_cast<rlim_t>(job.limits.memoryMiB) << 20);
 #endif
     Limit(RLIMIT_CORE, 0);
