@@ -69,7 +69,9 @@ public:
             return false;
         }
         values.resize(static_cast<std::size_t>(count));
-        std::memcpy(values.data(), bytes_.data() + at_, count * sizeof(T));
+        if (count != 0) {
+            std::memcpy(values.data(), bytes_.data() + at_, count * sizeof(T));
+        }
         at_ += count * sizeof(T);
         return true;
     }
