@@ -6,7 +6,9 @@
 
 #include "Draw3DFixture.h"
 
+#include "host/models/GeometryStream.h"
 #include "host/models/ModelImport.h"
+#include "host/models/ReaderProcess.h"
 #include "support/ScratchDirectory.h"
 #include "support/WholeFile.h"
 
@@ -272,18 +274,29 @@ TEST_F(HostileModels, UndecodableTextureLeavesTheMaterialUntextured) {
     EXPECT_NE(outcome.report.warnings[0].find("broken.png"), std::string::npos);
 }
 
-// Polygons of thousands of corners are triangulated whole: n - 2 triangles each.
+// A 2.4 MB model of four polygons of 25,000 corners each (Assimp's own triangulation takes
+// seconds on it: bench_model_polygons): the reader's triangles cover each polygon exactly, all
+// turned as the polygon turns.
 TEST_F(HostileModels, LargePolygonsAreTriangulatedWhole) {
-    const int polygons = 60, corners = 2000;
+    const int polygons = 4, corners = 25000;
     std::ostringstream obj;
     obj.precision(7);
+    double area = 0; // of the polygons as written
+    std::vector<std::pair<double, double>> outline;
+    for (int c = 0; c < corners; ++c) {
+        // A star-shaped outline, not convex: every other corner drawn in.
+        const double angle = 2 * M_PI * c / corners;
+        const double radius = c % 2 == 0 ? 10.0 : 9.5;
+        outline.emplace_back(float(radius * std::cos(angle)), float(radius * std::sin(angle)));
+    }
+    for (int c = 0; c < corners; ++c) {
+        const auto& [x0, y0] = outline[c];
+        const auto& [x1, y1] = outline[(c + 1) % corners];
+        area += polygons * (x0 * y1 - x1 * y0) / 2;
+    }
     for (int p = 0; p < polygons; ++p) {
-        for (int c = 0; c < corners; ++c) {
-            // A star-shaped outline, not convex: every other corner drawn in.
-            const double angle = 2 * M_PI * c / corners;
-            const double radius = c % 2 == 0 ? 10.0 : 9.5;
-            obj << "v " << radius * std::cos(angle) << " " << radius * std::sin(angle) << " " << p
-                << "\n";
+        for (const auto& [x, y] : outline) {
+            obj << "v " << x << " " << y << " " << p << "\n";
         }
     }
     for (int p = 0; p < polygons; ++p) {
@@ -295,9 +308,35 @@ TEST_F(HostileModels, LargePolygonsAreTriangulatedWhole) {
     }
     WriteFile("ngons.obj", obj.str());
     ASSERT_GT(std::filesystem::file_size(Scratch("ngons.obj")), 2'000'000u);
-    const Outcome outcome = Load(Scratch("ngons.obj"));
-    ASSERT_TRUE(outcome.loaded) << outcome.report.failure;
-    EXPECT_EQ(outcome.triangles, std::size_t(polygons) * (corners - 2));
+
+    std::vector<unsigned char> reply;
+    std::string why;
+    ASSERT_TRUE(
+        TAVRO::Host::Models::RunModelReader(Scratch("ngons.obj"), ReaderLimits{}, reply, why))
+        << why;
+    TAVRO::Host::Models::ModelGeometry geometry;
+    ASSERT_EQ(TAVRO::Host::Models::ReadReply(reply, ReaderLimits{}.texturePixels, geometry, why),
+              TAVRO::Host::Models::ReplyKind::Geometry)
+        << why;
+    double covered = 0;
+    std::size_t triangles = 0, turnedAway = 0;
+    for (const auto& part : geometry.parts) {
+        for (std::size_t i = 0; i < part.indices.size(); i += 3, ++triangles) {
+            const float* a = &part.positions[3 * part.indices[i]];
+            const float* b = &part.positions[3 * part.indices[i + 1]];
+            const float* c = &part.positions[3 * part.indices[i + 2]];
+            const double turn = (double(b[0]) - a[0]) * (double(c[1]) - a[1]) -
+                                (double(b[1]) - a[1]) * (double(c[0]) - a[0]);
+            covered += turn / 2;
+            turnedAway += turn < 0 ? 1 : 0;
+        }
+    }
+    EXPECT_NEAR(covered, area, area * 1e-6);
+    EXPECT_EQ(turnedAway, 0u);
+    // n - 2 each, less the corners on a straight line with their neighbours.
+    EXPECT_LE(triangles, std::size_t(polygons) * (corners - 2));
+    EXPECT_GE(triangles, std::size_t(polygons) * (corners - 2) * 99 / 100);
+    EXPECT_TRUE(Load(Scratch("ngons.obj")).loaded);
 }
 
 // The failed load names its file and reason on the host's output; a missing file says where it
