@@ -340,7 +340,7 @@ TEST_F(HostileModels, LargePolygonsAreTriangulatedWhole) {
 }
 
 // The failed load names its file and reason on the host's output; a missing file says where it
-// was looked for.
+// was looked for; a model that loads without a texture it names is warned about.
 TEST_F(HostileModels, TheHostSaysWhichFileFailedAndWhy) {
     WriteFile("points.obj", "v 0 0 0\np 1\n");
     NewLayer();
@@ -355,6 +355,16 @@ TEST_F(HostileModels, TheHostSaysWhichFileFailedAndWhy) {
     EXPECT_NE(said.find("model \"" + Scratch("nowhere.obj") + "\": no such file"),
               std::string::npos)
         << said;
+
+    WriteFile("lost.mtl", "newmtl lost\nmap_Kd lost.png\n");
+    WriteFile("lost.obj", "mtllib lost.mtl\n" + kTriangleObj + "usemtl lost\nf 1/1 2/2 3/3\n");
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(draw_->LoadModelDrawing(Scratch("lost.obj"), &drawing));
+    const std::string warned = testing::internal::GetCapturedStdout();
+    EXPECT_NE(warned.find("appsys-host: warning: model \"" + Scratch("lost.obj") +
+                          "\": texture \"" + Scratch("lost.png") + "\" cannot be found"),
+              std::string::npos)
+        << warned;
 }
 
 // The reader's limits, each reached on purpose.
