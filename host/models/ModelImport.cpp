@@ -115,13 +115,16 @@ void AddSection(Ogre::ManualObject& object, const ModelPart& part, const std::st
 
 // The OGRE mesh `meshName` with the textures, materials and submeshes of `geometry`, every name
 // added to `made`; warnings for textures OGRE refuses go to `report`.
-void BuildModel(Ogre::SceneManager& scene, const ModelGeometry& geometry, const std::string& prefix,
+void BuildModel(Ogre::SceneManager& scene, ModelGeometry& geometry, const std::string& prefix,
                 const std::string& meshName, const std::string& group, ImportedModel& made,
                 ImportReport& report) {
     std::vector<std::string> textures(geometry.textures.size());
     for (std::size_t t = 0; t < geometry.textures.size(); ++t) {
         const std::string name = prefix + "texture/" + std::to_string(t);
-        if (MakeTexture(geometry.textures[t], name, group)) {
+        const bool textured = MakeTexture(geometry.textures[t], name, group);
+        // OGRE holds its own copy now.
+        geometry.textures[t].rgba = std::vector<unsigned char>();
+        if (textured) {
             made.textures.push_back(name);
             textures[t] = name;
         } else {

@@ -19,7 +19,13 @@
 namespace TAVRO::Test {
 namespace {
 
-constexpr long kMaxGrowthKiB = 256 * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer keeps freed blocks resident in its quarantine, up to 256 MB.
+constexpr long kQuarantineKiB = 256 * 1024;
+#else
+constexpr long kQuarantineKiB = 0;
+#endif
+constexpr long kMaxGrowthKiB = 256 * 1024 + kQuarantineKiB;
 
 long PeakResidentKiB() {
     rusage usage{};

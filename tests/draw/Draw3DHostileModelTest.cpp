@@ -30,7 +30,13 @@ using TAVRO::Host::Models::ImportedModel;
 using TAVRO::Host::Models::ImportReport;
 using TAVRO::Host::Models::ReaderLimits;
 
-constexpr long kMaxGrowthKiB = 256 * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer keeps freed blocks resident in its quarantine, up to 256 MB.
+constexpr long kQuarantineKiB = 256 * 1024;
+#else
+constexpr long kQuarantineKiB = 0;
+#endif
+constexpr long kMaxGrowthKiB = 256 * 1024 + kQuarantineKiB;
 
 // The largest resident size of this process so far.
 long PeakResidentKiB() {
