@@ -27,7 +27,7 @@
 #ifdef TAVRO_READER_SANITIZED
 // OGRE's image codec allocates pixels with malloc that OGRE's image frees with delete[], and what
 // OGRE leaves standing when the reader ends is no leak.
-extern "C" const char* __asan_default_options() {
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
     return "alloc_dealloc_mismatch=0:detect_leaks=0";
 }
 #endif
