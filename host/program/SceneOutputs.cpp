@@ -114,11 +114,8 @@ public:
     FrameOutputs(const HostOptions& options, std::size_t total, FrameSpan span)
         : options_(options), folder_(options.framesDirectory), span_(span),
           whole_(span.first == 0 && span.end == total) {
-        if (whole_ && !options.framesDirectory.empty()) {
-            const ContactSheet::CellSize cell =
-                ContactSheet::CellFor(options.pictureWidth, options.pictureHeight);
-            sheet_ = std::make_unique<ContactSheet>(static_cast<unsigned>(total), cell.width,
-                                                    cell.height);
+        if ((whole_ && !options.framesDirectory.empty()) || !options.sheetCellsDirectory.empty()) {
+            sheet_ = std::make_unique<ContactSheet>(FlythroughSheet(options, total));
         }
     }
 
@@ -152,8 +149,10 @@ public:
         if (!options_.videoPath.empty() && !video_.AddFrame(frame, error)) {
             return false;
         }
-        if (sheet_) {
-            sheet_->Add(frame);
+        unsigned cell = 0;
+        if (sheet_ && sheet_->CellOfFrame(static_cast<unsigned>(index), cell)) {
+            sheet_->Place(cell, frame);
+            cells_.push_back(cell);
         }
         return true;
     }
@@ -166,7 +165,14 @@ public:
             }
             written += ", the video " + options_.videoPath;
         }
-        if (sheet_) {
+        if (!options_.sheetCellsDirectory.empty()) {
+            for (const unsigned cell : cells_) {
+                if (!WritePngFile(sheet_->Cell(cell),
+                                  SheetCellPath(options_.sheetCellsDirectory, cell), error)) {
+                    return false;
+                }
+            }
+        } else if (sheet_) {
             if (!folder_.WriteSheet(sheet_->Picture(), error)) {
                 return false;
             }
@@ -182,6 +188,7 @@ private:
     bool whole_;
     VideoFileWriter video_;
     std::unique_ptr<ContactSheet> sheet_;
+    std::vector<unsigned> cells_; // the sheet's cells this run filled
 };
 
 // Renders frames `span` of the flythrough into the outputs asked for; the camera is put back
@@ -299,6 +306,18 @@ bool ChooseFrames(const HostOptions& options, std::size_t total, FrameSpan& span
                 total * options.framePart / options.frameParts};
     }
     return true;
+}
+
+ContactSheet FlythroughSheet(const HostOptions& options, std::size_t total) {
+    const ContactSheet::CellSize cell =
+        ContactSheet::CellFor(options.pictureWidth, options.pictureHeight);
+    return ContactSheet(static_cast<unsigned>(total), cell.width, cell.height);
+}
+
+std::string SheetCellPath(const std::string& directory, unsigned cell) {
+    char name[32];
+    std::snprintf(name, sizeof name, "cell-%05u.png", cell);
+    return (std::filesystem::path(directory) / name).string();
 }
 
 bool CheckSceneOutputs(const HostOptions& options, std::string& error) {
