@@ -35,7 +35,10 @@ std::vector<std::string> ChildEnvironment(const ChildProcessStart& start) {
         }
     }
     for (const auto& [name, value] : start.set) {
-        entries.push_back(name + "=" + value);
+        std::string line = name;
+        line += '=';
+        line += value;
+        entries.push_back(std::move(line));
     }
     return entries;
 }

@@ -51,7 +51,7 @@ void WriteFile(const fs::path& path, const std::string& text) {
 
 // A program plug-in folder holding the bridge and one script of this folder.
 fs::path BridgeFolder(const fs::path& root, const std::string& name, const std::string& script) {
-    const fs::path dir = root / name;
+    fs::path dir = root / name;
     fs::create_directories(dir / "python");
     fs::create_symlink(PYTHON_BRIDGE_PATH, dir / "python.so");
     fs::copy_file(fs::path(SCRIPT_DIR) / script, dir / "python" / script);

@@ -26,7 +26,7 @@ protected:
 
     // A folder with the bridge and the one script `source`, which prints `name` when ready.
     fs::path Folder(const std::string& name, const std::string& imports) {
-        const fs::path dir = fs::path(scratch_.Path()) / name;
+        fs::path dir = fs::path(scratch_.Path()) / name;
         fs::create_directories(dir / "python");
         fs::create_symlink(PYTHON_BRIDGE_PATH, dir / "python.so");
         Write(dir / "TAVRO.APP", "python.so\n");
