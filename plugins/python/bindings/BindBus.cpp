@@ -119,12 +119,7 @@ public:
             generation_ = ModuleGeneration();
         }
         if (object_ == nullptr || Py_REFCNT(object_) != 1) {
-            // A listener kept the last one (or a delivery further up the stack uses it): it
-            // keeps it, and deliveries go on with a new one.
-            Py_XDECREF(object_);
-            py::object made = py::cast(MessageView{});
-            view_ = made.cast<MessageView*>();
-            object_ = made.release().ptr();
+            Renew();
         }
         view_->record = message;
         view_->copy = listener;
@@ -147,6 +142,15 @@ public:
     }
 
 private:
+    // A listener kept the last view (or a delivery further up the stack uses it): it keeps it,
+    // and deliveries go on with a new one.
+    [[gnu::noinline]] void Renew() {
+        Py_XDECREF(object_);
+        py::object made = py::cast(MessageView{});
+        view_ = made.cast<MessageView*>();
+        object_ = made.release().ptr();
+    }
+
     PyObject* object_ = nullptr;
     MessageView* view_ = nullptr;
     unsigned generation_ = 0;

@@ -5,18 +5,21 @@
 
 #include <Python.h>
 
+#include <pthread.h>
+
 namespace TAVRO::Python {
 
-// True when this thread holds the GIL: the thread state running Python now was made on this
+// True when this thread holds the GIL: the thread state running Python now belongs to this
 // thread. PyGILState_Check answers the same, looking the thread's state up in thread-specific
-// data first.
+// data first. A thread state's thread_id is PyThread_get_thread_ident(), which is pthread_self()
+// with POSIX threads; asked directly, it is one call less.
 inline bool ThisThreadHoldsGil() {
 #if PY_VERSION_HEX >= 0x030D0000
     const PyThreadState* running = PyThreadState_GetUnchecked();
 #else
     const PyThreadState* running = _PyThreadState_UncheckedGet();
 #endif
-    return running != nullptr && running->thread_id == PyThread_get_thread_ident();
+    return running != nullptr && running->thread_id == static_cast<unsigned long>(pthread_self());
 }
 
 // callable(argument), or null with the Python error set. A function, or a method of one, is
