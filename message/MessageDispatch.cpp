@@ -67,6 +67,13 @@ inline bool FilteredOut(const ListenerSlot& slot, const MessageRecord& message) 
     return false;
 }
 
+// Whether a walk over `copies` copies does better to skip from target to target: each skip
+// looks every target up, so it pays only while the targets are few against the copies.
+inline bool SkipsToTargets(const MessageRecord& message, std::size_t copies) {
+    const std::size_t targets = message.targets.size();
+    return targets != 0 && targets <= 4096 && targets * targets * 64 <= copies;
+}
+
 // Whether the message, as the last handler left it, can be delivered plainly: no observer, no
 // targets, and still the mode the walk follows. Computed without branches, so that the plain
 // walk tests it with one.
@@ -229,6 +236,14 @@ WalkEnd DeliverToChannels(const ListenerIndex& index, MessageRecord* message, in
         const ListenerSlot* const end = begin + at.listeners->slots.size();
         const ListenerSlot* slot = begin + at.slot;
         while (slot != end) {
+            // Targets are read again before each copy: a handler may have changed them.
+            if (Rarely(SkipsToTargets(*message, at.listeners->slots.size()))) {
+                slot = begin + index.NextTargetedSlot(*at.listeners, message->targets,
+                                                      static_cast<std::size_t>(slot - begin));
+                if (slot == end) {
+                    break;
+                }
+            }
             Step step = Step::Next;
             if (IsPlain(*message, delivery.mode)) {
                 slot = DeliverPlainly<rule>(slot, end, message, result, delivery, step);
