@@ -7,9 +7,9 @@
 // (no two in one segment) go to stderr. Every sample is checked against the keys it lies between.
 #include "RatioReport.h"
 
-#include "host/program/HostScene.h"
-#include "host/program/HostSettings.h"
-#include "host/program/ReferenceHost.h"
+#include "host/reference/HostScene.h"
+#include "host/reference/HostSettings.h"
+#include "host/reference/ReferenceHost.h"
 #include "services/SingleInstance.h"
 #include "story/StoryImp.h"
 
