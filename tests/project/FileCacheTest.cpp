@@ -241,7 +241,8 @@ TEST_F(FileCacheTest, ReplacedAndRemovedItemsGiveTheirSpaceBack) {
     SaveToFile(SingleProject(), projectId, "reused");
     CProjectSingleImp loaded;
     ASSERT_TRUE(LoadFromFile(loaded, projectId, "reused"));
-    EXPECT_EQ(loaded.Cache().EntryIds(), (std::vector<GUID>{MakeGuid(1), MakeGuid(10), MakeGuid(11)}));
+    EXPECT_EQ(loaded.Cache().EntryIds(),
+              (std::vector<GUID>{MakeGuid(1), MakeGuid(10), MakeGuid(11)}));
     ExtensionItem back;
     back.id = MakeGuid(11);
     ASSERT_TRUE(loaded.Cache().FetchCachedItem(&back));
