@@ -62,7 +62,8 @@ ProjectFileResult OpenProjectFile(const std::string& path, Tools::CDataFile& fil
 }
 
 ProjectFileResult SaveProjectFile(const std::string& path, const GUID& projectId,
-                                  APP::IToolsFromAppSys& tools) {
+                                  APP::IToolsFromAppSys& tools,
+                                  const std::function<std::string()>& problemBeforeCommit) {
     if (projectId == kReservedProjectId) {
         return {false, ReservedIdProblem()};
     }
@@ -96,6 +97,10 @@ ProjectFileResult SaveProjectFile(const std::string& path, const GUID& projectId
         } else if (!file.Close()) {
             result.error = WithCause("cannot write " + target, file.LastSystemError());
         }
+    }
+    const std::string problem = problemBeforeCommit ? problemBeforeCommit() : std::string();
+    if (!problem.empty()) {
+        result.error = result.error.empty() ? problem : result.error + "; " + problem;
     }
     if (!result.error.empty()) {
         replacement.Abandon();
