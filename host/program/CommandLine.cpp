@@ -62,7 +62,8 @@ const CLI::Validator kFramesPerSecond(
                              value >= 0.01 && value <= 1000.0;
         return inRange ? std::string() : "Value " + text + " not in range 0.01 to 1000";
     },
-    "FLOAT in [0.01 - 1000]");
+    // No name: CLI11 would add it to the option's type name in the help.
+    "");
 
 // What run and view show of the scene once the plug-ins worked.
 struct OutputTexts {
@@ -70,16 +71,22 @@ struct OutputTexts {
     std::string flythrough;
 };
 
-void AddOutputOptions(CLI::App& command, HostOptions& options, OutputTexts& texts) {
+void AddSizeOption(CLI::App& command, OutputTexts& texts, const char* what) {
     command
         .add_option("--size", texts.size,
-                    "size of the picture and the flythrough frames in pixels (default 1280x720)")
+                    std::string("size of ") + what +
+                        " in pixels, and of the view the plug-ins "
+                        "draw on (default 1280x720)")
         ->type_name("WxH");
+}
+
+void AddOutputOptions(CLI::App& command, HostOptions& options, OutputTexts& texts) {
+    AddSizeOption(command, texts, "the picture and the flythrough frames");
     command
         .add_option("--flythrough", texts.flythrough,
-                    "fly the view camera along the camera channel of this story, rendering "
-                    "frames (needs --frames)")
-        ->type_name("STORY-ID");
+                    "fly the view camera along the camera channel of this story (its id or its "
+                    "name; also one the run made), rendering frames (needs --frames)")
+        ->type_name("STORY");
     command
         .add_option("--frames", options.framesDirectory,
                     "folder for the flythrough's frames (frame-00000.png, ...; earlier frames "
@@ -89,8 +96,8 @@ void AddOutputOptions(CLI::App& command, HostOptions& options, OutputTexts& text
         ->type_name("DIR");
     command
         .add_option("--fps", options.framesPerSecond,
-                    "frames per second of story time in the flythrough (default 10)")
-        ->type_name("N")
+                    "frames per second of story time in the flythrough, 0.01 to 1000 (default 10)")
+        ->type_name("FLOAT")
         ->check(kFramesPerSecond);
 }
 
@@ -130,17 +137,25 @@ bool ParseSize(const std::string& text, HostOptions& options) {
     return true;
 }
 
-bool ApplyOutputTexts(const OutputTexts& texts, HostOptions& options, int& exitCode) {
+bool ApplySizeText(const OutputTexts& texts, HostOptions& options, int& exitCode) {
     if (!texts.size.empty() && !ParseSize(texts.size, options)) {
         return Refuse("--size: expected WIDTHxHEIGHT, each 1 to " +
                           std::to_string(kMaxPictureSide) + " pixels, not \"" + texts.size + "\"",
                       exitCode);
     }
-    if (!texts.flythrough.empty()) {
-        if (!Platform::GuidFromString(texts.flythrough, options.flythroughStory)) {
-            return Refuse("--flythrough: not a story id in registry form: " + texts.flythrough,
-                          exitCode);
+    return true;
+}
+
+bool ApplyOutputTexts(const OutputTexts& texts, CLI::Option& flythrough, HostOptions& options,
+                      int& exitCode) {
+    if (!ApplySizeText(texts, options, exitCode)) {
+        return false;
+    }
+    if (flythrough.count() > 0) {
+        if (texts.flythrough.empty()) {
+            return Refuse("--flythrough: the story's id or name is empty", exitCode);
         }
+        options.flythroughStory = texts.flythrough;
         options.hasFlythroughStory = true;
     }
     if (options.hasFlythroughStory != !options.framesDirectory.empty()) {
@@ -192,13 +207,14 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
             [](const std::string& name) {
                 return name.empty() ? std::string("the story name is empty") : std::string();
             },
-            "NAME"));
+            ""));
     run->add_option("--notify", options.notifyName,
                     "after the plug-ins worked, tell the scene objects registered under this name "
                     "(as picking that item would) and report the host's two flags")
         ->type_name("NAME");
     OutputTexts runTexts;
     AddOutputOptions(*run, options, runTexts);
+    CLI::Option* flythrough = run->get_option("--flythrough");
 
     CLI::App* view = app.add_subcommand(
         "view", "load the plug-ins and optionally a project, let the plug-ins work, then show "
@@ -212,11 +228,20 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
     view->add_option("--max-frames", options.viewFrames,
                      "close the window after this many frames (default: only at Esc)")
         ->type_name("N");
-    std::string viewStory;
-    view->add_option("--story", viewStory,
-                     "the story whose camera path N steps along (default: the first story with "
-                     "a camera channel)")
-        ->type_name("STORY-ID");
+    view->add_option("--story", options.viewStory,
+                     "the story whose camera path N steps along, by its id or its name "
+                     "(default: the first story with a camera channel)")
+        ->type_name("STORY");
+    OutputTexts viewTexts;
+    AddSizeOption(*view, viewTexts, "the window");
+
+    CLI::App* stories = app.add_subcommand(
+        "stories", "list the stories of a project file: id, name, camera path duration and "
+                   "camera points (loads no plug-in and needs no display)");
+    stories->add_option("-l,--load", options.loadPath, "the project file")
+        ->type_name("FILE")
+        ->check(kExistingFile)
+        ->required();
 
     CLI::App* plugins = app.add_subcommand(
         "plugins", "list every listed plug-in and whether it loaded, or why not");
@@ -241,17 +266,18 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
         return false;
     }
 
-    options.command = plugins->parsed() ? HostOptions::Command::Plugins
-                      : view->parsed()  ? HostOptions::Command::View
-                                        : HostOptions::Command::Run;
-    if (run->parsed() && !ApplyOutputTexts(runTexts, options, exitCode)) {
+    options.command = plugins->parsed()   ? HostOptions::Command::Plugins
+                      : view->parsed()    ? HostOptions::Command::View
+                      : stories->parsed() ? HostOptions::Command::Stories
+                                          : HostOptions::Command::Run;
+    if (run->parsed() && !ApplyOutputTexts(runTexts, *flythrough, options, exitCode)) {
         return false;
     }
-    if (view->parsed() && !viewStory.empty()) {
-        if (!Platform::GuidFromString(viewStory, options.viewStory)) {
-            return Refuse("--story: not a story id in registry form: " + viewStory, exitCode);
-        }
-        options.hasViewStory = true;
+    if (view->parsed() && !ApplySizeText(viewTexts, options, exitCode)) {
+        return false;
+    }
+    if (view->parsed() && view->get_option("--story")->count() > 0 && options.viewStory.empty()) {
+        return Refuse("--story: the story's id or name is empty", exitCode);
     }
     if (plugins->parsed() && options.inspectDirectory.empty() && options.pluginDirectory.empty()) {
         std::fprintf(stderr, "plugins: --plugins DIR (or --inspect DIR) is required\n");

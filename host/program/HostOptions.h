@@ -8,7 +8,7 @@ namespace TAVRO::Host {
 
 // What the command line asks for. Paths are as given; the commands make them absolute.
 struct HostOptions {
-    enum class Command { Run, Plugins, View };
+    enum class Command { Run, Plugins, View, Stories };
     Command command = Command::Run;
 
     std::string pluginDirectory; // program plug-ins: <dir>/TAVRO.APP
@@ -25,18 +25,18 @@ struct HostOptions {
     std::string picturePath;      // --picture: one PNG of the view camera's picture
     unsigned pictureWidth = 1280; // --size WxH, for the picture and the flythrough frames
     unsigned pictureHeight = 720;
-    bool hasFlythroughStory = false; // --flythrough: the story whose camera channel is flown
-    GUID flythroughStory = Platform::kNullGuid;
-    std::string framesDirectory; // --frames: where the flythrough's frames go
+    bool hasFlythroughStory = false; // --flythrough: the story whose camera channel is flown,
+    std::string flythroughStory;     // by its id in registry form or its name
+    std::string framesDirectory;     // --frames: where the flythrough's frames go
     double framesPerSecond = 10.0;
     bool reportClear = false; // --clear: report what each clearing entry point returned
     std::string newStoryName; // --new-story: a story of that name added to the book
     std::string notifyName;   // --notify: the scene objects matching that name are told
     unsigned viewFrames = 0;  // view --max-frames: stop after this many frames (0: at Esc)
 
-    // view --story: the story whose camera path N steps along; no flythrough, no frames.
-    bool hasViewStory = false;
-    GUID viewStory = Platform::kNullGuid;
+    // view --story: the story whose camera path N steps along (its id or its name; empty: the
+    // first with a camera path); no flythrough, no frames.
+    std::string viewStory;
 };
 
 } // namespace TAVRO::Host

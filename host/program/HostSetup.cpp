@@ -55,7 +55,7 @@ bool StartHostSession(const HostOptions& options, HostSession& session, std::str
     settings.multiProject = options.multiProject;
     settings.activeProjectId = options.hasProjectId ? options.projectId : Platform::NewGuid();
 
-    session.ogre = OgreRuntime::Start(error);
+    session.ogre = OgreRuntime::Start(options.pictureWidth, options.pictureHeight, error);
     if (session.ogre == nullptr) {
         error =
             "OGRE did not start (an X display is needed: run under scripts/with-display): " + error;

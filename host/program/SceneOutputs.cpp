@@ -4,6 +4,7 @@
 #include "host/picture/PictureRenderer.h"
 #include "host/picture/PngFile.h"
 #include "host/program/HostConsole.h"
+#include "host/program/StoryLookup.h"
 
 #include <TAVRO/APP/AppSystemTable.h>
 #include <TAVRO/APP/ICamera.h>
@@ -25,11 +26,6 @@
 namespace TAVRO::Host {
 namespace {
 
-namespace Story = APP::System;
-using StoryService = APP::System::IStory;
-
-// The kind of a story channel whose time windows place camera paths.
-constexpr int kCameraChannel = 1;
 // The side of a contact sheet's cell, in pixels, for the longer side of the frame (smaller
 // frames are not enlarged).
 constexpr unsigned kSheetCell = 200;
@@ -97,32 +93,24 @@ bool WritePicture(const HostOptions& options, CReferenceHost& host) {
     return true;
 }
 
-// The first camera channel of the story `id`, or null with the reason in `error`.
-StoryService::IDataChannel* FindCameraChannel(const GUID& id, std::string& error) {
+// The first camera channel of the story that `key` names (its id or its name), or null with the
+// reason in `error`.
+StoryService::IDataChannel* FindCameraChannel(const std::string& key, std::string& error) {
     APP::AppSystemTable* table = APP::GetAppManager()->GetSystem();
     StoryService* store = table != nullptr ? table->pStory : nullptr;
     if (store == nullptr) {
         error = "this library has no story service";
         return nullptr;
     }
-    APP::System::IObject* object = nullptr;
-    StoryService::IDataStory* story = nullptr;
-    if (store->FindObject(id, &object)) {
-        story = APP::System::AsStory(object);
-    }
+    StoryService::IDataStory* story = FindStory(*store, key, error);
     if (story == nullptr) {
-        error = "there is no story " + Platform::GuidToString(id);
         return nullptr;
     }
-    for (int i = 0; i < story->GetChannelCount(); ++i) {
-        StoryService::IDataChannel* channel = nullptr;
-        if (story->GetChannel(static_cast<uint32_t>(i), &channel) && channel != nullptr &&
-            channel->GetKind() == kCameraChannel) {
-            return channel;
-        }
+    StoryService::IDataChannel* channel = CameraChannelOf(story);
+    if (channel == nullptr) {
+        error = "the story " + key + " has no camera channel";
     }
-    error = "the story " + Platform::GuidToString(id) + " has no camera channel";
-    return nullptr;
+    return channel;
 }
 
 // "frames 12 of 40, about 3 s left", rewritten in place on a terminal; silent otherwise.

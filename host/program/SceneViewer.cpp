@@ -1,6 +1,7 @@
 #include "host/program/SceneViewer.h"
 
 #include "host/program/HostConsole.h"
+#include "host/program/StoryLookup.h"
 
 #include <TAVRO/APP/AppSystemTable.h>
 #include <TAVRO/APP/ICamera.h>
@@ -22,10 +23,8 @@
 namespace TAVRO::Host {
 namespace {
 
-using StoryService = APP::System::IStory;
 using APP::System::CameraState;
 
-constexpr int kCameraChannel = 1;
 constexpr double kTurnPerPixel = 0.008; // radians
 constexpr double kPanPerPixel = 0.0015; // of the distance to the target
 constexpr double kZoomStep = 0.88;      // distance factor per wheel notch
@@ -83,17 +82,6 @@ CameraState Zoom(CameraState state, double factor) {
     const Ogre::Vector3 offset = ToVector(state.Position) - target;
     state.Position = ToPoint(target + offset * Ogre::Real(factor));
     return state;
-}
-
-StoryService::IDataChannel* CameraChannelOf(StoryService::IDataStory* story) {
-    for (int i = 0; story != nullptr && i < story->GetChannelCount(); ++i) {
-        StoryService::IDataChannel* channel = nullptr;
-        if (story->GetChannel(static_cast<uint32_t>(i), &channel) && channel != nullptr &&
-            channel->GetKind() == kCameraChannel) {
-            return channel;
-        }
-    }
-    return nullptr;
 }
 
 // The first story in the book that has a camera channel, or null.
@@ -177,18 +165,15 @@ private:
     // or else the first story's that has one (none is fine: N then says so).
     bool PrepareStorySteps() {
         StoryService::IDataChannel* channel = nullptr;
-        if (options_.hasViewStory) {
-            const std::string id = Platform::GuidToString(options_.viewStory);
-            APP::System::IObject* object = nullptr;
+        if (!options_.viewStory.empty()) {
+            std::string error;
             StoryService::IDataStory* story =
-                store_ != nullptr && store_->FindObject(options_.viewStory, &object)
-                    ? APP::System::AsStory(object)
-                    : nullptr;
+                store_ != nullptr ? FindStory(*store_, options_.viewStory, error) : nullptr;
             channel = CameraChannelOf(story);
             if (story == nullptr || channel == nullptr) {
-                HostComplains("--story: " + (story == nullptr
-                                                 ? "there is no story " + id
-                                                 : "the story " + id + " has no camera channel"));
+                HostComplains("--story: " + (story == nullptr ? error
+                                                              : "the story " + options_.viewStory +
+                                                                    " has no camera channel"));
                 return false;
             }
         } else if (store_ != nullptr) {
@@ -202,9 +187,9 @@ private:
             store_->DeleteCameraPathSample(sample_);
             sample_ = nullptr;
         }
-        if (options_.hasViewStory && sample_ == nullptr) {
-            HostComplains("--story: the camera channel of " +
-                          Platform::GuidToString(options_.viewStory) + " could not be sampled");
+        if (!options_.viewStory.empty() && sample_ == nullptr) {
+            HostComplains("--story: the camera channel of " + options_.viewStory +
+                          " could not be sampled");
             return false;
         }
         if (sample_ != nullptr) {

@@ -9,8 +9,8 @@ namespace TAVRO::Host {
 // options.viewFrames frames: the left button drag orbits the view camera around the point it
 // looks at, the right button drag pans, the wheel zooms; R puts the camera back where it was
 // when the viewer opened; N (or Space) steps one second along the camera path of the story
-// options.flythroughStory (without one: the first story with a camera channel). The camera moves
-// through the camera service. False, reported, when the window cannot be shown.
+// options.viewStory (its id or name; without one: the first story with a camera channel). The
+// camera moves through the camera service. False, reported, when the window cannot be shown.
 bool RunSceneViewer(const HostOptions& options, CReferenceHost& host);
 
 } // namespace TAVRO::Host
