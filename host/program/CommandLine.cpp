@@ -226,7 +226,8 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
         ->type_name("FILE")
         ->check(kExistingFile);
     view->add_option("--max-frames", options.viewFrames,
-                     "close the window after this many frames (default: only at Esc)")
+                     "draw this many frames one after another, then close the window (default: "
+                     "draw only when something changed, close at Esc)")
         ->type_name("N");
     view->add_option("--story", options.viewStory,
                      "the story whose camera path N steps along, by its id or its name "

@@ -16,7 +16,10 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <poll.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
 
@@ -30,6 +33,11 @@ constexpr double kPanPerPixel = 0.0015; // of the distance to the target
 constexpr double kZoomStep = 0.88;      // distance factor per wheel notch
 constexpr double kStoryStep = 1.0;      // seconds of story time per N
 constexpr double kMaxElevation = 1.5;   // radians, short of straight up or down
+
+using Clock = std::chrono::steady_clock;
+// The shortest time between two frames while the view moves: the common display refresh of 60 Hz
+// (a faster display is not served faster; the picture only follows the pointer).
+constexpr std::chrono::microseconds kFrameInterval{16667};
 
 Ogre::Vector3 ToVector(const APP::System::Point3& p) {
     return Ogre::Vector3(Ogre::Real(p.x), Ogre::Real(p.y), Ogre::Real(p.z));
@@ -127,14 +135,30 @@ public:
         HostSays("showing the scene: drag to orbit (left) or pan (right), wheel to zoom, R to "
                  "reset, N to step along the story, Esc to quit");
         unsigned frames = 0;
+        const bool counted = options_.viewFrames != 0;
+        Clock::time_point last = Clock::now() - kFrameInterval;
         while (!quit_ && !window->isClosed()) {
             HandleEvents(*window);
             if (quit_ || window->isClosed()) {
                 break;
             }
+            if (!changed_ && !counted) {
+                WaitForEvents(-1);
+                continue;
+            }
+            const Clock::time_point now = Clock::now();
+            if (!counted && now < last + kFrameInterval) {
+                WaitForEvents(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  last + kFrameInterval - now)
+                                  .count() +
+                              1);
+                continue;
+            }
+            changed_ = false;
+            last = now;
             Ogre::Root::getSingleton().renderOneFrame();
             ++frames;
-            if (options_.viewFrames != 0 && frames >= options_.viewFrames) {
+            if (counted && frames >= options_.viewFrames) {
                 break;
             }
         }
@@ -156,9 +180,19 @@ private:
         // The window's own events (moves, resizes, the close button) are handled here too: the
         // host runs no other event loop.
         XSelectInput(display_, window_,
-                     StructureNotifyMask | VisibilityChangeMask | FocusChangeMask | KeyPressMask |
-                         ButtonPressMask | ButtonReleaseMask | PointerMotionMask);
+                     StructureNotifyMask | VisibilityChangeMask | ExposureMask | FocusChangeMask |
+                         KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask);
         return true;
+    }
+
+    // Sleeps until the X connection has an event or `milliseconds` pass (-1: no limit).
+    void WaitForEvents(long milliseconds) {
+        XFlush(display_);
+        if (XPending(display_) > 0) {
+            return;
+        }
+        pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+        poll(&connection, 1, static_cast<int>(std::min<long>(milliseconds, 1000000)));
     }
 
     // The camera path N steps along: the --story's, which must exist and have a camera channel,
@@ -209,6 +243,7 @@ private:
         CameraState state;
         if (sample_->Sample(storyTime_, &state)) {
             camera_->SetCamera(&state);
+            changed_ = true;
         }
     }
 
@@ -217,6 +252,7 @@ private:
         if (camera_->GetCamera(&state)) {
             state = how(state, dx, dy);
             camera_->SetCamera(&state);
+            changed_ = true;
         }
     }
 
@@ -227,6 +263,12 @@ private:
             switch (event.type) {
             case ConfigureNotify:
                 window.windowMovedOrResized();
+                changed_ = true;
+                break;
+            case Expose:
+            case MapNotify:
+            case VisibilityNotify:
+                changed_ = true;
                 break;
             case ClientMessage: // the window manager's close button
                 quit_ = true;
@@ -254,6 +296,7 @@ private:
             quit_ = true;
         } else if (key == XK_r || key == XK_R) {
             camera_->SetCamera(&home_);
+            changed_ = true;
         } else if (key == XK_n || key == XK_N || key == XK_space) {
             StepAlongTheStory();
         }
@@ -265,6 +308,7 @@ private:
             if (camera_->GetCamera(&state)) {
                 state = Zoom(state, button == Button4 ? kZoomStep : 1.0 / kZoomStep);
                 camera_->SetCamera(&state);
+                changed_ = true;
             }
             return;
         }
@@ -298,6 +342,8 @@ private:
     int lastX_ = 0;
     int lastY_ = 0;
     bool quit_ = false;
+    // Something the picture shows changed since the last frame (the first frame is due too).
+    bool changed_ = true;
 };
 
 } // namespace
