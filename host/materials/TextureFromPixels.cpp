@@ -25,8 +25,11 @@ Ogre::TexturePtr MakeTextureFromPixels(const std::string& name, const std::strin
     }
     Ogre::TexturePtr texture;
     try {
-        texture = textures.createManual(name, group, Ogre::TEX_TYPE_2D, width, height, 0,
-                                        Ogre::PF_A8R8G8B8, Ogre::TU_DEFAULT);
+        // The render system makes the smaller levels from level 0 whenever it is written, so that
+        // a texture seen from afar is filtered, not sampled into moiré.
+        texture = textures.createManual(name, group, Ogre::TEX_TYPE_2D, width, height,
+                                        Ogre::MIP_UNLIMITED, Ogre::PF_A8R8G8B8,
+                                        Ogre::TU_DEFAULT | Ogre::TU_AUTOMIPMAP);
         if (texture->getWidth() != static_cast<uint32_t>(width) ||
             texture->getHeight() != static_cast<uint32_t>(height)) {
             error = "the render system cannot make a texture of that size";

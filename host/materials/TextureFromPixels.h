@@ -15,8 +15,8 @@ inline constexpr int32_t kMaxTextureSide = 16384;
 // Makes a 2D OGRE texture called `name` in resource group `group` from `width` x `height`
 // 32-bit pixels, row by row with the top row first. Each pixel is the number 0xAARRGGBB: alpha
 // in bits 24 to 31, red in 16 to 23, green in 8 to 15, blue in 0 to 7 (so 0xFFFF0000 is opaque
-// red), whatever the byte order of the machine. The texture has no mipmaps and keeps the alpha
-// channel.
+// red), whatever the byte order of the machine. The texture keeps the alpha channel and has the
+// full chain of mipmaps, down to 1 x 1, made from the pixels by the render system.
 //
 // Null, with nothing made and the reason in `error`, when a size is not positive or above
 // kMaxTextureSide, the pixel count is not width x height, a texture of that name exists already, or

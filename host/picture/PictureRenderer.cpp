@@ -8,6 +8,7 @@
 #include <OGRE/OgreTextureManager.h>
 #include <OGRE/OgreViewport.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace TAVRO::Host {
@@ -56,7 +57,7 @@ void RenderInto(Ogre::Camera& camera, Ogre::RenderTarget& target, unsigned width
 
 bool RenderCameraPicture(Ogre::Camera* camera, unsigned width, unsigned height,
                          const Ogre::ColourValue& background, Ogre::Image& picture,
-                         std::string& error) {
+                         std::string& error, unsigned samples) {
     if (camera == nullptr) {
         error = "there is no camera to render from";
         return false;
@@ -70,9 +71,12 @@ bool RenderCameraPicture(Ogre::Camera* camera, unsigned width, unsigned height,
     Ogre::TexturePtr texture;
     try {
         Ogre::Image frame(Ogre::PF_BYTE_RGBA, width, height);
-        texture = textures.createManual(
-            NextTargetName(), Ogre::ResourceGroupManager::INTERNAL_RESOURCE_GROUP_NAME,
-            Ogre::TEX_TYPE_2D, width, height, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
+        // The render system resolves the samples into the texture when the target is updated.
+        const unsigned fsaa = samples > 1 ? std::min(samples, kMaxPictureSamples) : 0;
+        texture = textures.createManual(NextTargetName(),
+                                        Ogre::ResourceGroupManager::INTERNAL_RESOURCE_GROUP_NAME,
+                                        Ogre::TEX_TYPE_2D, width, height, 0, Ogre::PF_BYTE_RGBA,
+                                        Ogre::TU_RENDERTARGET, nullptr, false, fsaa);
         RenderInto(*camera, *texture->getBuffer()->getRenderTarget(), width, height, background,
                    frame);
         textures.remove(texture);

@@ -95,6 +95,14 @@ void AddOutputOptions(CLI::App& command, HostOptions& options, OutputTexts& text
                     "pixels a side); made when missing")
         ->type_name("DIR");
     command
+        .add_option("--samples", options.pictureSamples,
+                    "anti-aliasing samples per pixel of the picture and the frames, 0 to " +
+                        std::to_string(kMaxPictureSamples) +
+                        " (0 or 1: none; default 4, or fewer where the render system offers "
+                        "fewer)")
+        ->type_name("N")
+        ->check(CLI::Range(0u, kMaxPictureSamples).name(""));
+    command
         .add_option("--fps", options.framesPerSecond,
                     "frames per second of story time in the flythrough, 0.01 to 1000 (default 10)")
         ->type_name("FLOAT")

@@ -25,6 +25,7 @@ struct HostOptions {
     std::string picturePath;      // --picture: one PNG of the view camera's picture
     unsigned pictureWidth = 1280; // --size WxH, for the picture and the flythrough frames
     unsigned pictureHeight = 720;
+    unsigned pictureSamples = 4;     // --samples: anti-aliasing samples per pixel (0 or 1: none)
     bool hasFlythroughStory = false; // --flythrough: the story whose camera channel is flown,
     std::string flythroughStory;     // by its id in registry form or its name
     std::string framesDirectory;     // --frames: where the flythrough's frames go

@@ -82,7 +82,7 @@ bool WritePicture(const HostOptions& options, CReferenceHost& host) {
     Ogre::Image picture;
     std::string error;
     if (!RenderCameraPicture(host.Scene().camera, options.pictureWidth, options.pictureHeight,
-                             Background(host.Scene()), picture, error) ||
+                             Background(host.Scene()), picture, error, options.pictureSamples) ||
         !WritePngFile(picture, options.picturePath, error)) {
         HostComplains("the picture " + options.picturePath + " was not written: " + error);
         return false;
@@ -180,7 +180,7 @@ bool FlyAndRender(const HostOptions& options, CReferenceHost& host,
             good = false;
         } else if (!RenderCameraPicture(host.Scene().camera, options.pictureWidth,
                                         options.pictureHeight, Background(host.Scene()), frame,
-                                        error) ||
+                                        error, options.pictureSamples) ||
                    !WritePngFile(frame, FramePath(options.framesDirectory, i), error)) {
             good = false;
         } else {

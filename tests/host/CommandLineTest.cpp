@@ -102,6 +102,13 @@ TEST(CommandLine, FlythroughTakesAStoryByName) {
     EXPECT_EQ(p.options.flythroughStory, "Walk");
 }
 
+TEST(CommandLine, PicturesAreSmoothedUnlessAskedNotTo) {
+    TAVRO::Test::ScratchDirectory dir;
+    EXPECT_EQ(4u, Parse({"run", "-p", dir.Path()}).options.pictureSamples);
+    EXPECT_EQ(0u, Parse({"run", "-p", dir.Path(), "--samples", "0"}).options.pictureSamples);
+    EXPECT_EQ(16u, Parse({"run", "-p", dir.Path(), "--samples", "16"}).options.pictureSamples);
+}
+
 TEST(CommandLine, StoriesTakesAProjectFile) {
     TAVRO::Test::ScratchDirectory dir;
     TAVRO::Test::WriteWholeFile(dir.File("in.tvxp"), {1});
@@ -187,6 +194,9 @@ TEST(CommandLine, BadArgumentsAreRefusedWithTheReason) {
         {{"run", "-p", dir.Path(), "--flythrough", "", "--frames", dir.Path()},
          "--flythrough: the story's id or name is empty"},
         {{"stories"}, "--load"},
+        {{"run", "-p", dir.Path(), "--samples", "17"}, "--samples"},
+        {{"run", "-p", dir.Path(), "--samples", "-1"}, "--samples"},
+        {{"run", "-p", dir.Path(), "--samples", "four"}, "--samples"},
         {{"stories", "--load", dir.File("missing.tvxp")}, "no such file"},
     };
     for (const auto& c : cases) {

@@ -51,6 +51,37 @@ TEST_F(TextureFromPixels, PixelsAreAlphaRedGreenBlueFromTheTopByte) {
     EXPECT_EQ(ReadBack(texture), expected);
 }
 
+// A checker of one-pixel black and white cells, 64 x 32: every smaller level is the mean grey, so
+// seen from afar the texture is filtered rather than sampled into moiré.
+TEST_F(TextureFromPixels, TheSmallerLevelsAreMadeFromThePixels) {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            pixels.push_back((x + y) % 2 == 0 ? 0xFFFFFFFFu : 0xFF000000u);
+        }
+    }
+    std::string error;
+    const Ogre::TexturePtr texture =
+        TAVRO::Host::MakeTextureFromPixels("Checker", Group(), pixels, 64, 32, error);
+    ASSERT_TRUE(texture) << error;
+    ASSERT_EQ(6u, texture->getNumMipmaps()) << "64 x 32 down to 1 x 1";
+    for (uint32_t level = 1; level <= texture->getNumMipmaps(); ++level) {
+        const Ogre::HardwarePixelBufferSharedPtr buffer = texture->getBuffer(0, level);
+        std::vector<Rgba> read(std::size_t(buffer->getWidth()) * buffer->getHeight());
+        buffer->blitToMemory(Ogre::PixelBox(buffer->getWidth(), buffer->getHeight(), 1,
+                                            Ogre::PF_BYTE_RGBA, read.data()));
+        for (const Rgba& pixel : read) {
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_NEAR(pixel[c], 128, 8) << "level " << level;
+            }
+            EXPECT_EQ(pixel[3], 0xFF) << "level " << level;
+        }
+    }
+    // Level 0 is the pixels as given.
+    EXPECT_EQ(ReadBack(texture)[0], (Rgba{0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(ReadBack(texture)[1], (Rgba{0, 0, 0, 0xFF}));
+}
+
 TEST_F(TextureFromPixels, RefusedImagesLeaveNoTexture) {
     struct Case {
         const char* what;
