@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 
 namespace TAVRO::Host {
 namespace {
@@ -55,6 +56,15 @@ void RenderInto(Ogre::Camera& camera, Ogre::RenderTarget& target, unsigned width
 
 } // namespace
 
+unsigned PictureSamples(unsigned width, unsigned height, unsigned requested) {
+    constexpr uint64_t kMostSamples = uint64_t(kMaxPictureSide) * kMaxPictureSide;
+    uint64_t samples = std::min(requested, kMaxPictureSamples);
+    while (samples > 1 && uint64_t(width) * height * samples > kMostSamples) {
+        samples /= 2;
+    }
+    return samples > 1 ? static_cast<unsigned>(samples) : 0;
+}
+
 bool RenderCameraPicture(Ogre::Camera* camera, unsigned width, unsigned height,
                          const Ogre::ColourValue& background, Ogre::Image& picture,
                          std::string& error, unsigned samples) {
@@ -72,7 +82,7 @@ bool RenderCameraPicture(Ogre::Camera* camera, unsigned width, unsigned height,
     try {
         Ogre::Image frame(Ogre::PF_BYTE_RGBA, width, height);
         // The render system resolves the samples into the texture when the target is updated.
-        const unsigned fsaa = samples > 1 ? std::min(samples, kMaxPictureSamples) : 0;
+        const unsigned fsaa = PictureSamples(width, height, samples);
         texture = textures.createManual(NextTargetName(),
                                         Ogre::ResourceGroupManager::INTERNAL_RESOURCE_GROUP_NAME,
                                         Ogre::TEX_TYPE_2D, width, height, 0, Ogre::PF_BYTE_RGBA,

@@ -106,6 +106,21 @@ TEST_F(PictureTest, SamplesSmoothTheEdges) {
     EXPECT_EQ(kBlue, At(smooth, 0, 0));
 }
 
+// A big picture takes fewer samples: never more samples in all than the largest picture's pixels.
+TEST(PictureSamples, AreBoundedPerPixelAndPerPicture) {
+    const struct {
+        unsigned width, height, requested, expected;
+    } cases[] = {
+        {1280, 720, 4, 4},   {1280, 720, 0, 0},  {1280, 720, 1, 0},
+        {1280, 720, 99, 16}, {4096, 4096, 4, 4}, {4096, 4096, 16, 4},
+        {8192, 8192, 4, 0},  {8192, 4096, 4, 2}, {1920, 1080, 16, 16},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.expected, Host::PictureSamples(c.width, c.height, c.requested))
+            << c.width << "x" << c.height << " asking " << c.requested;
+    }
+}
+
 TEST_F(PictureTest, RefusesMissingCameraAndImpossibleSizes) {
     Ogre::Image picture(Ogre::PF_BYTE_RGBA, 3, 3);
     std::string error;
