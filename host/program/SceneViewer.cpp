@@ -14,6 +14,7 @@
 #include <OGRE/OgreVector.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
 
 #include <poll.h>
@@ -35,9 +36,22 @@ constexpr double kStoryStep = 1.0;      // seconds of story time per N
 constexpr double kMaxElevation = 1.5;   // radians, short of straight up or down
 
 using Clock = std::chrono::steady_clock;
-// The shortest time between two frames while the view moves: the common display refresh of 60 Hz
-// (a faster display is not served faster; the picture only follows the pointer).
-constexpr std::chrono::microseconds kFrameInterval{16667};
+// The refresh assumed of a display that does not tell its own.
+constexpr int kDefaultRefresh = 60;
+
+// The shortest time between two frames while the view moves: one refresh of the display the
+// window is on.
+std::chrono::microseconds FrameInterval(Display* display, Window window) {
+    XWindowAttributes attributes;
+    int rate = 0;
+    if (XGetWindowAttributes(display, window, &attributes) != 0) {
+        if (XRRScreenConfiguration* screen = XRRGetScreenInfo(display, attributes.root)) {
+            rate = XRRConfigCurrentRate(screen);
+            XRRFreeScreenConfigInfo(screen);
+        }
+    }
+    return std::chrono::microseconds(1000000 / (rate > 0 ? rate : kDefaultRefresh));
+}
 
 Ogre::Vector3 ToVector(const APP::System::Point3& p) {
     return Ogre::Vector3(Ogre::Real(p.x), Ogre::Real(p.y), Ogre::Real(p.z));
@@ -136,7 +150,8 @@ public:
                  "reset, N to step along the story, Esc to quit");
         unsigned frames = 0;
         const bool counted = options_.viewFrames != 0;
-        Clock::time_point last = Clock::now() - kFrameInterval;
+        const std::chrono::microseconds interval = FrameInterval(display_, window_);
+        Clock::time_point last = Clock::now() - interval;
         while (!quit_ && !window->isClosed()) {
             HandleEvents(*window);
             if (quit_ || window->isClosed()) {
@@ -147,11 +162,11 @@ public:
                 continue;
             }
             const Clock::time_point now = Clock::now();
-            if (!counted && now < last + kFrameInterval) {
-                WaitForEvents(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  last + kFrameInterval - now)
-                                  .count() +
-                              1);
+            if (!counted && now < last + interval) {
+                WaitForEvents(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(last + interval - now)
+                        .count() +
+                    1);
                 continue;
             }
             changed_ = false;
