@@ -24,17 +24,18 @@
 namespace TAVRO::Host {
 namespace {
 
+// Walks OGRE's own lists: their counting accessors cut the count to 16 bits, which skipped every
+// item of a node holding 65,536 or more.
 void CollectItems(Ogre::SceneNode& node, std::vector<Ogre::MovableObject*>& items) {
-    for (unsigned short i = 0; i < node.numAttachedObjects(); ++i) {
-        Ogre::MovableObject* object = node.getAttachedObject(i);
+    for (Ogre::MovableObject* object : node.getAttachedObjects()) {
         const Ogre::String& type = object->getMovableType();
         if (type == "Entity" || type == "ManualObject") {
             items.push_back(object);
         }
     }
-    for (unsigned short i = 0; i < node.numChildren(); ++i) {
-        if (auto* child = dynamic_cast<Ogre::SceneNode*>(node.getChild(i))) {
-            CollectItems(*child, items);
+    for (Ogre::Node* child : node.getChildren()) {
+        if (auto* scene = dynamic_cast<Ogre::SceneNode*>(child)) {
+            CollectItems(*scene, items);
         }
     }
 }

@@ -56,7 +56,7 @@ int32_t CReferenceHost::HostSceneValueA() {
     if (scene_.sceneManager == nullptr) {
         return 0;
     }
-    return static_cast<int32_t>(scene_.sceneManager->getRootSceneNode()->numChildren());
+    return static_cast<int32_t>(scene_.sceneManager->getRootSceneNode()->getChildren().size());
 }
 
 // Slot 16. The reference host has no scene operation B: the value comes back unchanged.

@@ -83,5 +83,44 @@ TEST_F(ReferenceHost3DSlots, AttachingPutsTheObjectOnTheNodeOnlyOnce) {
     EXPECT_EQ(node->numAttachedObjects(), 2u);
 }
 
+// A node standing for all its items colours every one of them, however many it holds: with
+// 65,536 or more, children or attached objects, counting in 16 bits coloured none or a few.
+TEST_F(ReferenceHost3DSlots, ColouringANodeColoursEveryItemBelowIt) {
+    const struct {
+        const char* name;
+        unsigned items;
+        bool asChildren;
+    } cases[] = {{"children65535", 65535, true},
+                 {"children65536", 65536, true},
+                 {"children70000", 70000, true},
+                 {"attached70000", 70000, false}};
+    const TAVRO::APP::System::ColourBytes red{255, 0, 0, 255};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ogre::SceneNode* layer = sceneManager()->getRootSceneNode()->createChildSceneNode(c.name);
+        std::vector<Ogre::ManualObject*> objects;
+        objects.reserve(c.items);
+        for (unsigned i = 0; i < c.items; ++i) {
+            Ogre::ManualObject* object = sceneManager()->createManualObject();
+            object->begin("BaseWhiteNoLighting", Ogre::RenderOperation::OT_POINT_LIST);
+            object->position(0, 0, 0);
+            object->end();
+            (c.asChildren ? layer->createChildSceneNode() : layer)->attachObject(object);
+            objects.push_back(object);
+        }
+        ASSERT_TRUE(host_->ColourNamedItemOpaque(c.name, -1, 1, &red, 0));
+        const std::string material = objects.front()->getSections()[0]->getMaterialName();
+        EXPECT_NE(material, "BaseWhiteNoLighting");
+        std::size_t coloured = 0;
+        for (Ogre::ManualObject* object : objects) {
+            coloured += object->getSections()[0]->getMaterialName() == material;
+        }
+        EXPECT_EQ(coloured, c.items);
+        layer->removeAndDestroyAllChildren();
+        sceneManager()->destroySceneNode(layer);
+        sceneManager()->destroyAllManualObjects();
+    }
+}
+
 } // namespace
 } // namespace TAVRO::Test
