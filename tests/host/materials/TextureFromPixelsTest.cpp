@@ -80,6 +80,12 @@ TEST_F(TextureFromPixels, TheSmallerLevelsAreMadeFromThePixels) {
     // Level 0 is the pixels as given.
     EXPECT_EQ(ReadBack(texture)[0], (Rgba{0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(ReadBack(texture)[1], (Rgba{0, 0, 0, 0xFF}));
+
+    const Ogre::TexturePtr single = TAVRO::Host::MakeTextureFromPixels(
+        "CheckerSingle", Group(), pixels, 64, 32, error, TAVRO::Host::TextureLevels::Single);
+    ASSERT_TRUE(single) << error;
+    EXPECT_EQ(0u, single->getNumMipmaps());
+    EXPECT_EQ(ReadBack(single), ReadBack(texture));
 }
 
 TEST_F(TextureFromPixels, RefusedImagesLeaveNoTexture) {
@@ -142,6 +148,32 @@ TEST_F(HostTextureSlot, EveryCallMakesATextureOfItsOwnName) {
     }
     EXPECT_EQ(names.size(), 3u);
     EXPECT_EQ(names.count("AppHostTexture_1"), 0u);
+}
+
+// A texture for the screen element the host named last is shown at its own size and has no
+// smaller levels; any other (a 3D material's) has them all.
+TEST_F(HostTextureSlot, OnlyTexturesOfScreenElementsGoWithoutMipmaps) {
+    TAVRO::Host::HostScene scene;
+    scene.sceneManager = sceneManager();
+    TAVRO::Host::CReferenceHost host({}, scene);
+    const std::vector<uint32_t> pixels(16 * 16, 0xFF808080u);
+    const GUID element = TAVRO::Platform::NewGuid();
+    std::string elementName;
+    host.MakeScreenElementName(elementName, element);
+    const struct {
+        const char* what;
+        GUID id;
+        uint32_t levels;
+    } cases[] = {{"the named element's", element, 0},
+                 {"another id's", TAVRO::Platform::NewGuid(), 4},
+                 {"the null id's", GUID{}, 4}};
+    for (const auto& c : cases) {
+        std::string name;
+        ASSERT_TRUE(host.CreateTextureFromPixels(pixels, 16, 16, name, true, c.id)) << c.what;
+        EXPECT_EQ(c.levels,
+                  Ogre::TextureManager::getSingleton().getByName(name, Group())->getNumMipmaps())
+            << c.what;
+    }
 }
 
 TEST_F(HostTextureSlot, FailsWithoutASceneOrWithBadPixels) {
