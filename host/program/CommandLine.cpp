@@ -1,6 +1,7 @@
 #include "host/program/CommandLine.h"
 
 #include "host/picture/PictureRenderer.h"
+#include "host/program/OutputClashes.h"
 #include "host/reference/ProjectFile.h"
 
 #include <TAVRO/PLATFORM/FileReplacement.h>
@@ -310,6 +311,14 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
     if (options.multiProject && options.loadPath.empty()) {
         std::fprintf(stderr, "--multi needs --load: in multi-project mode the host works on the "
                              "member project of a loaded file\n");
+        exitCode = 2;
+        return false;
+    }
+    std::string clash;
+    if (options.command != HostOptions::Command::Plugins &&
+        !CheckNoOutputClash(RunFilesOf(options), clash)) {
+        std::fprintf(stderr, "%s: an output would destroy what the run reads or writes\n",
+                     clash.c_str());
         exitCode = 2;
         return false;
     }

@@ -1,6 +1,7 @@
 #include "host/program/SceneOutputs.h"
 
 #include "host/picture/ContactSheet.h"
+#include "host/picture/FrameFolder.h"
 #include "host/picture/PictureRenderer.h"
 #include "host/picture/PngFile.h"
 #include "host/program/HostConsole.h"
@@ -29,49 +30,6 @@ namespace {
 // The side of a contact sheet's cell, in pixels, for the longer side of the frame (smaller
 // frames are not enlarged).
 constexpr unsigned kSheetCell = 200;
-
-std::string FramePath(const std::string& directory, std::size_t index) {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%05zu.png", index);
-    return (std::filesystem::path(directory) / name).string();
-}
-
-// True for the names FramePath gives: "frame-", five digits, ".png".
-bool IsFrameName(const std::string& name) {
-    constexpr std::size_t kDigits = 5;
-    if (name.size() != 6 + kDigits + 4 || name.compare(0, 6, "frame-") != 0 ||
-        name.compare(6 + kDigits, 4, ".png") != 0) {
-        return false;
-    }
-    return std::all_of(name.begin() + 6, name.begin() + 6 + kDigits,
-                       [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// A reused frames folder would otherwise keep the extra frames of an earlier, longer flythrough.
-// Only regular files of the host's own naming are removed.
-bool RemoveEarlierFrames(const std::string& directory, std::string& error) {
-    std::error_code failure;
-    std::vector<std::filesystem::path> earlier;
-    // Stepped with error codes: a folder that fails while being read is a failure, not a throw.
-    for (std::filesystem::directory_iterator entry(directory, failure), end;
-         !failure && entry != end; entry.increment(failure)) {
-        std::error_code notRegular;
-        if (entry->is_regular_file(notRegular) && IsFrameName(entry->path().filename().string())) {
-            earlier.push_back(entry->path());
-        }
-    }
-    for (const std::filesystem::path& path : earlier) {
-        if (!failure) {
-            std::filesystem::remove(path, failure);
-        }
-    }
-    if (failure) {
-        error = "the earlier frames in " + directory + " could not be removed (" +
-                failure.message() + ")";
-        return false;
-    }
-    return true;
-}
 
 Ogre::ColourValue Background(const HostScene& scene) {
     return scene.viewport != nullptr ? scene.viewport->getBackgroundColour()
@@ -161,14 +119,22 @@ bool FlyAndRender(const HostOptions& options, CReferenceHost& host,
                 std::to_string(kMaxFlythroughFrames) + " frames at this rate";
         return false;
     }
-    if (!RemoveEarlierFrames(options.framesDirectory, error)) {
-        return false;
-    }
     const unsigned longer = std::max(options.pictureWidth, options.pictureHeight);
     const unsigned cell = std::min(kSheetCell, longer);
     ContactSheet sheet(static_cast<unsigned>(times.size()),
                        std::max(1u, options.pictureWidth * cell / longer),
                        std::max(1u, options.pictureHeight * cell / longer));
+    // Every name and the room for every frame are checked before the first frame, so that the
+    // flythrough does not stop half way.
+    const FrameFolder folder(options.framesDirectory);
+    const std::uint64_t needed =
+        times.size() * LargestPngBytes(options.pictureWidth, options.pictureHeight) +
+        LargestPngBytes(static_cast<unsigned>(sheet.Picture().getWidth()),
+                        static_cast<unsigned>(sheet.Picture().getHeight()));
+    if (!folder.CheckBeforeFirstFrame(times.size(), needed, error) ||
+        !folder.RemoveEarlierFrames(error)) {
+        return false;
+    }
     FlythroughProgress progress(times.size());
     bool good = true;
     for (std::size_t i = 0; i < times.size() && good; ++i) {
@@ -181,7 +147,7 @@ bool FlyAndRender(const HostOptions& options, CReferenceHost& host,
         } else if (!RenderCameraPicture(host.Scene().camera, options.pictureWidth,
                                         options.pictureHeight, Background(host.Scene()), frame,
                                         error, options.pictureSamples) ||
-                   !WritePngFile(frame, FramePath(options.framesDirectory, i), error)) {
+                   !folder.WriteFrame(i, frame, error)) {
             good = false;
         } else {
             sheet.Add(frame);
@@ -191,14 +157,12 @@ bool FlyAndRender(const HostOptions& options, CReferenceHost& host,
     if (saved) {
         camera->SetCamera(&before);
     }
-    const std::string sheetPath =
-        (std::filesystem::path(options.framesDirectory) / "contact-sheet.png").string();
-    if (good && !WritePngFile(sheet.Picture(), sheetPath, error)) {
+    if (good && !folder.WriteSheet(sheet.Picture(), error)) {
         good = false;
     }
     if (good) {
         HostSays("flythrough written: " + std::to_string(times.size()) + " frames and " +
-                 sheetPath);
+                 folder.SheetPath());
     }
     return good;
 }
@@ -255,8 +219,8 @@ bool CheckSceneOutputs(const HostOptions& options, std::string& error) {
     if (options.hasFlythroughStory) {
         std::error_code failure;
         std::filesystem::create_directories(options.framesDirectory, failure);
-        const Platform::FileStatus status =
-            Platform::CheckReplaceable(FramePath(options.framesDirectory, 0));
+        const Platform::FileStatus status = Platform::CheckReplaceable(
+            FrameFolder(options.framesDirectory).FramePath(0), Platform::FinalLink::Refuse);
         if (failure || !status.ok) {
             error = "--frames: " + (failure ? "cannot make the folder " + options.framesDirectory +
                                                   " (" + failure.message() + ")"
