@@ -36,9 +36,10 @@ std::vector<RunFile> RunFilesOf(const HostOptions& options) {
             Platform::JoinPath(config, "TAVRO.APP"));
     }
     add(RunFile::Kind::Output, "--picture", options.picturePath);
-    if (options.hasFlythroughStory) {
+    if (options.hasFlythroughStory && !options.framesDirectory.empty()) {
         add(RunFile::Kind::FramesFolder, "--frames", options.framesDirectory);
     }
+    add(RunFile::Kind::Output, "--video", options.videoPath);
     add(RunFile::Kind::Output, "--save", options.savePath);
     if (!options.savePath.empty()) {
         files.back().mayBe = "--load";

@@ -23,7 +23,7 @@ struct RunFile {
 };
 
 // The files of the run `options` asks for: the project loaded and the plug-in lists it reads,
-// the picture, the frames folder and the project saved.
+// the picture, the frames folder, the video and the project saved.
 std::vector<RunFile> RunFilesOf(const HostOptions& options);
 
 // Whether an output would destroy an input or another output: two of `files` of which one is
