@@ -8,11 +8,6 @@
 
 namespace TAVRO::Host {
 
-// Whether a texture from pixels gets the smaller levels a texture seen from afar is filtered with.
-// Screen elements, shown at their own size, do without: on a software GL driver every texture
-// with levels costs a wait for the rasterizer when it is filled.
-enum class TextureLevels { Single, Mipmapped };
-
 // The longest side a texture from pixels may have: what GL drivers commonly offer, Mesa's
 // software driver included.
 inline constexpr int32_t kMaxTextureSide = 16384;
@@ -20,16 +15,14 @@ inline constexpr int32_t kMaxTextureSide = 16384;
 // Makes a 2D OGRE texture called `name` in resource group `group` from `width` x `height`
 // 32-bit pixels, row by row with the top row first. Each pixel is the number 0xAARRGGBB: alpha
 // in bits 24 to 31, red in 16 to 23, green in 8 to 15, blue in 0 to 7 (so 0xFFFF0000 is opaque
-// red), whatever the byte order of the machine. The texture keeps the alpha channel; with
-// TextureLevels::Mipmapped it has the full chain of mipmaps, down to 1 x 1, each level the
-// average of the one above it, with TextureLevels::Single only the pixels.
+// red), whatever the byte order of the machine. The texture has no mipmaps and keeps the alpha
+// channel.
 //
 // Null, with nothing made and the reason in `error`, when a size is not positive or above
 // kMaxTextureSide, the pixel count is not width x height, a texture of that name exists already, or
 // OGRE refuses the texture (or makes it in another size). Needs a running render system.
 Ogre::TexturePtr MakeTextureFromPixels(const std::string& name, const std::string& group,
                                        const std::vector<uint32_t>& pixels, int32_t width,
-                                       int32_t height, std::string& error,
-                                       TextureLevels levels = TextureLevels::Mipmapped);
+                                       int32_t height, std::string& error);
 
 } // namespace TAVRO::Host

@@ -249,8 +249,6 @@ private:
     uint64_t screenResourcesNamed_ = 0;
     int screenElementsAnnounced_ = 0;
     std::string lastScreenElementName_;
-    // The id MakeScreenElementName named last: a texture made for it is a screen element's.
-    GUID lastScreenElementId_ = Platform::kNullGuid;
 
     int shieldDepth_ = 0;
     int skipDepth_ = 0;

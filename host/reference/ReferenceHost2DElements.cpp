@@ -23,11 +23,9 @@ std::string CReferenceHost::NextScreenResourceName(const char* kind) {
     return name;
 }
 
-// Slot 49. The element id's registry form, distinct for distinct ids. The id is kept: the 2D
-// drawing service names an element before it makes the element's textures.
+// Slot 49. The element id's registry form, distinct for distinct ids.
 std::string CReferenceHost::MakeScreenElementName(std::string& name, GUID elementId) {
     name = Platform::GuidToString(elementId);
-    lastScreenElementId_ = elementId;
     return name;
 }
 
@@ -52,7 +50,7 @@ bool CReferenceHost::CreateOpacityTexture(double opacity, std::string& textureNa
     const std::string name = NextScreenResourceName("Opacity");
     std::string error;
     if (!MakeTextureFromPixels(name, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME,
-                               {pixel}, 1, 1, error, TextureLevels::Single)) {
+                               {pixel}, 1, 1, error)) {
         return false;
     }
     textureName = name;

@@ -53,8 +53,7 @@ bool CReferenceHost::RenderTextTexture(const std::string& text, const Ogre::Colo
     const std::string name = NextScreenResourceName("Text");
     std::string error;
     if (!MakeTextureFromPixels(name, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME,
-                               PixelsOf(image), image.width, image.height, error,
-                               TextureLevels::Single)) {
+                               PixelsOf(image), image.width, image.height, error)) {
         return false;
     }
     pixelWidth = image.width;

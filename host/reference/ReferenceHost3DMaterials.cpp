@@ -12,9 +12,8 @@ namespace TAVRO::Host {
 
 // Slot 55. A texture in the default resource group named "AppHostTexture_<n>", n counting this
 // host's textures (skipping names OGRE already knows); pixels are 0xAARRGGBB (see
-// MakeTextureFromPixels). It has mipmaps, unless `id` is the screen element named last (an image
-// element's texture, shown at its own size). The name is kept under `id` for the bump materials.
-// False without a scene or when the pixels do not make a texture.
+// MakeTextureFromPixels). The name is kept under `id` for the bump materials. False without a
+// scene or when the pixels do not make a texture.
 bool CReferenceHost::CreateTextureFromPixels(const std::vector<uint32_t>& pixels, int32_t width,
                                              int32_t height, std::string& textureName, bool,
                                              GUID id) {
@@ -28,10 +27,7 @@ bool CReferenceHost::CreateTextureFromPixels(const std::vector<uint32_t>& pixels
         name = "AppHostTexture_" + std::to_string(++texturesNamed_);
     } while (textures->resourceExists(name, group));
     std::string error;
-    const bool forScreenElement = id == lastScreenElementId_ && id != Platform::kNullGuid;
-    if (!MakeTextureFromPixels(name, group, pixels, width, height, error,
-                               forScreenElement ? TextureLevels::Single
-                                                : TextureLevels::Mipmapped)) {
+    if (!MakeTextureFromPixels(name, group, pixels, width, height, error)) {
         return false;
     }
     textureName = name;

@@ -51,43 +51,6 @@ TEST_F(TextureFromPixels, PixelsAreAlphaRedGreenBlueFromTheTopByte) {
     EXPECT_EQ(ReadBack(texture), expected);
 }
 
-// A checker of one-pixel black and white cells, 64 x 32: every smaller level is the mean grey, so
-// seen from afar the texture is filtered rather than sampled into moiré.
-TEST_F(TextureFromPixels, TheSmallerLevelsAreMadeFromThePixels) {
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            pixels.push_back((x + y) % 2 == 0 ? 0xFFFFFFFFu : 0xFF000000u);
-        }
-    }
-    std::string error;
-    const Ogre::TexturePtr texture =
-        TAVRO::Host::MakeTextureFromPixels("Checker", Group(), pixels, 64, 32, error);
-    ASSERT_TRUE(texture) << error;
-    ASSERT_EQ(6u, texture->getNumMipmaps()) << "64 x 32 down to 1 x 1";
-    for (uint32_t level = 1; level <= texture->getNumMipmaps(); ++level) {
-        const Ogre::HardwarePixelBufferSharedPtr buffer = texture->getBuffer(0, level);
-        std::vector<Rgba> read(std::size_t(buffer->getWidth()) * buffer->getHeight());
-        buffer->blitToMemory(Ogre::PixelBox(buffer->getWidth(), buffer->getHeight(), 1,
-                                            Ogre::PF_BYTE_RGBA, read.data()));
-        for (const Rgba& pixel : read) {
-            for (int c = 0; c < 3; ++c) {
-                EXPECT_NEAR(pixel[c], 128, 8) << "level " << level;
-            }
-            EXPECT_EQ(pixel[3], 0xFF) << "level " << level;
-        }
-    }
-    // Level 0 is the pixels as given.
-    EXPECT_EQ(ReadBack(texture)[0], (Rgba{0xFF, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(ReadBack(texture)[1], (Rgba{0, 0, 0, 0xFF}));
-
-    const Ogre::TexturePtr single = TAVRO::Host::MakeTextureFromPixels(
-        "CheckerSingle", Group(), pixels, 64, 32, error, TAVRO::Host::TextureLevels::Single);
-    ASSERT_TRUE(single) << error;
-    EXPECT_EQ(0u, single->getNumMipmaps());
-    EXPECT_EQ(ReadBack(single), ReadBack(texture));
-}
-
 TEST_F(TextureFromPixels, RefusedImagesLeaveNoTexture) {
     struct Case {
         const char* what;
@@ -148,32 +111,6 @@ TEST_F(HostTextureSlot, EveryCallMakesATextureOfItsOwnName) {
     }
     EXPECT_EQ(names.size(), 3u);
     EXPECT_EQ(names.count("AppHostTexture_1"), 0u);
-}
-
-// A texture for the screen element the host named last is shown at its own size and has no
-// smaller levels; any other (a 3D material's) has them all.
-TEST_F(HostTextureSlot, OnlyTexturesOfScreenElementsGoWithoutMipmaps) {
-    TAVRO::Host::HostScene scene;
-    scene.sceneManager = sceneManager();
-    TAVRO::Host::CReferenceHost host({}, scene);
-    const std::vector<uint32_t> pixels(16 * 16, 0xFF808080u);
-    const GUID element = TAVRO::Platform::NewGuid();
-    std::string elementName;
-    host.MakeScreenElementName(elementName, element);
-    const struct {
-        const char* what;
-        GUID id;
-        uint32_t levels;
-    } cases[] = {{"the named element's", element, 0},
-                 {"another id's", TAVRO::Platform::NewGuid(), 4},
-                 {"the null id's", GUID{}, 4}};
-    for (const auto& c : cases) {
-        std::string name;
-        ASSERT_TRUE(host.CreateTextureFromPixels(pixels, 16, 16, name, true, c.id)) << c.what;
-        EXPECT_EQ(c.levels,
-                  Ogre::TextureManager::getSingleton().getByName(name, Group())->getNumMipmaps())
-            << c.what;
-    }
 }
 
 TEST_F(HostTextureSlot, FailsWithoutASceneOrWithBadPixels) {
