@@ -8,6 +8,7 @@
 #include "host/program/ChildHosts.h"
 #include "host/program/FlythroughProgress.h"
 #include "host/program/HostConsole.h"
+#include "host/program/StoryLookup.h"
 #include "host/video/VideoFile.h"
 
 #include <TAVRO/APP/AppSystemTable.h>
@@ -43,7 +44,7 @@ bool WritePicture(const HostOptions& options, CReferenceHost& host) {
     Ogre::Image picture;
     std::string error;
     if (!RenderCameraPicture(host.Scene().camera, options.pictureWidth, options.pictureHeight,
-                             Background(host.Scene()), picture, error) ||
+                             Background(host.Scene()), picture, error, options.pictureSamples) ||
         !WritePngFile(picture, options.picturePath, error)) {
         HostComplains("the picture " + options.picturePath + " was not written: " + error);
         return false;
@@ -54,28 +55,24 @@ bool WritePicture(const HostOptions& options, CReferenceHost& host) {
     return true;
 }
 
-// The first camera channel of the story `id`, or null with the reason in `error`.
-StoryService::IDataChannel* FindCameraChannel(const GUID& id, std::string& error) {
+// The first camera channel of the story that `key` names (its id or its name), or null with the
+// reason in `error`.
+StoryService::IDataChannel* FindCameraChannel(const std::string& key, std::string& error) {
     APP::AppSystemTable* table = APP::GetAppManager()->GetSystem();
     StoryService* store = table != nullptr ? table->pStory : nullptr;
     if (store == nullptr) {
         error = "this library has no story service";
         return nullptr;
     }
-    APP::System::IObject* object = nullptr;
-    StoryService::IDataStory* story = nullptr;
-    if (store->FindObject(id, &object)) {
-        story = APP::System::AsStory(object);
-    }
+    StoryService::IDataStory* story = FindStory(*store, key, error);
     if (story == nullptr) {
-        error = "there is no story " + Platform::GuidToString(id);
         return nullptr;
     }
-    if (StoryService::IDataChannel* channel = CameraChannelOf(story)) {
-        return channel;
+    StoryService::IDataChannel* channel = CameraChannelOf(story);
+    if (channel == nullptr) {
+        error = "the story " + key + " has no camera channel";
     }
-    error = "the story " + Platform::GuidToString(id) + " has no camera channel";
-    return nullptr;
+    return channel;
 }
 
 // Samples the channel at the frame's time and sets the view camera through the camera service.
@@ -229,10 +226,11 @@ bool FlyAndRender(const HostOptions& options, CReferenceHost& host,
     bool good = true;
     for (std::size_t i = span.first; i < span.end && good; ++i) {
         Ogre::Image frame;
-        good = PlaceCamera(*camera, sample, times[i], error) &&
-               RenderCameraPicture(host.Scene().camera, options.pictureWidth, options.pictureHeight,
-                                   Background(host.Scene()), frame, error) &&
-               outputs.Add(i, frame, error);
+        good =
+            PlaceCamera(*camera, sample, times[i], error) &&
+            RenderCameraPicture(host.Scene().camera, options.pictureWidth, options.pictureHeight,
+                                Background(host.Scene()), frame, error, options.pictureSamples) &&
+            outputs.Add(i, frame, error);
         if (good) {
             progress.Done(i + 1 - span.first);
         }
