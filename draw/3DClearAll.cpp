@@ -1,5 +1,7 @@
 #include "draw/3DDrawToolsImp.h"
 
+#include "draw/SceneNodeRemoval.h"
+
 #include <OgreSceneNode.h>
 
 #include <vector>
@@ -34,11 +36,8 @@ bool C3DDrawToolsImp::ClearAll() {
             DestroyLayerContents(layer.second);
         }
     }
-    if (Ogre::SceneNode* parent = drawingRoot_->getParentSceneNode()) {
-        try {
-            parent->removeAndDestroyChild(drawingRoot_->getName());
-        } catch (...) {
-        }
+    if (Ogre::SceneManager* scene = HostSceneManager()) {
+        DestroySceneNode(*scene, *drawingRoot_);
     }
     drawingRoot_ = nullptr;
 

@@ -1,5 +1,7 @@
 #include "draw/3DDrawToolsImp.h"
 
+#include "draw/SceneNodeRemoval.h"
+
 #include <OgreMovableObject.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -18,21 +20,6 @@ std::vector<Ogre::MovableObject*> AttachedObjects(Ogre::SceneNode& node) {
         }
     }
     return objects;
-}
-
-// Removes `node` (with what hangs below it) from its parent by its name; false when OGRE
-// refuses.
-bool RemoveFromParent(Ogre::SceneNode& node) {
-    Ogre::SceneNode* parent = node.getParentSceneNode();
-    if (parent == nullptr) {
-        return true;
-    }
-    try {
-        parent->removeAndDestroyChild(node.getName());
-        return true;
-    } catch (const Ogre::Exception&) {
-        return false;
-    }
 }
 
 } // namespace
@@ -105,7 +92,9 @@ void C3DDrawToolsImp::AbandonDrawing(const DrawingStart& start) {
             }
         }
     }
-    RemoveFromParent(*start.node);
+    if (scene != nullptr) {
+        DestroySceneNode(*scene, *start.node);
+    }
 }
 
 bool C3DDrawToolsImp::DestroyDrawingObjects(DrawingRecord& record) {
@@ -135,7 +124,7 @@ bool C3DDrawToolsImp::DestroyDrawingObjects(DrawingRecord& record) {
             }
         }
     }
-    if (!RemoveFromParent(*record.node)) {
+    if (!DestroySceneNode(*scene, *record.node)) {
         result = false;
     }
     record.node = nullptr;
