@@ -188,5 +188,6 @@ int main() {
         }
     }
     TAVRO::APP::GetAppManager()->SetHost(nullptr);
+    TAVRO::Test::TestOgre::Shutdown();
     return 0;
 }
