@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/materials/BumpMaterialProvider.h"
+#include "host/materials/ResourceGroupBuckets.h"
 #include "host/reference/HostScene.h"
 #include "host/reference/HostSettings.h"
 
@@ -247,6 +248,9 @@ private:
     // Made on the first text; shared only so that this header needs no complete type.
     std::shared_ptr<Text::TextRasterizer> textRasterizer_;
     uint64_t screenResourcesNamed_ = 0;
+    // The groups of the textures and materials made for the drawing services, which may make
+    // and remove them by the hundred thousand.
+    ResourceGroupBuckets drawingResourceGroups_{"AppHostDrawing/", 32};
     int screenElementsAnnounced_ = 0;
     std::string lastScreenElementName_;
 
