@@ -16,6 +16,9 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
+#include <algorithm>
+#include <new>
+
 namespace TAVRO::APP::System {
 
 namespace {
@@ -25,6 +28,24 @@ void DestroyLooseObject(Ogre::SceneManager& scene, Ogre::MovableObject* object) 
     if (object != nullptr && !object->isAttached()) {
         scene.destroyMovableObject(object);
     }
+}
+
+// Destroys `object` unless `node` holds it (then AbandonDrawing destroys it with the node). An
+// attachment that ran out of memory half way leaves the object believing it is attached to a
+// node that does not list it; it is told it has no node before it goes.
+void DestroyUnlessHeld(Ogre::SceneManager& scene, Ogre::SceneNode* node,
+                       Ogre::MovableObject* object) {
+    if (object == nullptr) {
+        return;
+    }
+    if (node != nullptr) {
+        const auto& held = node->getAttachedObjects();
+        if (std::find(held.begin(), held.end(), object) != held.end()) {
+            return;
+        }
+    }
+    object->_notifyAttached(nullptr);
+    scene.destroyMovableObject(object);
 }
 
 } // namespace
@@ -87,12 +108,19 @@ bool C3DDrawToolsImp::BuildLineDrawing(const LinePath* path, GUID* id, bool worl
             AbandonDrawing(start);
             return false;
         }
+    } catch (const std::bad_alloc&) {
+        DestroyUnlessHeld(*scene, start.node, object);
+        AbandonDrawing(start);
+        return false;
     } catch (...) {
-        DestroyLooseObject(*scene, object);
+        DestroyUnlessHeld(*scene, start.node, object);
         AbandonDrawing(start);
         throw;
     }
-    RegisterDrawing(start);
+    if (!RegisterDrawing(start)) {
+        AbandonDrawing(start);
+        return false;
+    }
     return true;
 }
 
@@ -110,9 +138,9 @@ bool C3DDrawToolsImp::BuildSurfaceDrawing(const SurfaceGeometry* geometry, GUID*
         AbandonDrawing(start);
         return false;
     }
-    const std::string name = Platform::GuidToString(start.id);
     Ogre::ManualObject* object = nullptr;
     try {
+        const std::string name = Platform::GuidToString(start.id);
         if (world) {
             host->FitOriginToGeometry(*geometry);
         }
@@ -124,12 +152,19 @@ bool C3DDrawToolsImp::BuildSurfaceDrawing(const SurfaceGeometry* geometry, GUID*
             AbandonDrawing(start);
             return false;
         }
+    } catch (const std::bad_alloc&) {
+        DestroyUnlessHeld(*scene, start.node, object);
+        AbandonDrawing(start);
+        return false;
     } catch (...) {
-        DestroyLooseObject(*scene, object);
+        DestroyUnlessHeld(*scene, start.node, object);
         AbandonDrawing(start);
         throw;
     }
-    RegisterDrawing(start);
+    if (!RegisterDrawing(start)) {
+        AbandonDrawing(start);
+        return false;
+    }
     return true;
 }
 
@@ -168,9 +203,9 @@ bool C3DDrawToolsImp::BuildMeshDrawing(const GUID* meshId, const double* matrix,
     if (!BeginDrawing(id, true, start)) {
         return false;
     }
-    const std::string name = Platform::GuidToString(start.id);
     Ogre::Entity* entity = nullptr;
     try {
+        const std::string name = Platform::GuidToString(start.id);
         if (world) {
             double values[16];
             for (int i = 0; i < 16; ++i) {
@@ -189,12 +224,19 @@ bool C3DDrawToolsImp::BuildMeshDrawing(const GUID* meshId, const double* matrix,
         }
         entity->setCastShadows(true);
         start.node->attachObject(entity);
+    } catch (const std::bad_alloc&) {
+        DestroyUnlessHeld(*scene, start.node, entity);
+        AbandonDrawing(start);
+        return false;
     } catch (...) {
-        DestroyLooseObject(*scene, entity);
+        DestroyUnlessHeld(*scene, start.node, entity);
         AbandonDrawing(start);
         throw;
     }
-    RegisterDrawing(start);
+    if (!RegisterDrawing(start)) {
+        AbandonDrawing(start);
+        return false;
+    }
     return SetLocalTransform(&start.id, matrix);
 }
 

@@ -118,6 +118,8 @@ private:
     // RegisterDrawing takes it, AbandonDrawing removes the node and every object attached to it.
     struct DrawingStart {
         GUID id{};
+        // The caller's in/out id, given `id` once the drawing is registered.
+        GUID* callerId = nullptr;
         Ogre::SceneNode* layerNode = nullptr;
         Ogre::SceneNode* node = nullptr;
     };
@@ -127,10 +129,11 @@ private:
     Ogre::SceneNode* DrawingRoot();
     // The common creation steps up to the drawing node: root, current layer (and current
     // material when `needMaterial`), the in/out id checked across all layers, the layer's node,
-    // the drawing node. False leaves nothing behind.
+    // the drawing node. False leaves nothing behind, the caller's id untouched.
     bool BeginDrawing(GUID* id, bool needMaterial, DrawingStart& start);
-    // Inserts the finished drawing into the current layer.
-    void RegisterDrawing(
+    // Inserts the finished drawing into the current layer and gives the caller its id; false,
+    // nothing registered and the id untouched, when memory runs out (then AbandonDrawing).
+    bool RegisterDrawing(
         const DrawingStart& start,
         std::unique_ptr<COgreResourceCollector_I3DDrawTools_DrawingsNode> collector = nullptr);
     // Undoes BeginDrawing after a later step failed.

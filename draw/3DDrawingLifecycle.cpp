@@ -6,6 +6,7 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
+#include <new>
 #include <vector>
 
 namespace TAVRO::APP::System {
@@ -36,12 +37,13 @@ bool C3DDrawToolsImp::BeginDrawing(GUID* id, bool needMaterial, DrawingStart& st
     if (needMaterial && Platform::IsNullGuid(currentMaterial_)) {
         return false;
     }
-    if (Platform::IsNullGuid(*id)) {
-        *id = Platform::NewGuid();
-        if (Platform::IsNullGuid(*id)) {
+    GUID claimed = *id;
+    if (Platform::IsNullGuid(claimed)) {
+        claimed = Platform::NewGuid();
+        if (Platform::IsNullGuid(claimed)) {
             return false;
         }
-    } else if (FindDrawing(*id) != nullptr) {
+    } else if (FindDrawing(claimed) != nullptr) {
         return false;
     }
     auto layer = layers_.find(currentLayer_);
@@ -53,28 +55,44 @@ bool C3DDrawToolsImp::BeginDrawing(GUID* id, bool needMaterial, DrawingStart& st
     Ogre::SceneNode* node = nullptr;
     try {
         node = layer->second.node->createChildSceneNode(
-            Platform::GuidToString(*id), Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+            Platform::GuidToString(claimed), Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     } catch (const Ogre::Exception&) {
+        return false;
+    } catch (const std::bad_alloc&) {
         return false;
     }
     if (node == nullptr) {
         return false;
     }
-    start.id = *id;
+    start.id = claimed;
+    start.callerId = id;
     start.layerNode = layer->second.node;
     start.node = node;
     return true;
 }
 
-void C3DDrawToolsImp::RegisterDrawing(
+bool C3DDrawToolsImp::RegisterDrawing(
     const DrawingStart& start,
     std::unique_ptr<COgreResourceCollector_I3DDrawTools_DrawingsNode> collector) {
     LayerRecord& layer = layers_.at(currentLayer_);
-    DrawingRecord& drawing = layer.drawings[start.id];
-    drawing.id = start.id;
-    drawing.node = start.node;
-    drawing.collector = std::move(collector);
-    drawingIndex_[start.id] = DrawingPlace{currentLayer_, &drawing};
+    auto placed = layer.drawings.end();
+    try {
+        placed = layer.drawings.emplace(start.id, DrawingRecord{}).first;
+        DrawingRecord& drawing = placed->second;
+        drawing.id = start.id;
+        drawing.node = start.node;
+        drawingIndex_[start.id] = DrawingPlace{currentLayer_, &drawing};
+        drawing.collector = std::move(collector);
+    } catch (const std::bad_alloc&) {
+        if (placed != layer.drawings.end()) {
+            layer.drawings.erase(placed);
+        }
+        return false;
+    }
+    if (start.callerId != nullptr) {
+        *start.callerId = start.id;
+    }
+    return true;
 }
 
 void C3DDrawToolsImp::AbandonDrawing(const DrawingStart& start) {

@@ -8,6 +8,8 @@
 #include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 
+#include <new>
+
 namespace TAVRO::APP::System {
 
 namespace {
@@ -31,7 +33,13 @@ bool C3DDrawToolsImp::CreateMesh(const SurfaceGeometry* geometry, GUID* meshId) 
     if (geometry == nullptr) {
         return false;
     }
-    return BuildMesh({geometry}, nullptr, meshId);
+    std::vector<const SurfaceGeometry*> parts;
+    try {
+        parts.push_back(geometry);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return BuildMesh(parts, nullptr, meshId);
 }
 
 bool C3DDrawToolsImp::CreateMultiMaterialMesh(const std::vector<GUID>& materialIds,
@@ -41,7 +49,11 @@ bool C3DDrawToolsImp::CreateMultiMaterialMesh(const std::vector<GUID>& materialI
         return false;
     }
     std::vector<const SurfaceGeometry*> parts;
-    parts.reserve(geometries.size());
+    try {
+        parts.reserve(geometries.size());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     for (const SurfaceGeometry& geometry : geometries) {
         parts.push_back(&geometry);
     }
@@ -50,25 +62,41 @@ bool C3DDrawToolsImp::CreateMultiMaterialMesh(const std::vector<GUID>& materialI
 
 bool C3DDrawToolsImp::BuildMesh(const std::vector<const SurfaceGeometry*>& geometries,
                                 const std::vector<GUID>* materialIds, GUID* meshId) {
-    if (DrawingRoot() == nullptr || Platform::IsNullGuid(currentMaterial_) ||
-        !ClaimRegistryId(meshes_, meshId)) {
+    if (meshId == nullptr) {
         return false;
     }
     Ogre::SceneManager* scene = HostSceneManager();
     Ogre::MeshManager* meshes = Ogre::MeshManager::getSingletonPtr();
-    if (scene == nullptr || meshes == nullptr) {
-        return false;
-    }
-    const std::string name = Platform::GuidToString(*meshId);
     const std::string& group = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
-    const bool meshExisted = meshes->resourceExists(name);
+    // The caller's id changes only when the mesh is registered.
+    GUID claimed = *meshId;
+    std::string name;
+    bool meshExisted = true;
+    Ogre::ManualObject* object = nullptr;
+    const auto undo = [&] {
+        try {
+            if (object != nullptr) {
+                scene->destroyManualObject(object);
+            }
+            if (!meshExisted && meshes->resourceExists(name)) {
+                meshes->remove(name, group);
+            }
+        } catch (...) {
+        }
+    };
     CurrentMaterialRestore restore(currentMaterial_);
-    Ogre::ManualObject* object = scene->createManualObject(name);
-    if (object == nullptr) {
-        return false;
-    }
-    bool built = true;
     try {
+        if (DrawingRoot() == nullptr || Platform::IsNullGuid(currentMaterial_) ||
+            !ClaimRegistryId(meshes_, &claimed) || scene == nullptr || meshes == nullptr) {
+            return false;
+        }
+        name = Platform::GuidToString(claimed);
+        meshExisted = meshes->resourceExists(name);
+        object = scene->createManualObject(name);
+        if (object == nullptr) {
+            return false;
+        }
+        bool built = true;
         for (std::size_t i = 0; built && i < geometries.size(); ++i) {
             if (materialIds != nullptr) {
                 currentMaterial_ = (*materialIds)[i];
@@ -78,19 +106,21 @@ bool C3DDrawToolsImp::BuildMesh(const std::vector<const SurfaceGeometry*>& geome
         if (built) {
             object->convertToMesh(name, group);
         }
-    } catch (...) {
+        // The mesh holds its own copy of the geometry; the object would only stay behind unseen.
         scene->destroyManualObject(object);
-        if (!meshExisted && meshes->resourceExists(name)) {
-            meshes->remove(name, group);
+        object = nullptr;
+        if (!built) {
+            return false;
         }
+        meshes_[claimed] = MeshRecord{claimed, name};
+    } catch (const std::bad_alloc&) {
+        undo();
+        return false;
+    } catch (...) {
+        undo();
         throw;
     }
-    // The mesh holds its own copy of the geometry; the object would only stay behind unseen.
-    scene->destroyManualObject(object);
-    if (!built) {
-        return false;
-    }
-    meshes_[*meshId] = MeshRecord{*meshId, name};
+    *meshId = claimed;
     return true;
 }
 

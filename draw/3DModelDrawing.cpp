@@ -63,7 +63,10 @@ bool C3DDrawToolsImp::LoadModelDrawing(std::string path, GUID* id) {
         AbandonDrawing(start);
         return false;
     }
-    RegisterDrawing(start, std::move(collector));
+    if (!RegisterDrawing(start, std::move(collector))) {
+        AbandonDrawing(start);
+        return false;
+    }
     return true;
 }
 
