@@ -3,6 +3,8 @@
 
 #include "Draw3DMaterialSupport.h"
 
+#include <TAVRO/PLATFORM/Channels.h>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -92,10 +94,27 @@ TEST_F(Draw3DMesh, AMeshNameClashLeavesNoObjectAndTheOtherMeshAlone) {
         Name(id), Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
     const OgreCensus before = TakeCensus(*sceneManager());
     SurfaceGeometry geometry = Surface({Square(0, 0, 1, 1)});
-    EXPECT_THROW(draw_->CreateMesh(&geometry, &id), Ogre::Exception);
+    TAVRO::Platform::ChannelCapture channels;
+    EXPECT_FALSE(draw_->CreateMesh(&geometry, &id));
     EXPECT_EQ(TakeCensus(*sceneManager()), before);
+    ASSERT_EQ(channels.DebugLines().size(), 1u);
+    EXPECT_EQ(channels.DebugLines()[0].rfind("CreateMesh: ", 0), 0u);
     EXPECT_FALSE(draw_->DestroyMesh(&id)) << "not registered";
     EXPECT_TRUE(Ogre::MeshManager::getSingleton().resourceExists(Name(id)));
+}
+
+// OGRE refuses to make a mesh of nothing: the service answers false and leaves nothing behind.
+TEST_F(Draw3DMesh, AGeometryWithoutPartsMakesNoMesh) {
+    const OgreCensus before = TakeCensus(*sceneManager());
+    TAVRO::Platform::ChannelCapture channels;
+    const SurfaceGeometry empty = Surface({});
+    GUID id{};
+    EXPECT_FALSE(draw_->CreateMesh(&empty, &id));
+    EXPECT_FALSE(draw_->DestroyMesh(&id)) << "not registered";
+    GUID other{};
+    EXPECT_FALSE(draw_->CreateMultiMaterialMesh({red_, green_}, {empty, empty}, &other));
+    EXPECT_EQ(TakeCensus(*sceneManager()), before);
+    EXPECT_EQ(channels.DebugLines().size(), 2u);
 }
 
 TEST_F(Draw3DMesh, MeshDrawingsPlaceAnEntityOfTheRegisteredMesh) {

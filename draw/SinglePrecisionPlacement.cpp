@@ -1,0 +1,176 @@
+#include "draw/SinglePrecisionPlacement.h"
+
+#include <OgreAxisAlignedBox.h>
+#include <OgreMovableObject.h>
+#include <OgreNode.h>
+#include <OgreSceneNode.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace TAVRO::APP::System {
+namespace {
+
+constexpr double kLimit = std::numeric_limits<float>::max();
+// A box carried into the scene keeps room for the sums OGRE forms from its corners (centre and
+// half size) and for the boxes of the parents that merge it.
+constexpr double kSceneBoxLimit = kLimit / 2;
+
+bool Within(double value, double limit) {
+    return std::isfinite(value) && std::fabs(value) <= limit;
+}
+
+// A node's place in the scene's frame, composed as OGRE composes it, in double precision.
+struct Placement {
+    double q[4] = {1, 0, 0, 0}; // w, x, y, z
+    double scale[3] = {1, 1, 1};
+    double position[3] = {0, 0, 0};
+
+    // The rotation of `q` applied to `v` (OGRE's formula for its unit quaternions).
+    void Rotate(const double v[3], double out[3]) const {
+        const double w = q[0], x = q[1], y = q[2], z = q[3];
+        const double uv[3] = {y * v[2] - z * v[1], z * v[0] - x * v[2], x * v[1] - y * v[0]};
+        const double uuv[3] = {y * uv[2] - z * uv[1], z * uv[0] - x * uv[2], x * uv[1] - y * uv[0]};
+        for (int i = 0; i < 3; ++i) {
+            out[i] = v[i] + 2.0 * (w * uv[i] + uuv[i]);
+        }
+    }
+
+    bool Representable() const {
+        for (int i = 0; i < 4; ++i) {
+            if (!std::isfinite(q[i])) {
+                return false;
+            }
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (!Within(scale[i], kLimit) || !Within(position[i], kLimit)) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+Placement Compose(const Placement& parent, const Ogre::Node& node) {
+    const Ogre::Quaternion& o = node.getOrientation();
+    const Ogre::Vector3& s = node.getScale();
+    const Ogre::Vector3& p = node.getPosition();
+    Placement out;
+    const double local[4] = {o.w, o.x, o.y, o.z};
+    if (node.getInheritOrientation()) {
+        const double* a = parent.q;
+        const double* b = local;
+        out.q[0] = a[0] * b[0] - a[1] * b[1] - a[2] * b[2] - a[3] * b[3];
+        out.q[1] = a[0] * b[1] + a[1] * b[0] + a[2] * b[3] - a[3] * b[2];
+        out.q[2] = a[0] * b[2] + a[2] * b[0] + a[3] * b[1] - a[1] * b[3];
+        out.q[3] = a[0] * b[3] + a[3] * b[0] + a[1] * b[2] - a[2] * b[1];
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            out.q[i] = local[i];
+        }
+    }
+    const double localScale[3] = {s.x, s.y, s.z};
+    const double scaled[3] = {parent.scale[0] * p.x, parent.scale[1] * p.y,
+                              parent.scale[2] * p.z};
+    double turned[3];
+    parent.Rotate(scaled, turned);
+    for (int i = 0; i < 3; ++i) {
+        out.scale[i] = node.getInheritScale() ? parent.scale[i] * localScale[i] : localScale[i];
+        out.position[i] = turned[i] + parent.position[i];
+    }
+    return out;
+}
+
+// The derived placement of `node`, composed from the scene root down.
+Placement Derived(const Ogre::Node& node) {
+    std::vector<const Ogre::Node*> chain;
+    for (const Ogre::Node* n = &node; n != nullptr; n = n->getParent()) {
+        chain.push_back(n);
+    }
+    Placement placement;
+    for (auto n = chain.rbegin(); n != chain.rend(); ++n) {
+        placement = Compose(placement, **n);
+    }
+    return placement;
+}
+
+// The object's own box carried into the scene by `placement`, as OGRE's affine box transform
+// does: centre moved, half size through the absolute values of rotation times scale.
+bool SceneBoxRepresentable(const Ogre::AxisAlignedBox& box, const Placement& placement) {
+    if (!box.isFinite()) {
+        return true;
+    }
+    const Ogre::Vector3& low = box.getMinimum();
+    const Ogre::Vector3& high = box.getMaximum();
+    const double centre[3] = {(double(low.x) + high.x) / 2, (double(low.y) + high.y) / 2,
+                              (double(low.z) + high.z) / 2};
+    const double half[3] = {(double(high.x) - low.x) / 2, (double(high.y) - low.y) / 2,
+                            (double(high.z) - low.z) / 2};
+    double sceneHalf[3] = {0, 0, 0};
+    for (int axis = 0; axis < 3; ++axis) {
+        double unit[3] = {0, 0, 0};
+        unit[axis] = placement.scale[axis];
+        double column[3];
+        placement.Rotate(unit, column);
+        for (int i = 0; i < 3; ++i) {
+            if (!Within(column[i], kLimit)) {
+                return false;
+            }
+            sceneHalf[i] += std::fabs(column[i]) * half[axis];
+        }
+    }
+    const double scaled[3] = {placement.scale[0] * centre[0], placement.scale[1] * centre[1],
+                              placement.scale[2] * centre[2]};
+    double sceneCentre[3];
+    placement.Rotate(scaled, sceneCentre);
+    for (int i = 0; i < 3; ++i) {
+        sceneCentre[i] += placement.position[i];
+        if (!Within(std::fabs(sceneCentre[i]) + sceneHalf[i], kSceneBoxLimit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SubtreeRepresentable(const Ogre::Node& node, const Placement& placement) {
+    if (!placement.Representable()) {
+        return false;
+    }
+    if (const auto* sceneNode = dynamic_cast<const Ogre::SceneNode*>(&node)) {
+        for (const Ogre::MovableObject* object : sceneNode->getAttachedObjects()) {
+            if (object != nullptr && (!BoxRepresentable(object->getBoundingBox()) ||
+                                      !SceneBoxRepresentable(object->getBoundingBox(), placement))) {
+                return false;
+            }
+        }
+    }
+    for (const Ogre::Node* child : node.getChildren()) {
+        if (!SubtreeRepresentable(*child, Compose(placement, *child))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool BoxRepresentable(const Ogre::AxisAlignedBox& box) {
+    if (!box.isFinite()) {
+        return true;
+    }
+    const Ogre::Vector3& low = box.getMinimum();
+    const Ogre::Vector3& high = box.getMaximum();
+    for (int i = 0; i < 3; ++i) {
+        if (!Within(std::fabs(double(low[i])) + std::fabs(double(high[i])), kLimit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PlacementRepresentable(const Ogre::Node& node) {
+    return SubtreeRepresentable(node, Derived(node));
+}
+
+} // namespace TAVRO::APP::System
