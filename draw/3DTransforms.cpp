@@ -65,8 +65,8 @@ struct NodeState {
     Ogre::Quaternion orientation;
 
     explicit NodeState(const Ogre::Node& node)
-        : position(node.getPosition()), scale(node.getScale()),
-          orientation(node.getOrientation()) {}
+        : position(node.getPosition()), scale(node.getScale()), orientation(node.getOrientation()) {
+    }
     void Restore(Ogre::Node& node) const {
         node.setOrientation(orientation);
         node.setPosition(position);

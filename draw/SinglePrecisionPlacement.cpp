@@ -71,8 +71,7 @@ Placement Compose(const Placement& parent, const Ogre::Node& node) {
         }
     }
     const double localScale[3] = {s.x, s.y, s.z};
-    const double scaled[3] = {parent.scale[0] * p.x, parent.scale[1] * p.y,
-                              parent.scale[2] * p.z};
+    const double scaled[3] = {parent.scale[0] * p.x, parent.scale[1] * p.y, parent.scale[2] * p.z};
     double turned[3];
     parent.Rotate(scaled, turned);
     for (int i = 0; i < 3; ++i) {
@@ -139,8 +138,9 @@ bool SubtreeRepresentable(const Ogre::Node& node, const Placement& placement) {
     }
     if (const auto* sceneNode = dynamic_cast<const Ogre::SceneNode*>(&node)) {
         for (const Ogre::MovableObject* object : sceneNode->getAttachedObjects()) {
-            if (object != nullptr && (!BoxRepresentable(object->getBoundingBox()) ||
-                                      !SceneBoxRepresentable(object->getBoundingBox(), placement))) {
+            if (object != nullptr &&
+                (!BoxRepresentable(object->getBoundingBox()) ||
+                 !SceneBoxRepresentable(object->getBoundingBox(), placement))) {
                 return false;
             }
         }

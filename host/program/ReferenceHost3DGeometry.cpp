@@ -13,10 +13,10 @@
 //
 // The origin rule: world coordinates may be far from zero (survey coordinates), where single
 // precision loses the detail of nearby points. As long as the host has no scene origin, the first
-// point that a drawing brings whose coordinates single precision holds (FitOriginToPoints, FitOriginToGeometry,
-// IScene::FitOriginToPoint) becomes the scene's zero; the scene origin is then the offset from
-// world to scene, that point negated, and it stays. Every world point is converted to the scene
-// frame by adding the offset in double precision before narrowing.
+// point that a drawing brings whose coordinates single precision holds (FitOriginToPoints,
+// FitOriginToGeometry, IScene::FitOriginToPoint) becomes the scene's zero; the scene origin is then
+// the offset from world to scene, that point negated, and it stays. Every world point is converted
+// to the scene frame by adding the offset in double precision before narrowing.
 
 namespace TAVRO::Host {
 namespace {

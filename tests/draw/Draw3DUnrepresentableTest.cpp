@@ -153,8 +153,8 @@ TEST_F(Draw3DUnrepresentable, TransformsWhoseDerivedPlaceOverflowsAreRefused) {
     const GUID cube = NewCube();
     struct Case {
         const char* name;
-        Matrix layerMatrix;    // set first, must succeed
-        Matrix drawingMatrix;  // then refused on the drawing
+        Matrix layerMatrix;   // set first, must succeed
+        Matrix drawingMatrix; // then refused on the drawing
     };
     const Case cases[] = {
         // 1e18 x 1e18 is a single-precision number, but the cube's box carried to 3e38 is not.
