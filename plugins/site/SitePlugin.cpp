@@ -269,8 +269,8 @@ private:
     }
 
     // One wall, 10 long, 0.4 thick and 3 high along +X from the mesh's own zero: brick sides, a
-    // light top. CreateMeshDrawing places the entity by its world matrix as given, so
-    // SetTransform with the origin added then moves it into the scene frame.
+    // light top. CreateMeshDrawing takes the matrix in world coordinates: the entity stands where
+    // the matrix puts the mesh's zero, as the world surfaces and lines at that point do.
     bool DrawWalls() {
         const double l = 10.0, t = 0.4, h = 3.0;
         App::MeshPart sides;
@@ -314,9 +314,7 @@ private:
         GUID first{};
         GUID second{};
         return Drawn(draw_->CreateMeshDrawing(&mesh, south.data(), &first) &&
-                         draw_->SetTransform(&first, south.data(), true) &&
-                         draw_->CreateMeshDrawing(&mesh, west.data(), &second) &&
-                         draw_->SetTransform(&second, west.data(), true),
+                         draw_->CreateMeshDrawing(&mesh, west.data(), &second),
                      "walls");
     }
 
