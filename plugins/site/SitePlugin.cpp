@@ -200,8 +200,8 @@ private:
         for (int y = 0; y < grass.height; ++y) {
             for (int x = 0; x < grass.width; ++x) {
                 const bool light = ((x / 8) + (y / 8)) % 2 == 0;
-                // Pixels are 0xAARRGGBB.
-                grass.pixels.push_back(light ? 0xFF5F9E3Au : 0xFF4A8530u);
+                grass.pixels.push_back(light ? App::PixelFromBytes(0x5F, 0x9E, 0x3A)
+                                             : App::PixelFromBytes(0x4A, 0x85, 0x30));
             }
         }
         GUID texture{};
@@ -211,7 +211,7 @@ private:
         }
         App::MaterialDesc desc;
         desc.name = "grass";
-        desc.kind = 2;
+        desc.kind = App::kMaterialTexture;
         desc.textureId = texture;
         if (!UseMaterial("ground", desc)) {
             return false;
@@ -439,7 +439,7 @@ private:
         english.text = "Tower court site";
         english.textSize = 28;
         english.background = Bytes(20, 30, 60, 255);
-        english.anchor = 0;
+        english.anchor = App::kAnchorTopLeft;
         App::ScreenTextDesc chinese = english;
         chinese.y = 0.11;
         chinese.text = "塔楼庭院";
@@ -462,7 +462,7 @@ private:
         placement.y = 0.02;
         placement.width = 0.24;
         placement.height = 0.3;
-        placement.anchor = 2;
+        placement.anchor = App::kAnchorTopRight;
         const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         GUID id{};
         return Drawn(

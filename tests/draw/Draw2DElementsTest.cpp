@@ -20,9 +20,19 @@ struct AnchorCase {
     double across;
     double down;
 };
+using namespace TAVRO::APP::System;
 const AnchorCase kAnchors[] = {
-    {0, 0, 0}, {1, 0.5, 0}, {2, 1, 0}, {3, 0, 0.5},   {4, 0.5, 0.5},  {5, 1, 0.5},
-    {6, 0, 1}, {7, 0.5, 1}, {8, 1, 1}, {9, 0.5, 0.5}, {-1, 0.5, 0.5},
+    {kAnchorTopLeft, 0, 0},
+    {kAnchorTopCentre, 0.5, 0},
+    {kAnchorTopRight, 1, 0},
+    {kAnchorMiddleLeft, 0, 0.5},
+    {kAnchorCentre, 0.5, 0.5},
+    {kAnchorMiddleRight, 1, 0.5},
+    {kAnchorBottomLeft, 0, 1},
+    {kAnchorBottomCentre, 0.5, 1},
+    {kAnchorBottomRight, 1, 1},
+    {9, 0.5, 0.5},
+    {-1, 0.5, 0.5},
 };
 
 TEST_F(Draw2DTest, TextElementsArePlacedInPixelsByTheirAnchor) {

@@ -41,7 +41,8 @@ public:
 
     // Creates an image element from the pixels of `*desc`, placed and sized as fractions of the
     // view, with `transform` on its texture and `opacity` (exactly 1 is opaque). False for an
-    // empty image or when width x height differs from the number of pixels.
+    // empty image, for a width or height that is not positive (an image of -2 x -2 with four
+    // pixels is refused too) and when width x height differs from the number of pixels.
     virtual bool CreateImageElement(const ScreenImageDesc* desc, const double* transform, GUID* id,
                                     double opacity) = 0;
 
@@ -50,8 +51,9 @@ public:
                                                double opacity) = 0;
 
     // Creates an element showing the view seen from `camera`, placed by `*placement`. The camera
-    // is set to `camera` for the snapshot and back to its earlier state afterwards; the layers
-    // are hidden while the view is rendered.
+    // (scene coordinates) is set to `camera` for the snapshot and back to its earlier state
+    // afterwards; the layers are hidden while the view is rendered, and afterwards each layer
+    // gets back the visibility it had before (a layer the caller hid stays hidden).
     virtual bool CreateCameraElement(CameraState camera, const ScreenImageDesc* placement,
                                      const double* transform, GUID* id, double opacity) = 0;
 
