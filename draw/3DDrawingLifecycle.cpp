@@ -12,10 +12,8 @@ namespace {
 // Every object attached to `node`, null entries left out.
 std::vector<Ogre::MovableObject*> AttachedObjects(Ogre::SceneNode& node) {
     std::vector<Ogre::MovableObject*> objects;
-    const unsigned short count = node.numAttachedObjects();
-    objects.reserve(count);
-    for (unsigned short i = 0; i < count; ++i) {
-        if (Ogre::MovableObject* object = node.getAttachedObject(i)) {
+    for (Ogre::MovableObject* object : node.getAttachedObjects()) {
+        if (object != nullptr) {
             objects.push_back(object);
         }
     }

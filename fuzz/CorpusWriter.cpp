@@ -5,7 +5,7 @@
 
 #include "FuzzHost.h"
 
-#include "host/program/ProjectFile.h"
+#include "host/reference/ProjectFile.h"
 #include "project/ProjectImp.h"
 #include "services/SingleInstance.h"
 #include "story/StoryImp.h"

@@ -4,7 +4,7 @@
 // cached item the file names is fetched from it, as a plug-in would.
 
 #include "host/program/ProjectSession.h"
-#include "host/program/ReferenceHost.h"
+#include "host/reference/ReferenceHost.h"
 #include "project/ProjectImp.h"
 #include "services/SingleInstance.h"
 #include "story/DataStoryImp.h"

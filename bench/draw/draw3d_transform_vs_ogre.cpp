@@ -8,7 +8,7 @@
 #include "RatioReport.h"
 
 #include "draw/3DDrawToolsImp.h"
-#include "host/program/ReferenceHost.h"
+#include "host/reference/ReferenceHost.h"
 #include "support/MockAppHost.h"
 #include "support/OgreFixture.h"
 

@@ -8,7 +8,7 @@
 
 #include "draw/2DDrawToolsImp.h"
 #include "host/program/OgreRuntime.h"
-#include "host/program/ReferenceHost.h"
+#include "host/reference/ReferenceHost.h"
 
 #include <TAVRO/APP/ITVXAppManager.h>
 

@@ -7,7 +7,7 @@
 #include "RatioReport.h"
 
 #include "draw/3DDrawToolsImp.h"
-#include "host/program/ReferenceHost.h"
+#include "host/reference/ReferenceHost.h"
 #include "support/OgreFixture.h"
 
 #include <TAVRO/APP/ITVXAppManager.h>

@@ -2,7 +2,7 @@
 
 #include "RatioReport.h"
 
-#include "host/render/ViewTexture.h"
+#include "host/screen/ViewTexture.h"
 
 #include <OGRE/OgreCamera.h>
 #include <OGRE/OgreHardwarePixelBuffer.h>

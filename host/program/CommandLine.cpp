@@ -1,7 +1,7 @@
 #include "host/program/CommandLine.h"
 
 #include "host/picture/PictureRenderer.h"
-#include "host/program/ProjectFile.h"
+#include "host/reference/ProjectFile.h"
 
 #include <TAVRO/PLATFORM/FileReplacement.h>
 #include <TAVRO/PLATFORM/Files.h>

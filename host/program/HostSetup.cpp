@@ -2,7 +2,7 @@
 
 #include "host/materials/BumpMaterialRegistration.h"
 
-#include "host/program/PathNormalisation.h"
+#include "host/reference/PathNormalisation.h"
 
 #include <TAVRO/APP/ITVXAppManager.h>
 #include <TAVRO/PLATFORM/Environment.h>

@@ -2,7 +2,7 @@
 
 #include "host/program/HostOptions.h"
 #include "host/program/OgreRuntime.h"
-#include "host/program/ReferenceHost.h"
+#include "host/reference/ReferenceHost.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/program/ProjectFile.h"
-#include "host/program/ReferenceHost.h"
+#include "host/reference/ProjectFile.h"
+#include "host/reference/ReferenceHost.h"
 
 #include <TAVRO/APP/IToolsFromAppSys.h>
 

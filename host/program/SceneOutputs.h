@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/program/HostOptions.h"
-#include "host/program/ReferenceHost.h"
+#include "host/reference/ReferenceHost.h"
 
 #include <cstddef>
 #include <string>

@@ -5,7 +5,7 @@
 // test scene is bound to the manager, and each test has a service object of its own.
 
 #include "draw/2DDrawToolsImp.h"
-#include "host/program/ReferenceHost.h"
+#include "host/reference/ReferenceHost.h"
 #include "support/OgreFixture.h"
 #include "support/RenderedPixels.h"
 

@@ -5,7 +5,7 @@
 // holds.
 
 #include "draw/3DDrawToolsImp.h"
-#include "host/program/ReferenceHost.h"
+#include "host/reference/ReferenceHost.h"
 #include "support/OgreFixture.h"
 #include "support/TestHostScene.h"
 

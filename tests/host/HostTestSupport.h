@@ -4,7 +4,7 @@
 // bound to the manager for one test, which leaves the library's project and story empty again
 // when it goes.
 
-#include "host/program/ReferenceHost.h"
+#include "host/reference/ReferenceHost.h"
 #include "project/ProjectImp.h"
 #include "services/SingleInstance.h"
 #include "story/StoryImp.h"

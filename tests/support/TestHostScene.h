@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/program/HostScene.h"
+#include "host/reference/HostScene.h"
 #include "support/OgreFixture.h"
 
 namespace TAVRO::Test {

@@ -1,0 +1,68 @@
+#include "host/reference/ReferenceHost.h"
+
+#include "host/materials/TextureFromPixels.h"
+
+#include <OgreRenderQueue.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreTextureManager.h>
+
+#include <string>
+
+namespace TAVRO::Host {
+
+// Slot 55. A texture in the default resource group named "AppHostTexture_<n>", n counting this
+// host's textures (skipping names OGRE already knows); pixels are 0xAARRGGBB (see
+// MakeTextureFromPixels). The name is kept under `id` for the bump materials. False without a
+// scene or when the pixels do not make a texture.
+bool CReferenceHost::CreateTextureFromPixels(const std::vector<uint32_t>& pixels, int32_t width,
+                                             int32_t height, std::string& textureName, bool,
+                                             GUID id) {
+    Ogre::TextureManager* textures = Ogre::TextureManager::getSingletonPtr();
+    if (scene_.sceneManager == nullptr || textures == nullptr) {
+        return false;
+    }
+    const std::string& group = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
+    std::string name;
+    do {
+        name = "AppHostTexture_" + std::to_string(++texturesNamed_);
+    } while (textures->resourceExists(name, group));
+    std::string error;
+    if (!MakeTextureFromPixels(name, group, pixels, width, height, error)) {
+        return false;
+    }
+    textureName = name;
+    texturesById_[id] = name;
+    return true;
+}
+
+System::IBumpMaterialProvider* CReferenceHost::BumpMaterials() {
+    if (!bumpMaterials_) {
+        bumpMaterials_ = std::make_unique<BumpMaterialProvider>(
+            [this](const GUID& textureId) { return TextureNameOf(textureId); });
+    }
+    return bumpMaterials_.get();
+}
+
+std::string CReferenceHost::TextureNameOf(const GUID& textureId) const {
+    const auto found = texturesById_.find(textureId);
+    return found == texturesById_.end() ? std::string() : found->second;
+}
+
+// Slot 61. Back faces (clockwise as seen from the camera) are culled: surfaces are seen from the
+// side their triangles turn anticlockwise to.
+Ogre::CullingMode CReferenceHost::GetCullingMode() {
+    return Ogre::CULL_CLOCKWISE;
+}
+
+// Slot 79. Translucent objects go to a queue drawn after the opaque one, so that they blend with
+// what is already behind them.
+uint8_t CReferenceHost::GetTranslucentRenderQueue() {
+    return Ogre::RENDER_QUEUE_6;
+}
+
+// Slot 80. Opaque objects are drawn in OGRE's main queue.
+uint8_t CReferenceHost::GetOpaqueRenderQueue() {
+    return Ogre::RENDER_QUEUE_MAIN;
+}
+
+} // namespace TAVRO::Host

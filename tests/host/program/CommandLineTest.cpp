@@ -1,0 +1,160 @@
+// The command line of appsys-host: what it accepts, and a clear refusal (status 2) for the rest.
+
+#include "host/HostTestSupport.h"
+
+#include "host/program/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace TAVRO::Test {
+namespace {
+
+using TAVRO::Host::HostOptions;
+
+struct Parsed {
+    bool goOn = false;
+    int exitCode = -1;
+    HostOptions options;
+    std::string errors;
+};
+
+Parsed Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "appsys-host");
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    Parsed parsed;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    parsed.goOn = TAVRO::Host::ParseCommandLine(static_cast<int>(argv.size()), argv.data(),
+                                                parsed.options, parsed.exitCode);
+    testing::internal::GetCapturedStdout();
+    parsed.errors = testing::internal::GetCapturedStderr();
+    return parsed;
+}
+
+TEST(CommandLine, RunTakesTheDirectoriesProjectFilesModeAndId) {
+    TAVRO::Test::ScratchDirectory dir;
+    TAVRO::Test::WriteWholeFile(dir.File("in.tvxp"), {1});
+    const Parsed p = Parse({"run", "--plugins", dir.Path(), "-c", dir.Path(), "--load",
+                            dir.File("in.tvxp"), "-s", dir.File("out.tvxp"), "--multi",
+                            "--project-id", "{0A1B2C3D-0000-4000-8000-00000000ABCD}"});
+    ASSERT_TRUE(p.goOn) << p.errors;
+    EXPECT_EQ(p.options.command, HostOptions::Command::Run);
+    EXPECT_EQ(p.options.pluginDirectory, dir.Path());
+    EXPECT_EQ(p.options.configDirectory, dir.Path());
+    EXPECT_EQ(p.options.loadPath, dir.File("in.tvxp"));
+    EXPECT_EQ(p.options.savePath, dir.File("out.tvxp"));
+    EXPECT_TRUE(p.options.multiProject);
+    ASSERT_TRUE(p.options.hasProjectId);
+    EXPECT_EQ(p.options.projectId.Data1, 0x0A1B2C3Du);
+}
+
+TEST(CommandLine, PluginsListsWithTheSameDirectories) {
+    TAVRO::Test::ScratchDirectory dir;
+    const Parsed p = Parse({"plugins", "-p", dir.Path()});
+    ASSERT_TRUE(p.goOn) << p.errors;
+    EXPECT_EQ(p.options.command, HostOptions::Command::Plugins);
+    EXPECT_TRUE(p.options.configDirectory.empty());
+    EXPECT_FALSE(p.options.hasProjectId);
+}
+
+TEST(CommandLine, SizesAreDigitsXDigits) {
+    TAVRO::Test::ScratchDirectory dir;
+    const struct {
+        const char* text;
+        unsigned width, height;
+    } cases[] = {{"1x1", 1, 1}, {"960x540", 960, 540}, {"000005x05", 5, 5}};
+    for (const auto& c : cases) {
+        const Parsed p = Parse({"run", "-p", dir.Path(), "--size", c.text});
+        ASSERT_TRUE(p.goOn) << c.text << ": " << p.errors;
+        EXPECT_EQ(c.width, p.options.pictureWidth) << c.text;
+        EXPECT_EQ(c.height, p.options.pictureHeight) << c.text;
+    }
+}
+
+// The viewer's story only chooses the camera path its key steps along: no flythrough, no frames.
+TEST(CommandLine, ViewStoryIsNotAFlythrough) {
+    TAVRO::Test::ScratchDirectory dir;
+    const Parsed p =
+        Parse({"view", "-p", dir.Path(), "--story", "{0A1B2C3D-0000-4000-8000-00000000ABCD}"});
+    ASSERT_TRUE(p.goOn) << p.errors;
+    EXPECT_EQ(p.options.command, HostOptions::Command::View);
+    ASSERT_TRUE(p.options.hasViewStory);
+    EXPECT_EQ(p.options.viewStory.Data1, 0x0A1B2C3Du);
+    EXPECT_FALSE(p.options.hasFlythroughStory);
+    EXPECT_TRUE(p.options.framesDirectory.empty());
+}
+
+TEST(CommandLine, HelpEndsWithSuccess) {
+    const Parsed p = Parse({"--help"});
+    EXPECT_FALSE(p.goOn);
+    EXPECT_EQ(p.exitCode, 0);
+}
+
+TEST(CommandLine, BadArgumentsAreRefusedWithTheReason) {
+    TAVRO::Test::ScratchDirectory dir;
+    TAVRO::Test::WriteWholeFile(dir.File("in.tvxp"), {1});
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{}, "subcommand"},
+        {{"fly"}, "subcommand"},
+        {{"run"}, "--plugins"},
+        {{"run", "-p", dir.File("nothing")}, "no such directory"},
+        {{"run", "-p", dir.File("in.tvxp")}, "no such directory"},
+        {{"run", "-p", dir.Path(), "-l", dir.File("missing.tvxp")}, "no such file"},
+        {{"run", "-p", dir.Path(), "--project-id", "12345"}, "not a GUID"},
+        {{"run", "-p", dir.Path(), "--multi"}, "--multi needs --load"},
+        {{"run", "-p", dir.Path(), "--bogus"}, "--bogus"},
+        {{"plugins", "-p", dir.Path(), "--load", dir.File("in.tvxp")}, "--load"},
+        // The save target is checked before any plug-in works.
+        {{"run", "-p", dir.Path(), "--save", ""}, "no file name given"},
+        {{"run", "-p", dir.Path(), "--save", dir.Path()}, "is a directory"},
+        {{"run", "-p", dir.Path(), "-s", dir.File("none/out.tvxp")}, "no such file or directory"},
+        {{"run", "-p", dir.Path(), "-s", dir.File("in.tvxp/out.tvxp")}, "not a directory"},
+        // The file cache's own id: a project saved under it could not be loaded back.
+        {{"run", "-p", dir.Path(), "--project-id", "{3FE287CC-6B48-4DC5-A769-AF9E616D1F28}"},
+         "reserved"},
+        // A frame rate that no comparison can place: refused like any other out of range.
+        {{"run", "-p", dir.Path(), "--fps", "nan"}, "not in range 0.01 to 1000"},
+        {{"run", "-p", dir.Path(), "--fps", "inf"}, "not in range 0.01 to 1000"},
+        {{"run", "-p", dir.Path(), "--fps", "-inf"}, "not in range 0.01 to 1000"},
+        {{"run", "-p", dir.Path(), "--fps", "0"}, "not in range 0.01 to 1000"},
+        {{"run", "-p", dir.Path(), "--fps", "1001"}, "not in range 0.01 to 1000"},
+        {{"run", "-p", dir.Path(), "--fps", "ten"}, "not in range 0.01 to 1000"},
+        // A size is digits, 'x', digits and nothing else, each side in range.
+        {{"run", "-p", dir.Path(), "--size", "+5x5"}, "--size: expected WIDTHxHEIGHT"},
+        {{"run", "-p", dir.Path(), "--size", " 5x5"}, "--size: expected WIDTHxHEIGHT"},
+        {{"run", "-p", dir.Path(), "--size", "5x 5"}, "--size: expected WIDTHxHEIGHT"},
+        {{"run", "-p", dir.Path(), "--size", "5x5 "}, "--size: expected WIDTHxHEIGHT"},
+        {{"run", "-p", dir.Path(), "--size", "5x5x5"}, "--size: expected WIDTHxHEIGHT"},
+        {{"run", "-p", dir.Path(), "--size", "5X5"}, "--size: expected WIDTHxHEIGHT"},
+        {{"run", "-p", dir.Path(), "--size", "x5"}, "--size: expected WIDTHxHEIGHT"},
+        {{"run", "-p", dir.Path(), "--size", "5x"}, "--size: expected WIDTHxHEIGHT"},
+        {{"run", "-p", dir.Path(), "--size", "0x5"}, "--size: expected WIDTHxHEIGHT"},
+        {{"run", "-p", dir.Path(), "--size", "5x-5"}, "--size: expected WIDTHxHEIGHT"},
+        {{"run", "-p", dir.Path(), "--size", "5x99999999999999999999"},
+         "--size: expected WIDTHxHEIGHT"},
+        {{"view"}, "--plugins"},
+        {{"view", "-p", dir.Path(), "--story", "tour"}, "--story: not a story id"},
+    };
+    for (const auto& c : cases) {
+        const Parsed p = Parse(c.args);
+        std::string line;
+        for (const std::string& a : c.args) {
+            line += a + " ";
+        }
+        EXPECT_FALSE(p.goOn) << line;
+        EXPECT_EQ(p.exitCode, 2) << line;
+        EXPECT_NE(p.errors.find(c.says), std::string::npos) << line << "-> " << p.errors;
+    }
+}
+
+} // namespace
+} // namespace TAVRO::Test

@@ -1,0 +1,504 @@
+// The story store inside the project: the story stream record by record, the story item, and
+// what a load that fails leaves behind.
+
+#include "project/ProjectTestSupport.h"
+
+#include "story/DataCameraPathImp.h"
+#include "story/DataCaptionsStreamImp.h"
+#include "story/DataStoryImp.h"
+#include "story/StoryPersistence.h"
+#include "support/SampleStory.h"
+
+#include <TAVRO/APP/IStory.h>
+
+#include <sstream>
+
+namespace TAVRO::Test {
+namespace {
+
+using testing::_;
+using testing::ElementsAre;
+using testing::Return;
+using IStory = TAVRO::APP::System::IStory;
+
+std::string Hex(const GUID& id) {
+    return TAVRO::Platform::GuidToString(id);
+}
+
+std::string Vec(const Point3& p) {
+    std::ostringstream out;
+    out << p.x << "," << p.y << "," << p.z;
+    return out.str();
+}
+
+// Every saved field of everything reachable from the store's paths, streams, stories and book,
+// one line each, in save order.
+std::vector<std::string> Snapshot(CStoryImp& store) {
+    std::vector<std::string> lines;
+    auto extension = [&](IObject* object) {
+        for (const auto& [id, item] :
+             static_cast<CDataExtentionImp*>(object->GetExtention())->Items()) {
+            lines.push_back("  item " + Hex(id) + " " + item.text1 + " v" +
+                            std::to_string(item.version) + " blocks " +
+                            std::to_string(item.blocks.size()));
+        }
+    };
+    for (auto* path : store.PathIndex().InOrder()) {
+        lines.push_back("path " + Hex(path->GetID()) + " " + path->GetName());
+        for (int i = 0; i < path->GetPointCount(); ++i) {
+            IStory::IDataCameraPathPoint* point = nullptr;
+            path->GetPoint(i, &point);
+            const CameraState c = point->GetCamera();
+            std::ostringstream out;
+            out << " point " << Hex(point->GetID()) << " " << point->GetName() << " t"
+                << point->GetTime() << " " << Vec(c.Position) << " " << Vec(c.Target) << " "
+                << c.FieldOfView << " " << c.UpEnabled << " " << Vec(c.Up);
+            lines.push_back(out.str());
+            extension(point);
+        }
+        extension(path);
+    }
+    for (auto* stream : store.StreamIndex().InOrder()) {
+        lines.push_back("stream " + Hex(stream->GetID()) + " " + stream->GetName());
+        for (int i = 0; i < stream->GetCaptionsCount(); ++i) {
+            IStory::IDataCaptions* captions = nullptr;
+            stream->GetCaptions(i, &captions);
+            const OpaqueWord w = captions->GetRawWord();
+            std::ostringstream out;
+            out << " captions " << Hex(captions->GetID()) << " " << captions->GetName() << " "
+                << captions->GetValueA() << " " << captions->GetValueB() << " " << int(w[0])
+                << int(w[3]);
+            lines.push_back(out.str());
+            for (int e = 0; e < captions->GetEntryCount(); ++e) {
+                CaptionEntry entry;
+                captions->GetEntry(e, &entry);
+                std::ostringstream line;
+                line << "  entry " << Vec(entry.Origin) << " " << Vec(entry.AxisX) << " "
+                     << Vec(entry.AxisZ) << " " << entry.Text << " " << entry.Number1 << " "
+                     << entry.Number2 << " " << int(entry.RawWord[1]) << " " << entry.Number3 << " "
+                     << entry.Mode << " " << entry.Flag;
+                lines.push_back(line.str());
+            }
+            extension(captions);
+        }
+        extension(stream);
+    }
+    for (auto* story : store.StoryIndex().InOrder()) {
+        lines.push_back("story " + Hex(story->GetID()) + " " + story->GetName());
+        for (int i = 0; i < story->GetChannelCount(); ++i) {
+            IStory::IDataChannel* channel = nullptr;
+            story->GetChannel(i, &channel);
+            lines.push_back(" channel " + Hex(channel->GetID()) + " " + channel->GetName() + " " +
+                            std::to_string(channel->GetKind()) + " " +
+                            std::to_string(channel->GetFlag()));
+            for (int w = 0; w < channel->GetTimeWindowCount(); ++w) {
+                IStory::IDataTimeWindow* window = nullptr;
+                channel->GetTimeWindow(w, &window);
+                std::ostringstream out;
+                out << "  window " << Hex(window->GetID()) << " " << window->GetName() << " "
+                    << Hex(window->GetTargetID()) << " " << window->GetStartTime() << " "
+                    << window->GetValue2() << " " << window->GetValue3() << " "
+                    << window->GetValue4() << " " << window->GetValue5() << " "
+                    << window->GetValue6();
+                lines.push_back(out.str());
+                extension(window);
+            }
+            extension(channel);
+        }
+        extension(story);
+    }
+    IStory::IDataStoryBook* book = store.GetStoryBook();
+    lines.push_back("book " + Hex(book->GetID()) + " " + book->GetName());
+    for (int i = 0; i < book->GetStoryCount(); ++i) {
+        IStory::IDataStory* story = nullptr;
+        book->GetStory(i, &story);
+        lines.push_back(" lists " + Hex(story->GetID()));
+    }
+    extension(book);
+    return lines;
+}
+
+class StoryPersistenceTest : public ProjectTest {
+protected:
+    CStoryImp& store = Store();
+
+    Bytes WriteStream() {
+        CDataBlockFile block;
+        EXPECT_TRUE(WriteStoryStream(block));
+        Bytes bytes;
+        EXPECT_TRUE(block.SaveAndFree(bytes));
+        return bytes;
+    }
+
+    bool ReadStream(Bytes bytes) {
+        CDataBlockFile block;
+        EXPECT_TRUE(block.AttachBinBlock(bytes));
+        const bool read = ReadStoryStream(block);
+        block.DetachBinBlock();
+        return read;
+    }
+
+    void FillStore() { TAVRO::Test::FillSampleStory(store); }
+};
+
+TEST_F(StoryPersistenceTest, EmptyStoreStreamIsTypeVersionThreeZerosAndTheBook) {
+    IStory::IDataStoryBook* book = store.GetStoryBook();
+    book->SetName("");
+    book->GetExtention()->Clear();
+    const Bytes bytes = WriteStream();
+    const Bytes expected = StreamBuilder()
+                               .Id(StoryTypeId())
+                               .U32(101)
+                               .U32(0)
+                               .U32(0)
+                               .U32(0)
+                               .Id(book->GetID())
+                               .Text("")
+                               .U32(0)
+                               .U32(0)
+                               .Take();
+    EXPECT_EQ(bytes, expected);
+    const Bytes typeBytes = {0xCA, 0xE5, 0x78, 0x2D, 0x92, 0xC3, 0xCE, 0x60,
+                             0xB9, 0xAA, 0x89, 0x1E, 0xE5, 0x6C, 0x88, 0x86};
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 16), typeBytes);
+}
+
+TEST_F(StoryPersistenceTest, SaveThenLoadThroughTheProjectReproducesTheStore) {
+    FillStore();
+    const std::vector<std::string> before = Snapshot(store);
+    ASSERT_TRUE(SaveStoryToProject());
+    ExtensionItem item;
+    item.id = StoryTypeId();
+    ASSERT_TRUE(Service().GetItem(&item));
+    EXPECT_EQ(item.version, 101);
+    EXPECT_TRUE(item.text1.empty() && item.text2.empty() && item.children.empty());
+    ASSERT_EQ(item.blocks.size(), 1u);
+
+    ASSERT_TRUE(store.DeleteAll());
+    store.GetStoryBook()->SetName("changed");
+    ASSERT_TRUE(LoadStoryFromProject());
+    const std::vector<std::string> after = Snapshot(store);
+    EXPECT_EQ(after, before);
+    // A caption entry's Scratch is never saved.
+    for (auto* stream : store.StreamIndex().InOrder()) {
+        IStory::IDataCaptions* captions = nullptr;
+        ASSERT_TRUE(stream->GetCaptions(0, &captions));
+        CaptionEntry entry;
+        ASSERT_TRUE(captions->GetEntry(0, &entry));
+        EXPECT_EQ(entry.Scratch, 0);
+        EXPECT_EQ(entry.Mode, 2);
+    }
+}
+
+TEST_F(StoryPersistenceTest, ExtensionItemsComeBackInGuidOrder) {
+    IStory::IDataCameraPath* path = store.CreateCameraPath();
+    path->GetExtention()->SetItem(MakeItem(MakeGuid(2, 0x01)));
+    path->GetExtention()->SetItem(MakeItem(MakeGuid(2)));
+    const GUID pathId = path->GetID();
+    ASSERT_TRUE(ReadStream(WriteStream()));
+    auto* loaded = store.PathIndex().Find(pathId);
+    ASSERT_NE(loaded, nullptr);
+    std::vector<GUID> ids;
+    for (const auto& [id, item] : loaded->Extension().Items()) {
+        ids.push_back(id);
+        EXPECT_EQ(item, MakeItem(id));
+    }
+    EXPECT_THAT(ids, ElementsAre(MakeGuid(2), MakeGuid(2, 0x01)));
+}
+
+TEST_F(StoryPersistenceTest, AFailedRecordIsCountedAndTheOthersAreStillWritten) {
+    FillStore();
+    // The second path's extension item cannot be written; every other record can.
+    auto paths = store.PathIndex().InOrder();
+    const GUID badItem = paths[1]->Extension().Items().begin()->first;
+    ON_CALL(host, WriteExtensionItem(_, _))
+        .WillByDefault([&](const ExtensionItem& item, TAVRO::Tools::IDataStreamWrite* stream) {
+            return item.id != badItem && TAVRO::Host::WriteExtensionItem(item, *stream);
+        });
+    CDataBlockFile block;
+    StoryStreamCounts counts;
+    EXPECT_FALSE(WriteStoryStream(block, &counts));
+    EXPECT_EQ(counts.recordsTried, 5u);
+    EXPECT_EQ(counts.recordsWritten, 4u);
+    EXPECT_FALSE(SaveStoryToProject()) << "nothing reaches the project";
+    ExtensionItem item;
+    item.id = StoryTypeId();
+    EXPECT_FALSE(Service().GetItem(&item));
+}
+
+TEST_F(StoryPersistenceTest, BookListingAnUnknownStoryFailsAndKeepsWhatWasRead) {
+    const GUID pathId = MakeGuid(1);
+    const GUID storyId = MakeGuid(2);
+    const Bytes bytes = StreamBuilder()
+                            .Id(StoryTypeId())
+                            .U32(101)
+                            .U32(1)
+                            .Id(pathId)
+                            .Text("p")
+                            .U32(0)
+                            .U32(0)
+                            .U32(0)
+                            .U32(1)
+                            .Id(storyId)
+                            .Text("s")
+                            .U32(0)
+                            .U32(0)
+                            .Id(MakeGuid(3))
+                            .Text("book")
+                            .U32(2)
+                            .Id(storyId)
+                            .Id(MakeGuid(4))
+                            .U32(0)
+                            .Take();
+    EXPECT_FALSE(ReadStream(bytes));
+    EXPECT_TRUE(store.PathIndex().Contains(pathId));
+    EXPECT_TRUE(store.StoryIndex().Contains(storyId));
+    EXPECT_EQ(store.GetStoryBook()->GetID(), MakeGuid(3));
+    EXPECT_EQ(store.GetStoryBook()->GetName(), "book");
+    EXPECT_EQ(store.GetStoryBook()->GetStoryCount(), 1);
+}
+
+TEST_F(StoryPersistenceTest, TwoPathsWithOneIdFailAtOnce) {
+    const GUID pathId = MakeGuid(1);
+    const GUID streamId = MakeGuid(2);
+    const Bytes bytes = StreamBuilder()
+                            .Id(StoryTypeId())
+                            .U32(101)
+                            .U32(2)
+                            .Id(pathId)
+                            .Text("first")
+                            .U32(0)
+                            .U32(0)
+                            .Id(pathId)
+                            .Text("second")
+                            .U32(0)
+                            .U32(0)
+                            .U32(1)
+                            .Id(streamId)
+                            .Text("stream")
+                            .U32(0)
+                            .U32(0)
+                            .U32(0)
+                            .Id(MakeGuid(3))
+                            .Text("")
+                            .U32(0)
+                            .U32(0)
+                            .Take();
+    EXPECT_FALSE(ReadStream(bytes));
+    ASSERT_TRUE(store.PathIndex().Contains(pathId));
+    EXPECT_EQ(store.PathIndex().Find(pathId)->GetName(), "first");
+    EXPECT_FALSE(store.StreamIndex().Contains(streamId)) << "nothing after the duplicate is read";
+}
+
+TEST_F(StoryPersistenceTest, AFailedRecordIsDroppedWithItsChildrenAndTheNextOneRead) {
+    const GUID badPath = MakeGuid(1);
+    const GUID goodPath = MakeGuid(2);
+    const GUID keptPoint = MakeGuid(10);
+    const GUID droppedPoint = MakeGuid(11);
+    const ExtensionItem refused = MakeItem(MakeGuid(99));
+    ON_CALL(host, ReadExtensionItem(_, _))
+        .WillByDefault([&](ExtensionItem& item, TAVRO::Tools::IDataStreamRead* stream) {
+            return TAVRO::Host::ReadExtensionItem(item, *stream) && item.id != refused.id;
+        });
+    auto point = [](StreamBuilder& b, const GUID& id) -> StreamBuilder& {
+        return b.Id(id)
+            .Text("pt")
+            .Double(1.0)
+            .Vector(1, 2, 3)
+            .Vector(4, 5, 6)
+            .Double(0.5)
+            .Byte(1)
+            .Vector(0, 0, 1)
+            .U32(0);
+    };
+    StreamBuilder b;
+    b.Id(StoryTypeId()).U32(101).U32(2);
+    b.Id(badPath).Text("bad").U32(1);
+    point(b, droppedPoint);
+    b.U32(1).Item(refused); // the host refuses the path's only extension item
+    b.Id(goodPath).Text("good").U32(1);
+    point(b, keptPoint);
+    b.U32(0);
+    b.U32(0).U32(0).Id(MakeGuid(3)).Text("").U32(0).U32(0);
+    EXPECT_FALSE(ReadStream(b.Take()));
+    EXPECT_FALSE(store.PathIndex().Contains(badPath));
+    EXPECT_FALSE(store.PointIndex().Contains(droppedPoint));
+    ASSERT_TRUE(store.PathIndex().Contains(goodPath));
+    EXPECT_TRUE(store.PointIndex().Contains(keptPoint));
+    EXPECT_EQ(store.PathIndex().Find(goodPath)->GetPointCount(), 1);
+    EXPECT_EQ(store.GetStoryBook()->GetID(), MakeGuid(3)) << "the book was still read";
+}
+
+TEST_F(StoryPersistenceTest, ItemOfVersion100IsRefusedBeforeClearing) {
+    IStory::IDataCameraPath* path = store.CreateCameraPath();
+    const GUID pathId = path->GetID();
+    ExtensionItem item;
+    item.id = StoryTypeId();
+    item.version = 100;
+    item.blocks.push_back(WriteStream());
+    ASSERT_TRUE(Service().SetItem(&item));
+    EXPECT_FALSE(LoadStoryFromProject());
+    EXPECT_TRUE(store.PathIndex().Contains(pathId));
+
+    item.version = 101;
+    item.blocks.push_back(Bytes{});
+    ASSERT_TRUE(Service().SetItem(&item));
+    EXPECT_FALSE(LoadStoryFromProject()) << "two blocks";
+    EXPECT_TRUE(store.PathIndex().Contains(pathId));
+
+    ASSERT_TRUE(Service().RemoveItem(&item.id));
+    EXPECT_FALSE(LoadStoryFromProject()) << "no story item";
+    EXPECT_TRUE(store.PathIndex().Contains(pathId));
+}
+
+TEST_F(StoryPersistenceTest, AForeignTypeIdIsRefusedAfterClearing) {
+    IStory::IDataCameraPath* path = store.CreateCameraPath();
+    const GUID pathId = path->GetID();
+    Bytes bytes = WriteStream();
+    bytes[0] ^= 0xFF;
+    ExtensionItem item;
+    item.id = StoryTypeId();
+    item.version = 101;
+    item.blocks.push_back(bytes);
+    ASSERT_TRUE(Service().SetItem(&item));
+    EXPECT_FALSE(LoadStoryFromProject());
+    EXPECT_FALSE(store.PathIndex().Contains(pathId));
+}
+
+TEST_F(StoryPersistenceTest, CountsBeyondTheBytesEndTheLoadWithoutLooping) {
+    EXPECT_CALL(host, ReadExtensionItem(_, _)).Times(0);
+    for (const Bytes& bytes :
+         {StreamBuilder().Id(StoryTypeId()).U32(101).U32(0xFFFFFFFF).Take(),
+          StreamBuilder().Id(StoryTypeId()).U32(101).U32(0).U32(0xFFFFFFFF).Raw(Bytes(5, 0)).Take(),
+          StreamBuilder()
+              .Id(StoryTypeId())
+              .U32(101)
+              .U32(1)
+              .Id(MakeGuid(1))
+              .Text("")
+              .U32(0xFFFFFFFF)
+              .Take()}) {
+        EXPECT_FALSE(ReadStream(bytes));
+    }
+}
+
+TEST_F(StoryPersistenceTest, TheSameStoryLoadsAgainAfterAFailedLoadAndWithUnlistedStories) {
+    FillStore();
+    IStory::IDataStory* unlisted = store.CreateStory();
+    unlisted->InsertChannel(0, store.CreateChannel());
+    const Bytes bytes = WriteStream();
+    const std::vector<std::string> before = Snapshot(store);
+    // A cut inside the book record: every story is indexed, none listed.
+    EXPECT_FALSE(ReadStream(Bytes(bytes.begin(), bytes.end() - 30)));
+    for (int load = 0; load < 2; ++load) {
+        ASSERT_TRUE(ReadStream(bytes)) << load;
+        EXPECT_EQ(Snapshot(store), before) << load;
+    }
+}
+
+TEST_F(StoryPersistenceTest, ABookListingAStoryOfTheNullIdStopsWhenTheBytesEnd) {
+    // The null id of an exhausted read finds this story; the book must not list it four billion
+    // times.
+    const Bytes bytes = StreamBuilder()
+                            .Id(StoryTypeId())
+                            .U32(101)
+                            .U32(0)
+                            .U32(0)
+                            .U32(1)
+                            .Id(TAVRO::Platform::kNullGuid)
+                            .Text("")
+                            .U32(0)
+                            .U32(0)
+                            .Id(MakeGuid(3))
+                            .Text("")
+                            .U32(0xFFFFFFFF)
+                            .Id(TAVRO::Platform::kNullGuid)
+                            .Take();
+    EXPECT_FALSE(ReadStream(bytes));
+    EXPECT_EQ(store.GetStoryBook()->GetStoryCount(), 1);
+}
+
+// Objects taken out of their lists (detached, or their parent deleted without cascade) stay
+// indexed under the ids that the saved story holds; reloading it gives back exactly what was saved.
+TEST_F(StoryPersistenceTest, ReloadAfterObjectsWereDetachedGivesBackWhatWasSaved) {
+    FillStore();
+    IStory::IDataStory* unlisted = store.CreateStory();
+    unlisted->InsertChannel(0, store.CreateChannel());
+    const std::vector<std::string> before = Snapshot(store);
+    ASSERT_TRUE(SaveStoryToProject());
+
+    auto paths = store.PathIndex().InOrder();
+    ASSERT_TRUE(paths[0]->DetachAllPoints());
+    ASSERT_TRUE(store.DeleteCameraPath(paths[1], false));
+    ASSERT_TRUE(store.StreamIndex().InOrder().front()->DetachAllCaptions());
+    IStory::IDataStory* listed = nullptr;
+    ASSERT_TRUE(store.GetStoryBook()->GetStory(0, &listed));
+    IStory::IDataChannel* channel = nullptr;
+    ASSERT_TRUE(listed->GetChannel(0, &channel));
+    ASSERT_TRUE(channel->DetachAllTimeWindows());
+    ASSERT_TRUE(store.DeleteStory(unlisted, false));
+
+    ASSERT_TRUE(LoadStoryFromProject());
+    EXPECT_EQ(Snapshot(store), before);
+    for (int load = 0; load < 2; ++load) {
+        ASSERT_TRUE(LoadStoryFromProject()) << "again " << load;
+        EXPECT_EQ(Snapshot(store), before);
+    }
+}
+
+TEST_F(StoryPersistenceTest, AStoryThatCannotBeWrittenFailsTheProjectSave) {
+    FillStore();
+    const GUID projectId = MakeGuid(0x701);
+    SaveToFile(SingleProject(), projectId, "good");
+    // Nested deeper than the host's item codec writes: the path's record cannot be written.
+    ExtensionItem deep = MakeItem(MakeGuid(0x777));
+    for (int depth = 0; depth < 70; ++depth) {
+        ExtensionItem parent = MakeItem(MakeGuid(0x777));
+        parent.children.push_back(deep);
+        deep = parent;
+    }
+    store.PathIndex().InOrder().front()->GetExtention()->SetItem(deep);
+    CodeRecorder recorder;
+    CDataBlockFile block;
+    EXPECT_FALSE(SingleProject().SaveProject(&projectId, &block));
+    EXPECT_THAT(recorder.codes, ElementsAre(PROJECT_BEFORE_SAVE));
+}
+
+TEST_F(StoryPersistenceTest, ABookListingOneStoryTwiceIsRefused) {
+    const GUID storyId = MakeGuid(2);
+    const Bytes bytes = StreamBuilder()
+                            .Id(StoryTypeId())
+                            .U32(101)
+                            .U32(0)
+                            .U32(0)
+                            .U32(1)
+                            .Id(storyId)
+                            .Text("s")
+                            .U32(0)
+                            .U32(0)
+                            .Id(MakeGuid(3))
+                            .Text("book")
+                            .U32(2)
+                            .Id(storyId)
+                            .Id(storyId)
+                            .U32(0)
+                            .Take();
+    EXPECT_FALSE(ReadStream(bytes));
+    EXPECT_EQ(store.GetStoryBook()->GetStoryCount(), 1);
+    EXPECT_TRUE(store.DeleteAll()) << "the story is deleted once";
+    EXPECT_FALSE(store.StoryIndex().Contains(storyId));
+}
+
+TEST_F(StoryPersistenceTest, ProjectSaveStoresTheStoryAndProjectLoadRebuildsIt) {
+    FillStore();
+    const std::vector<std::string> before = Snapshot(store);
+    const GUID projectId = MakeGuid(0x700);
+    SaveToFile(SingleProject(), projectId, "with-story");
+    ASSERT_TRUE(store.DeleteAll());
+    SingleProject().ClearProject();
+    ASSERT_TRUE(LoadFromFile(SingleProject(), projectId, "with-story"));
+    EXPECT_EQ(Snapshot(store), before);
+}
+
+} // namespace
+} // namespace TAVRO::Test
