@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace TAVRO::APP::System {
 namespace {
@@ -81,17 +80,25 @@ Placement Compose(const Placement& parent, const Ogre::Node& node) {
     return out;
 }
 
-// The derived placement of `node`, composed from the scene root down.
+// The derived placement of `node`: its own values composed with its parent's derived state.
+// Every node the service touched was checked when it was, so the parent's derived state (which
+// OGRE brings up to date without computing any box) holds finite single-precision numbers.
 Placement Derived(const Ogre::Node& node) {
-    std::vector<const Ogre::Node*> chain;
-    for (const Ogre::Node* n = &node; n != nullptr; n = n->getParent()) {
-        chain.push_back(n);
+    Placement parent;
+    if (const Ogre::Node* up = node.getParent()) {
+        const Ogre::Quaternion& q = up->_getDerivedOrientation();
+        const Ogre::Vector3& s = up->_getDerivedScale();
+        const Ogre::Vector3& p = up->_getDerivedPosition();
+        parent.q[0] = q.w;
+        parent.q[1] = q.x;
+        parent.q[2] = q.y;
+        parent.q[3] = q.z;
+        for (int i = 0; i < 3; ++i) {
+            parent.scale[i] = s[i];
+            parent.position[i] = p[i];
+        }
     }
-    Placement placement;
-    for (auto n = chain.rbegin(); n != chain.rend(); ++n) {
-        placement = Compose(placement, **n);
-    }
-    return placement;
+    return Compose(parent, node);
 }
 
 // The object's own box carried into the scene by `placement`, as OGRE's affine box transform
