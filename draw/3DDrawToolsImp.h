@@ -153,6 +153,7 @@ private:
     // and the node as it was, when the host cannot split the matrix or OGRE could not hold the
     // node or anything below it where the matrix puts it (see SinglePrecisionPlacement.h).
     bool ApplyTransform(Ogre::SceneNode* node, const Geom::Matrix3d& sceneMatrix);
+    bool ApplyTransform(Ogre::SceneNode* node, const Ogre::Matrix4& sceneMatrix);
     // False, with the reason on the debug channel, when the new drawing's node cannot stand
     // where it is (see SinglePrecisionPlacement.h).
     bool Placeable(const DrawingStart& start, const char* operation);

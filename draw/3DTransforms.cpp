@@ -88,6 +88,10 @@ Ogre::SceneNode* C3DDrawToolsImp::FindTransformNode(const GUID* id) {
 }
 
 bool C3DDrawToolsImp::ApplyTransform(Ogre::SceneNode* node, const Geom::Matrix3d& sceneMatrix) {
+    return ApplyTransform(node, Narrow(sceneMatrix));
+}
+
+bool C3DDrawToolsImp::ApplyTransform(Ogre::SceneNode* node, const Ogre::Matrix4& matrix) {
     IAppHost* host = Services::CurrentHost();
     if (host == nullptr) {
         return false;
@@ -96,7 +100,7 @@ bool C3DDrawToolsImp::ApplyTransform(Ogre::SceneNode* node, const Geom::Matrix3d
     Ogre::Vector3 scale = Ogre::Vector3::UNIT_SCALE;
     Ogre::Matrix4 rotation = Ogre::Matrix4::IDENTITY;
     // A matrix the host cannot split leaves the node as it was.
-    if (!host->DecomposeMatrix(Narrow(sceneMatrix), translation, scale, rotation)) {
+    if (!host->DecomposeMatrix(matrix, translation, scale, rotation)) {
         return false;
     }
     const Ogre::Quaternion orientation(rotation.linear());
@@ -142,7 +146,11 @@ bool C3DDrawToolsImp::SetLocalTransform(const GUID* id, const double* matrix) {
     if (node == nullptr || matrix == nullptr) {
         return false;
     }
-    return ApplyTransform(node, FromValues(matrix));
+    Ogre::Matrix4 local;
+    for (int i = 0; i < 16; ++i) {
+        local[i / 4][i % 4] = static_cast<Ogre::Real>(matrix[i]);
+    }
+    return ApplyTransform(node, local);
 }
 
 bool C3DDrawToolsImp::SetWorldTransform(const GUID* id, const double* matrix) {

@@ -5,6 +5,7 @@
 #include <OgreNode.h>
 #include <OgreSceneNode.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -160,6 +161,60 @@ bool SubtreeRepresentable(const Ogre::Node& node, const Placement& placement) {
     return true;
 }
 
+// A cheap first test: bounds on the largest derived coordinate and scale (a rotation lengthens
+// no vector by more than sqrt(3) in its largest coordinate). When the bounds stay far inside
+// single precision, so does everything they bound; otherwise the exact test decides.
+struct Bounds {
+    double position = 0; // largest absolute derived coordinate
+    double scale = 1;    // largest absolute derived scale
+};
+
+constexpr double kSqrt3 = 1.7320508075688772;
+constexpr double kComfortable = kLimit / 16;
+
+double Largest(const Ogre::Vector3& v) {
+    return std::max({std::fabs(double(v.x)), std::fabs(double(v.y)), std::fabs(double(v.z))});
+}
+
+bool FiniteValues(const Ogre::Node& node) {
+    const Ogre::Vector3& p = node.getPosition();
+    const Ogre::Vector3& s = node.getScale();
+    const Ogre::Quaternion& q = node.getOrientation();
+    return std::isfinite(p.x + p.y + p.z) && std::isfinite(s.x + s.y + s.z) &&
+           std::isfinite(q.w + q.x + q.y + q.z);
+}
+
+bool ComfortablyRepresentable(const Ogre::SceneNode& node, const Bounds& parent) {
+    if (!FiniteValues(node)) {
+        return false;
+    }
+    const Bounds own{parent.position + kSqrt3 * parent.scale * Largest(node.getPosition()),
+                     (node.getInheritScale() ? parent.scale : 1.0) * Largest(node.getScale())};
+    if (!(own.position <= kComfortable) || !(own.scale <= kComfortable)) {
+        return false;
+    }
+    for (const Ogre::MovableObject* object : node.getAttachedObjects()) {
+        if (object == nullptr) {
+            continue;
+        }
+        const Ogre::AxisAlignedBox& box = object->getBoundingBox();
+        if (!box.isFinite()) {
+            continue;
+        }
+        const double corner = std::max(Largest(box.getMinimum()), Largest(box.getMaximum()));
+        // Centre and half size are each at most the largest corner coordinate.
+        if (!(own.position + (kSqrt3 + 3.0) * own.scale * corner <= kComfortable)) {
+            return false;
+        }
+    }
+    for (const Ogre::Node* child : node.getChildren()) {
+        if (!ComfortablyRepresentable(static_cast<const Ogre::SceneNode&>(*child), own)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool BoxRepresentable(const Ogre::AxisAlignedBox& box) {
@@ -176,8 +231,13 @@ bool BoxRepresentable(const Ogre::AxisAlignedBox& box) {
     return true;
 }
 
-bool PlacementRepresentable(const Ogre::Node& node) {
-    return SubtreeRepresentable(node, Derived(node));
+bool PlacementRepresentable(const Ogre::SceneNode& node) {
+    Bounds parent;
+    if (const Ogre::Node* up = node.getParent()) {
+        parent.position = Largest(up->_getDerivedPosition());
+        parent.scale = Largest(up->_getDerivedScale());
+    }
+    return ComfortablyRepresentable(node, parent) || SubtreeRepresentable(node, Derived(node));
 }
 
 } // namespace TAVRO::APP::System

@@ -9,7 +9,7 @@
 
 namespace Ogre {
 class AxisAlignedBox;
-class Node;
+class SceneNode;
 } // namespace Ogre
 
 namespace TAVRO::APP::System {
@@ -18,7 +18,7 @@ namespace TAVRO::APP::System {
 // their own and derived (composed with their parents' up to the scene root), that single
 // precision holds, and every object attached to them has a bounding box that single precision
 // holds, both as the object's own box and carried into the scene's frame.
-bool PlacementRepresentable(const Ogre::Node& node);
+bool PlacementRepresentable(const Ogre::SceneNode& node);
 
 // True when `box` (a finite box) can be formed and transformed by OGRE: finite corners whose
 // sums and differences stay within single precision. A null or infinite box counts as

@@ -14,46 +14,29 @@ namespace TAVRO::Host {
 namespace {
 
 // Whether OGRE's split of the linear part can be made in single precision: it orthogonalises
-// the columns one after the other (Gram-Schmidt) and divides by their lengths, so every column
-// less its parts along the earlier ones must have a squared length that single precision holds
-// as a normal number. A zero, parallel or tiny column (1e-45), or one of length 2e19 (its square
-// overflows), fails here; OGRE would divide by zero or split it into a zero scale.
-bool LinearPartSplittable(const Ogre::Matrix4& matrix) {
+// the columns one after the other (Gram-Schmidt) and divides by their lengths, so every column,
+// and what is left of it after its parts along the earlier ones, must have a squared length that
+// single precision holds as a normal number. A zero, parallel or tiny column (1e-45), or one of
+// length 2e19 (its square overflows), fails here; OGRE would divide by zero or split it into a
+// zero scale. What is left of the columns multiplies out to the determinant, so a determinant
+// that is not a tiny fraction of the columns' lengths' product leaves enough of each.
+bool LinearPartSplittable(const Ogre::Matrix4& m) {
     constexpr double kSmallest = std::numeric_limits<float>::min() * 4.0;
     constexpr double kLargest = std::numeric_limits<float>::max() / 4.0;
-    double columns[3][3];
+    double product = 1;
     for (int c = 0; c < 3; ++c) {
-        for (int r = 0; r < 3; ++r) {
-            columns[c][r] = matrix[r][c];
-        }
-        for (int earlier = 0; earlier < c; ++earlier) {
-            double along = 0;
-            for (int r = 0; r < 3; ++r) {
-                along += columns[earlier][r] * matrix[r][c];
-            }
-            for (int r = 0; r < 3; ++r) {
-                columns[c][r] -= along * columns[earlier][r];
-            }
-        }
-        double squared = 0;
-        for (int r = 0; r < 3; ++r) {
-            squared += double(matrix[r][c]) * matrix[r][c];
-        }
-        double residual = 0;
-        for (int r = 0; r < 3; ++r) {
-            residual += columns[c][r] * columns[c][r];
-        }
-        // The residual relative to the column: a column along the earlier ones is degenerate.
-        if (!(squared >= kSmallest && squared <= kLargest) || !(residual >= kSmallest) ||
-            !(residual >= squared * 1e-10)) {
+        const double squared =
+            double(m[0][c]) * m[0][c] + double(m[1][c]) * m[1][c] + double(m[2][c]) * m[2][c];
+        if (!(squared >= kSmallest && squared <= kLargest)) {
             return false;
         }
-        const double length = std::sqrt(residual);
-        for (int r = 0; r < 3; ++r) {
-            columns[c][r] /= length;
-        }
+        product *= squared;
     }
-    return true;
+    const double determinant =
+        double(m[0][0]) * (double(m[1][1]) * m[2][2] - double(m[1][2]) * m[2][1]) -
+        double(m[0][1]) * (double(m[1][0]) * m[2][2] - double(m[1][2]) * m[2][0]) +
+        double(m[0][2]) * (double(m[1][0]) * m[2][1] - double(m[1][1]) * m[2][0]);
+    return determinant * determinant >= product * 1e-10;
 }
 
 bool Finite(const Ogre::Vector3& v) {
