@@ -157,6 +157,14 @@ TEST_F(Draw2DTest, BadInputCreatesNothing) {
 
 // A place or size that is not a finite number in single precision: creating fails and leaves
 // nothing, moving and resizing fail and leave the element where it was.
+// -2 x -2 multiplies out to the four pixels given, and is refused all the same.
+TEST_F(Draw2DTest, ImagesOfNegativeSizeAreRefused) {
+    const ScreenImageDesc desc = Image(0.1, 0.1, 0.2, 0.2, 0, Plain(2, 2, 0xFFFF0000u), -2, -2);
+    GUID id{};
+    EXPECT_FALSE(tools_->CreateImageElementNoTransform(&desc, &id, 1.0));
+    EXPECT_EQ(Element(id), nullptr);
+}
+
 TEST_F(Draw2DTest, PlacesOgreCannotHoldAreRefused) {
     const double unplaceable[] = {std::nan(""), std::numeric_limits<double>::infinity(),
                                   -std::numeric_limits<double>::infinity(), 1e39};
