@@ -13,6 +13,9 @@ bool IsListSpace(char c) {
 
 bool ListFileReader::Open(const std::string& path) {
     lineNumber_ = 0;
+    names_ = 0;
+    overLong_.clear();
+    reader_.SetByteLimit(kMaxListBytes);
     return reader_.Open(path);
 }
 
@@ -26,10 +29,23 @@ bool ListFileReader::Next(ListedName& listed) {
         if (!ModuleNameOfLine(line, name)) {
             continue;
         }
+        if (names_ == kMaxListedNames) {
+            firstNotRead_ = lineNumber_;
+            overLong_ = "it names more than " + std::to_string(kMaxListedNames) +
+                        " modules; line " + std::to_string(lineNumber_) +
+                        " and the rest are not read";
+            return false;
+        }
+        ++names_;
         listed.line = lineNumber_;
         listed.tooLong = tooLong || name.size() >= PATH_MAX;
         listed.name = listed.tooLong ? std::string() : name;
         return true;
+    }
+    if (reader_.ByteLimitReached()) {
+        firstNotRead_ = lineNumber_ + 1;
+        overLong_ = "it is longer than " + std::to_string(kMaxListBytes >> 20) + " MiB; line " +
+                    std::to_string(lineNumber_ + 1) + " and the rest are not read";
     }
     return false;
 }

@@ -49,6 +49,10 @@ std::string LineTooLong(const std::string& listPath, int line) {
            " is longer than a path can be; it names no module";
 }
 
+std::string ListTooLong(const std::string& listPath, const std::string& why) {
+    return "ZPL:: " + listPath + " is not read to its end: " + why;
+}
+
 std::string AlreadyListed(const std::string& path, int firstLine) {
     return "ZPL:: " + path + " is already listed (line " + std::to_string(firstLine) +
            "); loaded once";

@@ -22,6 +22,8 @@ std::string ModuleFile(const std::string& path);
 extern const char* const kSearchDirectoryFailed;
 std::string LineTooLong(const std::string& listPath, int line);
 std::string AlreadyListed(const std::string& path, int firstLine);
+// A list read only up to the reader's limits; `why` says which.
+std::string ListTooLong(const std::string& listPath, const std::string& why);
 std::string ListenerLeftBehind(const std::string& path, const std::string& id,
                                const std::string& name);
 std::string AllLoadedThrew(const std::string& path, const std::string& what);

@@ -105,7 +105,30 @@ PluginReport ReportOf(const PluginRecord& record) {
     report.line = record.line;
     report.name = record.name;
     report.path = record.path;
+    report.version = record.version;
     return report;
+}
+
+PluginLoader::FalseAnswer PluginLoader::WhyFalse(const PluginRecord& record, int32_t code) {
+    FalseAnswer why;
+    auto query = reinterpret_cast<AppPluginFailureQuery>(
+        Platform::FindModuleSymbol(record.module, kAppPluginFailureQueryName));
+    if (query == nullptr) {
+        Platform::LastModuleError(); // a module without the query is not a failure
+        return why;
+    }
+    try {
+        CallScope scope(callDepth_);
+        bool threw = false;
+        const char* text = query(code, &threw);
+        if (text != nullptr) {
+            why.threw = threw;
+            why.text = text;
+        }
+    } catch (...) {
+        // A query that throws says nothing.
+    }
+    return why;
 }
 
 bool PluginLoader::Send(AppPluginEntryPoint entry, int32_t code, void* data) {
@@ -125,6 +148,17 @@ bool PluginLoader::LoadList(ListFileReader& reader, const PluginListSource& sour
     ListedName listed;
     while (reader.Next(listed)) {
         result = LoadOne(listed, source, table, set) && result;
+    }
+    if (!reader.OverLong().empty()) {
+        const std::string text = LoaderTexts::ListTooLong(source.listPath, reader.OverLong());
+        Platform::WriteDebugText(text);
+        PluginReport report;
+        report.list = source.kind;
+        report.listPath = source.listPath;
+        report.path = source.listPath;
+        report.line = reader.FirstLineNotRead();
+        Report(report, PluginState::ListTooLong, text, reader.OverLong());
+        result = false;
     }
     return result;
 }
@@ -166,7 +200,9 @@ bool PluginLoader::LoadOne(const ListedName& listed, const PluginListSource& sou
             Platform::FreeModule(module);
             const std::string text = LoaderTexts::AlreadyListed(path, earlier.line);
             Platform::WriteDebugText(text);
-            Report(line, PluginState::AlreadyListed, text);
+            PluginReport again = line;
+            again.version = earlier.version;
+            Report(again, PluginState::AlreadyListed, text);
             return true;
         }
     }
@@ -176,7 +212,7 @@ bool PluginLoader::LoadOne(const ListedName& listed, const PluginListSource& sou
         return false;
     }
     set.records.push_back(record);
-    Report(line, PluginState::Loaded);
+    Report(ReportOf(record), PluginState::Loaded);
     return true;
 }
 
@@ -185,13 +221,24 @@ bool PluginLoader::LoadOne(const ListedName& listed, const PluginListSource& sou
 bool PluginLoader::Negotiate(PluginRecord& record, AppSystemTable& table) {
     const PluginReport line = ReportOf(record);
     bool freed = false;
-    auto refuse = [&](PluginState state, const std::string& text, int32_t version = 0) {
+    auto refuse = [&](PluginState state, const std::string& text, int32_t version = 0,
+                      const std::string& detail = {}) {
         Platform::WriteDebugText(text);
         PluginReport report = line;
         report.version = version;
-        Report(report, state, text);
+        Report(report, state, text, detail);
         Release(record, false, freed);
         return false;
+    };
+    // A refusal the plug-in explains (its reason, or the exception it kept inside its module).
+    auto refuseExplained = [&](PluginState state, int32_t refusedCode) {
+        const FalseAnswer why = WhyFalse(record, refusedCode);
+        if (why.threw) {
+            return refuse(PluginState::Threw,
+                          LoaderTexts::PluginThrew(record.path, CodeName(refusedCode), why.text),
+                          record.version, why.text);
+        }
+        return refuse(state, LoaderTexts::InitFailed(record.path), record.version, why.text);
     };
     auto entry = reinterpret_cast<AppPluginEntryPoint>(
         Platform::FindModuleSymbol(record.module, kAppPluginEntryPointName));
@@ -210,13 +257,14 @@ bool PluginLoader::Negotiate(PluginRecord& record, AppSystemTable& table) {
             return refuse(PluginState::VersionDiffers,
                           LoaderTexts::VersionMismatch(record.path, version), version);
         }
+        record.version = version;
         code = APPMSG_INIT;
         if (!Send(entry, APPMSG_INIT, nullptr)) {
-            return refuse(PluginState::InitRefused, LoaderTexts::InitFailed(record.path));
+            return refuseExplained(PluginState::InitRefused, APPMSG_INIT);
         }
         code = APPMSG_SETSYSTEM;
         if (!Send(entry, APPMSG_SETSYSTEM, &table)) {
-            return refuse(PluginState::SystemRefused, LoaderTexts::InitFailed(record.path));
+            return refuseExplained(PluginState::SystemRefused, APPMSG_SETSYSTEM);
         }
     } catch (...) {
         // The module stays loaded: the exception object may live in its code, so the module
@@ -224,7 +272,7 @@ bool PluginLoader::Negotiate(PluginRecord& record, AppSystemTable& table) {
         const std::string what = CurrentExceptionText();
         const std::string text = LoaderTexts::PluginThrew(record.path, CodeName(code), what);
         Platform::WriteDebugText(text);
-        Report(line, PluginState::Threw, text, what);
+        Report(ReportOf(record), PluginState::Threw, text, what);
         throw;
     }
     return true;
@@ -236,11 +284,23 @@ void PluginLoader::AnnounceAllLoaded(PluginSet& set) {
     const unsigned generation = set.generation;
     for (PluginList::size_type i = 0; set.generation == generation && i < set.records.size(); ++i) {
         const PluginRecord record = set.records[i];
+        // The answer means nothing, but a plug-in that threw is reported: whatever it was doing
+        // is left half done.
+        std::string what;
         try {
-            Send(record.entry, APPMSG_ALLLOADED, nullptr);
+            if (!Send(record.entry, APPMSG_ALLLOADED, nullptr)) {
+                const FalseAnswer why = WhyFalse(record, APPMSG_ALLLOADED);
+                if (why.threw) {
+                    what = why.text;
+                }
+            }
         } catch (...) {
-            Platform::WriteDebugText(
-                LoaderTexts::AllLoadedThrew(record.path, CurrentExceptionText()));
+            what = CurrentExceptionText();
+        }
+        if (!what.empty()) {
+            const std::string text = LoaderTexts::AllLoadedThrew(record.path, what);
+            Platform::WriteDebugText(text);
+            Report(ReportOf(record), PluginState::Threw, text, what);
         }
     }
 }

@@ -66,6 +66,13 @@ public:
     void FreeWaitingModules();
 
 private:
+    // What a module says about its last false answer (see AppPluginFailureQuery): nothing, a
+    // reason, or the text of an exception it kept inside.
+    struct FalseAnswer {
+        bool threw = false;
+        std::string text;
+    };
+    FalseAnswer WhyFalse(const PluginRecord& record, int32_t code);
     bool Send(AppPluginEntryPoint entry, int32_t code, void* data);
     bool LoadOne(const ListedName& listed, const PluginListSource& source, AppSystemTable& table,
                  PluginSet& set);

@@ -20,6 +20,7 @@ struct PluginRecord {
     std::string listPath;
     int line = 0;
     std::string name;
+    int32_t version = 0; // the interface version it answered, once the version check passed
 };
 
 // One set of loaded plug-ins, in load order.

@@ -85,21 +85,16 @@ void ReportHandlerException(MessageRecord* message, const MessageListener* copy,
     }
 }
 
-// Calls the handler, containing its exception. Returns its answer (false after a throw).
+// Calls the handler, containing its exception. Returns its answer (false after a throw). The
+// observer hears of the exception while it is still being handled, so that it can read it.
 inline bool CallHandler(IMessageHandler* handler, MessageRecord* message,
                         const MessageListener* copy, int32_t* result) {
-    bool handled = false;
-    bool threw = false;
     try {
-        handled = handler->OnMessage(message, copy);
+        return handler->OnMessage(message, copy);
     } catch (...) {
-        threw = true;
-    }
-    if (threw) {
         ReportHandlerException(message, copy, result);
-        return false;
     }
-    return handled;
+    return false;
 }
 
 // One delivery to a copy when the message has an observer: BeforeDelivery, the handler (unless

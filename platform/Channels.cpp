@@ -89,6 +89,8 @@ const char* PluginStateName(PluginState state) {
         return "unload refused";
     case PluginState::StayedLoaded:
         return "stayed loaded";
+    case PluginState::ListTooLong:
+        return "list too long";
     }
     return "unknown";
 }

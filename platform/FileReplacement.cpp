@@ -1,3 +1,4 @@
+#include <TAVRO/PLATFORM/FileIdentity.h>
 #include <TAVRO/PLATFORM/FileReplacement.h>
 #include <TAVRO/PLATFORM/SystemError.h>
 
@@ -18,8 +19,6 @@
 namespace TAVRO::Platform {
 namespace {
 
-// Symbolic links followed before the target counts as a loop, as the system counts them.
-constexpr int kMaxLinks = 40;
 // The longest part of the target's name that goes into the new file's name.
 constexpr size_t kMaxNameInTemp = 200;
 // How often the lock is taken again because the file changed under it before giving up.
@@ -43,38 +42,15 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Follows the symbolic links at `path` (not those of its directories, which the system follows
-// anyway) to the file they end at, which need not exist.
-FileStatus FollowLinks(const std::string& path, std::string& final) {
-    std::string current = path;
-    for (int link = 0; link <= kMaxLinks; ++link) {
-        struct stat info {};
-        if (lstat(current.c_str(), &info) != 0) {
-            if (errno == ENOENT) {
-                final = current;
-                return {};
-            }
-            return Failure("cannot look at " + current, errno);
-        }
-        if (!S_ISLNK(info.st_mode)) {
-            final = current;
-            return {};
-        }
-        std::vector<char> buffer(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
-        const ssize_t length = readlink(current.c_str(), buffer.data(), buffer.size());
-        if (length < 0 || static_cast<size_t>(length) >= buffer.size()) {
-            return Failure("cannot read the link " + current, length < 0 ? errno : EIO);
-        }
-        const std::string to(buffer.data(), static_cast<size_t>(length));
-        current = !to.empty() && to[0] == '/' ? to : DirectoryOf(current) + "/" + to;
-    }
-    return Failure("cannot follow the links at " + path, ELOOP);
-}
-
 // The checks of CheckReplaceable on the final file.
-FileStatus CheckFinal(const std::string& final, bool& exists, struct stat& info) {
+FileStatus CheckFinal(const std::string& final, FinalLink link, bool& exists, struct stat& info) {
     exists = false;
-    if (stat(final.c_str(), &info) == 0) {
+    const int looked =
+        link == FinalLink::Follow ? stat(final.c_str(), &info) : lstat(final.c_str(), &info);
+    if (looked == 0) {
+        if (S_ISLNK(info.st_mode)) {
+            return {false, final + " is a symbolic link, which is not written through"};
+        }
         if (S_ISDIR(info.st_mode)) {
             return {false, final + " is a directory"};
         }
@@ -124,21 +100,24 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 } // namespace
 
-FileStatus CheckReplaceable(const std::string& target) {
+FileStatus CheckReplaceable(const std::string& target, FinalLink link) {
     if (target.empty()) {
         return {false, "no file name given"};
     }
-    std::string final;
-    FileStatus followed = FollowLinks(target, final);
-    if (!followed.ok) {
-        return followed;
+    std::string final = target;
+    if (link == FinalLink::Follow) {
+        FileStatus followed = FollowFinalLinks(target, final);
+        if (!followed.ok) {
+            return followed;
+        }
     }
     bool exists = false;
     struct stat info {};
-    return CheckFinal(final, exists, info);
+    return CheckFinal(final, link, exists, info);
 }
 
-FileReplacement::FileReplacement(std::string target) : target_(std::move(target)) {}
+FileReplacement::FileReplacement(std::string target, FinalLink link)
+    : target_(std::move(target)), link_(link) {}
 
 FileReplacement::~FileReplacement() {
     if (begun_ && !replaced_) {
@@ -154,7 +133,16 @@ FileStatus FileReplacement::Begin(int lockWaitMilliseconds) {
     if (target_.empty()) {
         return {false, "no file name given"};
     }
-    FileStatus status = FollowLinks(target_, final_);
+    final_ = target_;
+    FileStatus status;
+    if (link_ == FinalLink::Follow) {
+        status = FollowFinalLinks(target_, final_);
+    } else {
+        struct stat named {};
+        if (lstat(target_.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) {
+            status = {false, target_ + " is a symbolic link, which is not written through"};
+        }
+    }
     if (!status.ok) {
         return status;
     }
@@ -165,7 +153,7 @@ FileStatus FileReplacement::Begin(int lockWaitMilliseconds) {
     }
     // Looked at under the lock: another saver may have replaced the file meanwhile.
     struct stat info {};
-    status = CheckFinal(final_, existed_, info);
+    status = CheckFinal(final_, link_, existed_, info);
     if (status.ok) {
         oldMode_ = info.st_mode & 07777;
         oldOwner_ = info.st_uid;

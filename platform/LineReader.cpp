@@ -32,6 +32,8 @@ bool LineReader::Open(const std::string& path) {
         return false;
     }
     file_ = file;
+    consumed_ = 0;
+    limitReached_ = false;
     return true;
 }
 
@@ -65,16 +67,29 @@ bool LineReader::ReadLine(std::string& line, std::size_t maxLength, bool& tooLon
         return false;
     }
     // Byte by byte, so that a NUL inside a line stays part of it.
-    int c = getc_unlocked(file_);
+    auto next = [this] {
+        if (consumed_ >= limit_) {
+            limitReached_ = getc_unlocked(file_) != EOF;
+            return EOF;
+        }
+        ++consumed_;
+        return getc_unlocked(file_);
+    };
+    int c = next();
     if (c == EOF) {
         return false;
     }
-    for (; c != EOF && c != '\n'; c = getc_unlocked(file_)) {
+    for (; c != EOF && c != '\n'; c = next()) {
         if (line.size() < maxLength) {
             line.push_back(static_cast<char>(c));
         } else {
             tooLong = true;
         }
+    }
+    if (limitReached_) {
+        line.clear();
+        tooLong = false;
+        return false;
     }
     if (!tooLong && !line.empty() && line.back() == '\r') {
         line.pop_back();

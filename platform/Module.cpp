@@ -143,6 +143,21 @@ bool IsModuleFileLoaded(const std::string& path) {
     return true;
 }
 
+void* FindLoadedModuleSymbol(const std::string& path, const char* name) {
+    if (path.empty() || path.find('\0') != std::string::npos || name == nullptr) {
+        return nullptr;
+    }
+    void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (handle == nullptr) {
+        dlerror();
+        return nullptr;
+    }
+    void* symbol = dlsym(handle, name);
+    dlerror();
+    dlclose(handle);
+    return symbol;
+}
+
 std::vector<AddressRange> ModuleAddressRanges(ModuleHandle module) {
     struct link_map* map = nullptr;
     if (module == nullptr || dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) {

@@ -1,6 +1,7 @@
 // The saved form of one project: SaveProject and LoadProject of CProjectSingleImp. The file
 // cache's own section is FileCacheSection.cpp.
 
+#include "project/HandlerFailureWatch.h"
 #include "project/ProjectConstants.h"
 #include "project/ProjectImp.h"
 #include "project/ProjectSingleImp.h"
@@ -39,7 +40,20 @@ bool CProjectSingleImp::SaveProject(const GUID* projectId, Tools::CDataFile* fil
         return false;
     }
     SetProjectId(projectId);
-    AnnounceOnAppChannel(PROJECT_BEFORE_SAVE);
+    // A handler that threw may not have put its data into the project: the save fails rather
+    // than write a project without it, and the error object says which plug-in threw and why.
+    HandlerFailureWatch watch("PROJECT_BEFORE_SAVE");
+    MessageRecord announcement;
+    announcement.code = PROJECT_BEFORE_SAVE;
+    announcement.channels = {APP_CHANNEL};
+    announcement.mode = DELIVER_ALL;
+    announcement.observer = &watch;
+    int32_t scratch = 0;
+    Services::Message()->Dispatch(&announcement, &scratch);
+    if (!watch.Failures().empty()) {
+        watch.AddTo(Services::Error());
+        return false;
+    }
     if (!file->Write(static_cast<unsigned long>(kProjectFormatVersion))) {
         return false;
     }

@@ -23,6 +23,10 @@ public:
     // shows, else passes over it. Frames beyond frameCount are ignored.
     void Add(const Ogre::Image& frame);
 
+    // Whether the run's next frame fills a cell (else Add passes over it, and any picture, even
+    // an empty one, will do).
+    bool WantsNext() const { return added_ < cells_ && offered_ == FrameOfCell(added_); }
+
     // The index in the run of the frame that cell `cell` shows.
     unsigned FrameOfCell(unsigned cell) const;
     unsigned Cells() const { return cells_; }

@@ -31,12 +31,13 @@ bool EncodePng(const Ogre::Image& picture, std::vector<unsigned char>& bytes, st
 
 } // namespace
 
-bool WritePngFile(const Ogre::Image& picture, const std::string& path, std::string& error) {
+bool WritePngFile(const Ogre::Image& picture, const std::string& path, std::string& error,
+                  Platform::FinalLink link) {
     std::vector<unsigned char> bytes;
     if (!EncodePng(picture, bytes, error)) {
         return false;
     }
-    Platform::FileReplacement replacement(path);
+    Platform::FileReplacement replacement(path, link);
     Platform::FileStatus status = replacement.Begin(kLockWaitMilliseconds);
     if (status.ok && !replacement.NewFile().WriteAt(0, bytes.data(), bytes.size())) {
         status = {false, "cannot write the picture " + path};

@@ -1,6 +1,7 @@
 #include "host/program/CommandLine.h"
 
 #include "host/picture/PictureRenderer.h"
+#include "host/program/OutputClashes.h"
 #include "host/reference/ProjectFile.h"
 
 #include <TAVRO/PLATFORM/FileReplacement.h>
@@ -68,6 +69,8 @@ const CLI::Validator kFramesPerSecond(
 struct OutputTexts {
     std::string size;
     std::string flythrough;
+    std::string frameRange;
+    std::string framePart;
 };
 
 void AddOutputOptions(CLI::App& command, HostOptions& options, OutputTexts& texts) {
@@ -92,6 +95,33 @@ void AddOutputOptions(CLI::App& command, HostOptions& options, OutputTexts& text
                     "frames per second of story time in the flythrough (default 10)")
         ->type_name("N")
         ->check(kFramesPerSecond);
+    command
+        .add_option("--video", options.videoPath,
+                    "write the flythrough as one video: .mp4 or .mkv (H.264) or .webm (VP9), "
+                    "4:2:0 colour for every player; replaced only when complete")
+        ->type_name("FILE");
+    command
+        .add_option("--crf", options.videoQuality,
+                    "the video's quality, lower is sharper and larger (default 23 for H.264, 0 to "
+                    "51; 31 for VP9, 0 to 63)")
+        ->type_name("N")
+        ->check(CLI::Range(0, 63));
+    command
+        .add_option("--frame-range", texts.frameRange,
+                    "render only frames A to B of the flythrough, numbered as in the whole one "
+                    "(earlier frames in --frames are kept, no contact sheet)")
+        ->type_name("A:B");
+    command
+        .add_option("--frame-part", texts.framePart,
+                    "render only the K-th of N contiguous parts of the flythrough's frames (K "
+                    "from 1), as --frame-range does")
+        ->type_name("K/N");
+    command
+        .add_option("--jobs", options.jobs,
+                    "render the flythrough in this many child hosts at once, each a contiguous "
+                    "part, then join their videos or frames (default 1)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 256));
 }
 
 bool Refuse(const std::string& text, int& exitCode) {
@@ -130,6 +160,67 @@ bool ParseSize(const std::string& text, HostOptions& options) {
     return true;
 }
 
+// A count of frames: digits only, below the most a flythrough has.
+bool ParseCount(const std::string& digits, std::size_t& value) {
+    if (digits.empty() || digits.size() > 9) {
+        return false;
+    }
+    value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + std::size_t(c - '0');
+    }
+    return true;
+}
+
+// "A:B" or "K/N": two counts around `separator`.
+bool ParsePair(const std::string& text, char separator, std::size_t& first, std::size_t& second) {
+    const std::size_t at = text.find(separator);
+    return at != std::string::npos && ParseCount(text.substr(0, at), first) &&
+           ParseCount(text.substr(at + 1), second);
+}
+
+bool ApplyFrameTexts(const OutputTexts& texts, HostOptions& options, int& exitCode) {
+    if (!texts.frameRange.empty()) {
+        if (!ParsePair(texts.frameRange, ':', options.firstFrame, options.lastFrame) ||
+            options.firstFrame > options.lastFrame) {
+            return Refuse("--frame-range: expected A:B, frame numbers with A not after B, not \"" +
+                              texts.frameRange + "\"",
+                          exitCode);
+        }
+        options.hasFrameRange = true;
+    }
+    if (!texts.framePart.empty()) {
+        std::size_t part = 0;
+        std::size_t parts = 0;
+        if (!ParsePair(texts.framePart, '/', part, parts) || part < 1 || part > parts ||
+            parts > 100000) {
+            return Refuse("--frame-part: expected K/N with K from 1 to N, not \"" +
+                              texts.framePart + "\"",
+                          exitCode);
+        }
+        options.framePart = unsigned(part);
+        options.frameParts = unsigned(parts);
+    }
+    if (options.hasFrameRange && options.frameParts != 0) {
+        return Refuse("--frame-range and --frame-part both choose the frames: give one", exitCode);
+    }
+    if (options.jobs > 1 && (options.hasFrameRange || options.frameParts != 0)) {
+        return Refuse("--jobs splits the whole flythrough: it goes without --frame-range and "
+                      "--frame-part",
+                      exitCode);
+    }
+    const bool flies = options.hasFlythroughStory;
+    if (!flies && (options.hasFrameRange || options.frameParts != 0 || options.jobs > 1 ||
+                   !options.videoPath.empty())) {
+        return Refuse("--video, --frame-range, --frame-part and --jobs go with --flythrough",
+                      exitCode);
+    }
+    return true;
+}
+
 bool ApplyOutputTexts(const OutputTexts& texts, HostOptions& options, int& exitCode) {
     if (!texts.size.empty() && !ParseSize(texts.size, options)) {
         return Refuse("--size: expected WIDTHxHEIGHT, each 1 to " +
@@ -143,12 +234,78 @@ bool ApplyOutputTexts(const OutputTexts& texts, HostOptions& options, int& exitC
         }
         options.hasFlythroughStory = true;
     }
-    if (options.hasFlythroughStory != !options.framesDirectory.empty()) {
-        return Refuse("--flythrough and --frames go together: the story to fly and the folder "
-                      "for its frames",
+    const bool hasOutput = !options.framesDirectory.empty() || !options.videoPath.empty();
+    if (options.hasFlythroughStory != hasOutput) {
+        return Refuse("--flythrough goes with --frames or --video (or both): the story to fly "
+                      "and where its frames go",
+                      exitCode);
+    }
+    return ApplyFrameTexts(texts, options, exitCode);
+}
+
+// farm: run's options for a flythrough into a video, without what a task must not do alone.
+bool ApplyFarmTexts(const OutputTexts& texts, HostOptions& options, int& exitCode) {
+    if (!ApplyOutputTexts(texts, options, exitCode)) {
+        return false;
+    }
+    if (!options.hasFlythroughStory || options.videoPath.empty()) {
+        return Refuse("farm renders a flythrough into a video: it needs --flythrough and --video",
+                      exitCode);
+    }
+    if (!options.savePath.empty() || !options.picturePath.empty() || options.jobs > 1 ||
+        options.hasFrameRange || options.frameParts != 0) {
+        return Refuse("farm shares the frames out itself: --save, --picture, --jobs, "
+                      "--frame-range and --frame-part belong to run",
                       exitCode);
     }
     return true;
+}
+
+// The options of run, also taken by farm for the run of each of its tasks.
+void AddRunOptions(CLI::App& command, HostOptions& options, OutputTexts& texts,
+                   std::string& projectId) {
+    AddPluginOptions(command, options)->required();
+    command
+        .add_option("-l,--load", options.loadPath, "project file to load before the plug-ins work")
+        ->type_name("FILE")
+        ->check(kExistingFile);
+    command
+        .add_option("-s,--save", options.savePath,
+                    "project file to save afterwards (replaced only when the save succeeds)")
+        ->type_name("FILE")
+        ->check(kReplaceableFile);
+    command.add_flag("--multi", options.multiProject,
+                     "multi-project mode: the project is one member project (needs --load)");
+    command
+        .add_option("--project-id", projectId,
+                    "id of the project, in the form {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX} "
+                    "(default: the loaded file's, or a new one)")
+        ->type_name("ID");
+
+    command
+        .add_option("--picture", options.picturePath,
+                    "after the plug-ins worked, write the view camera's picture of the scene "
+                    "(3D drawings and 2D overlays) as a PNG file")
+        ->type_name("FILE.png");
+    command.add_flag("--clear", options.reportClear,
+                     "report what each of the host's clearing calls (project data, scene objects, "
+                     "2D layers, 3D drawings) returned at the end of the run");
+    command
+        .add_option("--new-story", options.newStoryName,
+                    "after the plug-ins worked, add a new empty story of this name to the story "
+                    "book (saved with the project)")
+        ->type_name("NAME")
+        ->check(CLI::Validator(
+            [](const std::string& name) {
+                return name.empty() ? std::string("the story name is empty") : std::string();
+            },
+            "NAME"));
+    command
+        .add_option("--notify", options.notifyName,
+                    "after the plug-ins worked, tell the scene objects registered under this name "
+                    "(as picking that item would) and report the host's two flags")
+        ->type_name("NAME");
+    AddOutputOptions(command, options, texts);
 }
 
 } // namespace
@@ -161,44 +318,39 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
     CLI::App* run = app.add_subcommand(
         "run", "load the plug-ins, optionally load a project file, let the plug-ins work, "
                "optionally save the project");
-    AddPluginOptions(*run, options)->required();
-    run->add_option("-l,--load", options.loadPath, "project file to load before the plug-ins work")
-        ->type_name("FILE")
-        ->check(kExistingFile);
-    run->add_option("-s,--save", options.savePath,
-                    "project file to save afterwards (replaced only when the save succeeds)")
-        ->type_name("FILE")
-        ->check(kReplaceableFile);
-    run->add_flag("--multi", options.multiProject,
-                  "multi-project mode: the project is one member project (needs --load)");
     std::string projectId;
-    run->add_option("--project-id", projectId,
-                    "id of the project, in the form {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX} "
-                    "(default: the loaded file's, or a new one)")
-        ->type_name("ID");
-
-    run->add_option("--picture", options.picturePath,
-                    "after the plug-ins worked, write the view camera's picture of the scene "
-                    "(3D drawings and 2D overlays) as a PNG file")
-        ->type_name("FILE.png");
-    run->add_flag("--clear", options.reportClear,
-                  "report what each of the host's clearing calls (project data, scene objects, "
-                  "2D layers, 3D drawings) returned at the end of the run");
-    run->add_option("--new-story", options.newStoryName,
-                    "after the plug-ins worked, add a new empty story of this name to the story "
-                    "book (saved with the project)")
-        ->type_name("NAME")
-        ->check(CLI::Validator(
-            [](const std::string& name) {
-                return name.empty() ? std::string("the story name is empty") : std::string();
-            },
-            "NAME"));
-    run->add_option("--notify", options.notifyName,
-                    "after the plug-ins worked, tell the scene objects registered under this name "
-                    "(as picking that item would) and report the host's two flags")
-        ->type_name("NAME");
     OutputTexts runTexts;
-    AddOutputOptions(*run, options, runTexts);
+    AddRunOptions(*run, options, runTexts, projectId);
+
+    CLI::App* farm = app.add_subcommand(
+        "farm", "render a flythrough on a cluster: submit a job array of the scheduler (only "
+                "\"slurm\" for now) whose tasks each run the given run options on a part of the "
+                "frames, and a job after them that joins the parts into the --video; the plug-ins, "
+                "the project and the outputs must be on a file system every node sees");
+    farm->add_option("scheduler", options.farmScheduler, "the cluster's scheduler: slurm")
+        ->required()
+        ->check(CLI::IsMember({"slurm"}));
+    farm->add_option("--tasks", options.farmTasks, "the number of tasks of the job array")
+        ->type_name("N")
+        ->required()
+        ->check(CLI::Range(1, 10000));
+    farm->add_option("--partition", options.farmPartition,
+                     "the cluster's partition to run in (default: the cluster's default)")
+        ->type_name("NAME");
+    OutputTexts farmTexts;
+    AddRunOptions(*farm, options, farmTexts, projectId);
+
+    CLI::App* join = app.add_subcommand(
+        "join", "join video pieces made with the same settings (by --frame-range or "
+                "--frame-part runs, in order) into one video, copying their frames");
+    join->add_option("--video", options.videoPath, "the joined video (.mp4, .mkv or .webm)")
+        ->type_name("FILE")
+        ->required()
+        ->check(kReplaceableFile);
+    join->add_option("pieces", options.joinPieces, "the pieces, in order")
+        ->type_name("PIECE")
+        ->required()
+        ->check(kExistingFile);
 
     CLI::App* view = app.add_subcommand(
         "view", "load the plug-ins and optionally a project, let the plug-ins work, then show "
@@ -243,8 +395,14 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
 
     options.command = plugins->parsed() ? HostOptions::Command::Plugins
                       : view->parsed()  ? HostOptions::Command::View
+                      : farm->parsed()  ? HostOptions::Command::Farm
+                      : join->parsed()  ? HostOptions::Command::Join
                                         : HostOptions::Command::Run;
+    options.arguments.assign(argv + 1, argv + argc);
     if (run->parsed() && !ApplyOutputTexts(runTexts, options, exitCode)) {
+        return false;
+    }
+    if (farm->parsed() && !ApplyFarmTexts(farmTexts, options, exitCode)) {
         return false;
     }
     if (view->parsed() && !viewStory.empty()) {
@@ -275,6 +433,14 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
     if (options.multiProject && options.loadPath.empty()) {
         std::fprintf(stderr, "--multi needs --load: in multi-project mode the host works on the "
                              "member project of a loaded file\n");
+        exitCode = 2;
+        return false;
+    }
+    std::string clash;
+    if (options.command != HostOptions::Command::Plugins &&
+        !CheckNoOutputClash(RunFilesOf(options), clash)) {
+        std::fprintf(stderr, "%s: an output would destroy what the run reads or writes\n",
+                     clash.c_str());
         exitCode = 2;
         return false;
     }

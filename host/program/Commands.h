@@ -14,4 +14,13 @@ int RunCommand(const HostOptions& options);
 // loaded or why not, then unloads them. 0 when every listed plug-in loaded, 1 otherwise.
 int PluginsCommand(const HostOptions& options);
 
+// `appsys-host farm slurm`: writes the job scripts of a flythrough beside its --video (in
+// VIDEO.farm/) and submits them: a job array whose tasks each run the run options on one part
+// of the frames, and a job that joins their pieces into the video once every task succeeded.
+// Prints the job ids and where the video will appear. 0 when both were submitted.
+int FarmCommand(const HostOptions& options);
+
+// `appsys-host join`: joins video pieces into one video. 0 when the video was written.
+int JoinCommand(const HostOptions& options);
+
 } // namespace TAVRO::Host

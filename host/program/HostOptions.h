@@ -2,13 +2,15 @@
 
 #include <TAVRO/PLATFORM/Guid.h>
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace TAVRO::Host {
 
 // What the command line asks for. Paths are as given; the commands make them absolute.
 struct HostOptions {
-    enum class Command { Run, Plugins, View };
+    enum class Command { Run, Plugins, View, Farm, Join };
     Command command = Command::Run;
 
     std::string pluginDirectory; // program plug-ins: <dir>/TAVRO.APP
@@ -29,6 +31,23 @@ struct HostOptions {
     GUID flythroughStory = Platform::kNullGuid;
     std::string framesDirectory; // --frames: where the flythrough's frames go
     double framesPerSecond = 10.0;
+    std::string videoPath;      // --video: the flythrough as one video file
+    int videoQuality = -1;      // --crf; -1: the codec's default
+    bool hasFrameRange = false; // --frame-range A:B: only frames A to B
+    std::size_t firstFrame = 0; //   (numbered as in the whole flythrough)
+    std::size_t lastFrame = 0;
+    unsigned framePart = 0;             // --frame-part K/N: only the K-th (1 to N) of N
+    unsigned frameParts = 0;            //   contiguous parts; 0: the whole flythrough
+    unsigned jobs = 1;                  // --jobs: child hosts that render the frames
+    std::vector<std::string> arguments; // the command line as given, for child hosts
+
+    // farm: the flythrough of run's options as a job array of a scheduler.
+    std::string farmScheduler; // "slurm"
+    unsigned farmTasks = 0;
+    std::string farmPartition; // empty: the cluster's default
+
+    // join: video pieces joined into one video.
+    std::vector<std::string> joinPieces;
     bool reportClear = false; // --clear: report what each clearing entry point returned
     std::string newStoryName; // --new-story: a story of that name added to the book
     std::string notifyName;   // --notify: the scene objects matching that name are told

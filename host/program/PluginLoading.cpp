@@ -2,6 +2,7 @@
 
 #include <TAVRO/APP/ITVXAppManager.h>
 #include <TAVRO/APP/PluginHelper.h>
+#include <TAVRO/PLATFORM/Module.h>
 
 #include <exception>
 #include <functional>
@@ -45,6 +46,18 @@ bool ReportedCall(HostConsole& console, const std::function<bool()>& call,
     return result;
 }
 
+// Why the plug-in answered false to the run code, as far as it tells (AppPluginFailureQuery).
+std::string RunFailureText(const PluginReport& line) {
+    auto query = reinterpret_cast<APP::AppPluginFailureQuery>(
+        Platform::FindLoadedModuleSymbol(line.path, APP::kAppPluginFailureQueryName));
+    bool threw = false;
+    const char* why = query != nullptr ? query(APP::APPHOST_RUN, &threw) : nullptr;
+    if (why == nullptr) {
+        return line.name + ": the run failed (the plug-in answered false to the run code)";
+    }
+    return line.name + (threw ? ": threw at the run code: " : ": the run failed: ") + OneLine(why);
+}
+
 bool CountsAsLoaded(PluginState state) {
     return state == PluginState::Loaded || state == PluginState::AlreadyListed;
 }
@@ -53,6 +66,18 @@ bool CountsAsLoaded(PluginState state) {
 
 bool LoadedList::AllLoaded() const {
     return managerResult && thrown.empty() && Failures().empty();
+}
+
+bool LoadedList::AnyThrew() const {
+    if (!thrown.empty()) {
+        return true;
+    }
+    for (const PluginReport& line : lines) {
+        if (line.state == PluginState::Threw) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<PluginReport> LoadedList::Failures() const {
@@ -98,8 +123,7 @@ std::vector<std::string> SendRunCue(const LoadedList& program, bool projectLoade
         APP::AppPluginMessage message{APP::APPHOST_RUN, &info};
         try {
             if (!APP::GetAppManager()->SendPluginMessage(line.path, &message)) {
-                failures.push_back(line.name + ": the run failed (the plug-in answered false to "
-                                               "the run code)");
+                failures.push_back(RunFailureText(line));
             }
         } catch (...) {
             failures.push_back(line.name + ": threw at the run code: " + ExceptionText());
@@ -156,6 +180,14 @@ std::string DescribeReport(const PluginReport& report) {
         text += ": no file " + report.path;
     }
     return text;
+}
+
+std::string LibraryDetail(const PluginReport& report) {
+    if (report.text.empty() || report.state == PluginState::Missing ||
+        report.state == PluginState::LoadFailed) {
+        return "";
+    }
+    return " (the library: " + OneLine(report.text) + ")";
 }
 
 } // namespace TAVRO::Host

@@ -20,6 +20,9 @@ struct LoadedList {
     // True when the manager succeeded, nothing threw and every listed line is a loaded plug-in
     // (a line naming a module already listed counts as loaded).
     bool AllLoaded() const;
+    // True when the load call threw or a plug-in of the list threw (its exception caught by the
+    // loader or by the plug-in's helper): its state is unknown.
+    bool AnyThrew() const;
     // The lines that did not end loaded.
     std::vector<Platform::PluginReport> Failures() const;
 };
@@ -45,5 +48,9 @@ std::vector<std::string> UnloadPluginLists(HostConsole& console,
 
 // One line about a report: "<name>: <state>[ (version n)][: <detail>]".
 std::string DescribeReport(const Platform::PluginReport& report);
+
+// The library's own text of a report that was not shown as a message box, to follow the host's
+// line: " (the library: <text>)", or "".
+std::string LibraryDetail(const Platform::PluginReport& report);
 
 } // namespace TAVRO::Host

@@ -1,6 +1,9 @@
 #include "host/program/ProjectSession.h"
 
+#include "host/program/HostConsole.h"
+
 #include <TAVRO/APP/AppSystemTable.h>
+#include <TAVRO/APP/IError.h>
 #include <TAVRO/APP/IProject.h>
 #include <TAVRO/APP/ITVXAppManager.h>
 #include <TAVRO/TOOLS/CDataFile.h>
@@ -68,9 +71,24 @@ std::string SaveFailureText(const std::string& path, const ProjectFileResult& sa
     return "saving failed, " + path + " was not created: " + saved.error;
 }
 
+std::string ReportedPluginProblem() {
+    APP::AppSystemTable* table = APP::GetAppManager()->GetSystem();
+    if (table == nullptr || table->pError == nullptr) {
+        return "";
+    }
+    std::string text;
+    if (table->pError->GetError(text, nullptr)) {
+        return "";
+    }
+    return text;
+}
+
 ProjectFileResult SaveProjectFromHost(const std::string& path, CReferenceHost& host,
                                       APP::IToolsFromAppSys& tools) {
-    return SaveProjectFile(path, host.Settings().activeProjectId, tools);
+    return SaveProjectFile(path, host.Settings().activeProjectId, tools, [] {
+        const std::string problem = ReportedPluginProblem();
+        return problem.empty() ? problem : "a plug-in reported a problem: " + OneLine(problem);
+    });
 }
 
 } // namespace TAVRO::Host

@@ -25,8 +25,13 @@ ProjectFileResult LoadProjectIntoHost(const std::string& path, const GUID* asId,
 // was" only of a file that existed.
 std::string SaveFailureText(const std::string& path, const ProjectFileResult& saved);
 
+// The problems plug-ins left in the shared error object (ReportProblem, a bus handler that threw
+// while the project was being saved), or "" when it holds none.
+std::string ReportedPluginProblem();
+
 // Saves the host's active project to `path` (see SaveProjectFile: the old file stays as it was
-// unless the save succeeded).
+// unless the save succeeded). A problem in the error object once the plug-ins' save handlers ran
+// fails the save before the new file replaces the old one.
 ProjectFileResult SaveProjectFromHost(const std::string& path, CReferenceHost& host,
                                       APP::IToolsFromAppSys& tools);
 

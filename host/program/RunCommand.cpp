@@ -32,7 +32,7 @@ bool ReportList(const char* what, const LoadedList& list) {
     for (const Platform::PluginReport& failure : list.Failures()) {
         HostComplains(failure.state == Platform::PluginState::ListUnreadable
                           ? std::string("cannot read the ") + what + " list " + list.listPath
-                          : DescribeReport(failure));
+                          : DescribeReport(failure) + LibraryDetail(failure));
     }
     if (!list.thrown.empty()) {
         HostComplains(list.thrown);
@@ -57,19 +57,6 @@ template <class Step> ProjectFileResult Guarded(Step step) {
         failed.error = "an exception that is not a std::exception left the step";
         return failed;
     }
-}
-
-// The problem a plug-in left in the error object, or "".
-std::string ReportedProblem() {
-    APP::AppSystemTable* table = APP::GetAppManager()->GetSystem();
-    if (table == nullptr || table->pError == nullptr) {
-        return "";
-    }
-    std::string text;
-    if (table->pError->GetError(text, nullptr)) {
-        return "";
-    }
-    return text;
 }
 
 // The host's clearing entry points, run at the end of every run so that the next run starts
@@ -173,7 +160,7 @@ int RunCommand(const HostOptions& options) {
     good = ReportList("program", program) && good;
     good = ReportList("application", application) && good;
     // After a plug-in threw, its state is unknown: nothing is run or saved, only unloaded.
-    const bool pluginThrew = !program.thrown.empty() || !application.thrown.empty();
+    const bool pluginThrew = program.AnyThrew() || application.AnyThrew();
 
     // After a failed load nothing more happens: a save would overwrite the file with less.
     bool projectGood = !pluginThrew;
@@ -218,6 +205,19 @@ int RunCommand(const HostOptions& options) {
         }
     }
 
+    // A problem a plug-in reported so far means its part of the project may be missing: the
+    // old file is kept. (One reported while the project is saved is caught before the new file
+    // replaces the old one.)
+    std::string problemShown;
+    if (projectGood && !options.savePath.empty()) {
+        problemShown = ReportedPluginProblem();
+        if (!problemShown.empty()) {
+            HostComplains("nothing is saved to " + options.savePath +
+                          ": a plug-in reported a problem: " + OneLine(problemShown));
+            projectGood = false;
+            good = false;
+        }
+    }
     if (projectGood && !options.savePath.empty()) {
         HostSays("saving project " + Platform::GuidToString(host.Settings().activeProjectId) +
                  " to " + options.savePath);
@@ -227,6 +227,7 @@ int RunCommand(const HostOptions& options) {
             HostSays("project saved");
         } else {
             HostComplains(SaveFailureText(options.savePath, saved));
+            problemShown = ReportedPluginProblem();
             good = false;
         }
     }
@@ -239,8 +240,8 @@ int RunCommand(const HostOptions& options) {
     }
     good = ClearEverything(tools, options.reportClear) && good;
 
-    const std::string problem = ReportedProblem();
-    if (!problem.empty()) {
+    const std::string problem = ReportedPluginProblem();
+    if (!problem.empty() && problem != problemShown) {
         HostComplains("a plug-in reported a problem: " + problem);
         good = false;
     }

@@ -1,9 +1,13 @@
 #include "host/program/SceneOutputs.h"
 
 #include "host/picture/ContactSheet.h"
+#include "host/picture/FrameFolder.h"
 #include "host/picture/PictureRenderer.h"
 #include "host/picture/PngFile.h"
+#include "host/program/ChildHosts.h"
+#include "host/program/FlythroughProgress.h"
 #include "host/program/HostConsole.h"
+#include "host/video/VideoFile.h"
 
 #include <TAVRO/APP/AppSystemTable.h>
 #include <TAVRO/APP/ICamera.h>
@@ -20,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace TAVRO::Host {
@@ -33,50 +38,6 @@ constexpr int kCameraChannel = 1;
 // The side of a contact sheet's cell, in pixels, for the longer side of the frame (smaller
 // frames are not enlarged).
 constexpr unsigned kSheetCell = 200;
-
-std::string FramePath(const std::string& directory, std::size_t index) {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%05zu.png", index);
-    return (std::filesystem::path(directory) / name).string();
-}
-
-// True for the names FramePath gives: "frame-", five digits, ".png".
-bool IsFrameName(const std::string& name) {
-    constexpr std::size_t kDigits = 5;
-    if (name.size() != 6 + kDigits + 4 || name.compare(0, 6, "frame-") != 0 ||
-        name.compare(6 + kDigits, 4, ".png") != 0) {
-        return false;
-    }
-    return std::all_of(name.begin() + 6, name.begin() + 6 + kDigits,
-                       [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// A reused frames folder would otherwise keep the extra frames of an earlier, longer flythrough.
-// Only regular files of the host's own naming are removed.
-bool RemoveEarlierFrames(const std::string& directory, std::string& error) {
-    std::error_code failure;
-    std::vector<std::filesystem::path> earlier;
-    // Stepped with error codes: a folder that fails while being read is a failure, not a throw.
-    for (std::filesystem::directory_iterator entry(directory, failure), end;
-         !failure && entry != end; entry.increment(failure)) {
-        std::error_code notRegular;
-        if (entry->is_regular_file(notRegular) && IsFrameName(entry->path().filename().string())) {
-            earlier.push_back(entry->path());
-        }
-    }
-    for (const std::filesystem::path& path : earlier) {
-        if (!failure) {
-            std::filesystem::remove(path, failure);
-        }
-    }
-    if (failure) {
-        error = "the earlier frames in " + directory + " could not be removed (" +
-                failure.message() + ")";
-        return false;
-    }
-    return true;
-}
-
 Ogre::ColourValue Background(const HostScene& scene) {
     return scene.viewport != nullptr ? scene.viewport->getBackgroundColour()
                                      : Ogre::ColourValue::Black;
@@ -125,38 +86,115 @@ StoryService::IDataChannel* FindCameraChannel(const GUID& id, std::string& error
     return nullptr;
 }
 
-// "frames 12 of 40, about 3 s left", rewritten in place on a terminal; silent otherwise.
-class FlythroughProgress {
-public:
-    explicit FlythroughProgress(std::size_t total)
-        : total_(total), shown_(Platform::StandardOutputIsTerminal()),
-          start_(std::chrono::steady_clock::now()) {}
+// Samples the channel at the frame's time and sets the view camera through the camera service.
+bool PlaceCamera(APP::System::ICamera& camera, StoryService::ICameraPathSample& sample, double time,
+                 std::string& error) {
+    APP::System::CameraState state;
+    if (!sample.Sample(time, &state) || !camera.SetCamera(&state)) {
+        error = "the camera could not be placed for the frame at " + std::to_string(time) + " s";
+        return false;
+    }
+    return true;
+}
 
-    void Done(std::size_t done) {
-        if (!shown_) {
-            return;
+// Whether the video's folder has room for `frames` frames at a bit a pixel, more than H.264 or VP9
+// take at their default qualities, so that a long video is refused before it starts instead of
+// failing near its end. A file system that cannot tell its free space is given the benefit.
+bool VideoFitsItsFolder(const HostOptions& options, std::size_t frames, std::string& error) {
+    const std::string folder = std::filesystem::absolute(options.videoPath).parent_path().string();
+    const std::uint64_t needed =
+        std::uint64_t(frames) * options.pictureWidth * options.pictureHeight / 8;
+    std::uint64_t free = 0;
+    if (FreeSpaceOf(folder, free) && free < needed) {
+        error = "--video: " + folder + " has " + std::to_string(free >> 20) +
+                " MiB free, and a video of " + std::to_string(frames) + " frames of " +
+                std::to_string(options.pictureWidth) + "x" + std::to_string(options.pictureHeight) +
+                " may need up to " + std::to_string(needed >> 20) + " MiB";
+        return false;
+    }
+    return true;
+}
+
+// Where the frames of one run go: the frames folder, the video, the contact sheet (whole
+// flythroughs only), each when asked for.
+class FrameOutputs {
+public:
+    FrameOutputs(const HostOptions& options, std::size_t total, FrameSpan span)
+        : options_(options), folder_(options.framesDirectory), span_(span),
+          whole_(span.first == 0 && span.end == total) {
+        if (whole_ && !options.framesDirectory.empty()) {
+            const unsigned longer = std::max(options.pictureWidth, options.pictureHeight);
+            const unsigned cell = std::min(kSheetCell, longer);
+            sheet_ = std::make_unique<ContactSheet>(
+                static_cast<unsigned>(total), std::max(1u, options.pictureWidth * cell / longer),
+                std::max(1u, options.pictureHeight * cell / longer));
         }
-        const double elapsed =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-        const double left = done > 0 ? elapsed / done * (total_ - done) : 0.0;
-        constexpr int kBarWidth = 30;
-        const int filled = static_cast<int>(kBarWidth * done / std::max<std::size_t>(1, total_));
-        std::printf("\r  [%.*s%*s] frames %zu of %zu, about %.0f s left ", filled,
-                    "##############################", kBarWidth - filled, "", done, total_, left);
-        if (done == total_) {
-            std::printf("\n");
+    }
+
+    // Every name and the room for every frame are checked before the first frame, so that the
+    // flythrough does not stop half way; a whole flythrough first removes the earlier frames.
+    bool Open(std::string& error) {
+        if (!options_.framesDirectory.empty()) {
+            std::uint64_t needed = (span_.end - span_.first) *
+                                   LargestPngBytes(options_.pictureWidth, options_.pictureHeight);
+            if (sheet_) {
+                needed += LargestPngBytes(static_cast<unsigned>(sheet_->Picture().getWidth()),
+                                          static_cast<unsigned>(sheet_->Picture().getHeight()));
+            }
+            if (!folder_.CheckBeforeFirstFrame(span_.end, needed, error) ||
+                (whole_ && !folder_.RemoveEarlierFrames(error))) {
+                return false;
+            }
         }
-        std::fflush(stdout);
+        return options_.videoPath.empty() ||
+               (VideoFitsItsFolder(options_, span_.end - span_.first, error) &&
+                video_.Open(options_.videoPath,
+                            {options_.pictureWidth, options_.pictureHeight,
+                             options_.framesPerSecond, options_.videoQuality},
+                            error));
+    }
+
+    bool Add(std::size_t index, const Ogre::Image& frame, std::string& error) {
+        if (!options_.framesDirectory.empty() && !folder_.WriteFrame(index, frame, error)) {
+            return false;
+        }
+        if (!options_.videoPath.empty() && !video_.AddFrame(frame, error)) {
+            return false;
+        }
+        if (sheet_) {
+            sheet_->Add(frame);
+        }
+        return true;
+    }
+
+    // Completes the video and writes the contact sheet; what was written, for the summary.
+    bool Finish(std::string& written, std::string& error) {
+        if (!options_.videoPath.empty()) {
+            if (!video_.Finish(error)) {
+                return false;
+            }
+            written += ", the video " + options_.videoPath;
+        }
+        if (sheet_) {
+            if (!folder_.WriteSheet(sheet_->Picture(), error)) {
+                return false;
+            }
+            written += ", " + folder_.SheetPath();
+        }
+        return true;
     }
 
 private:
-    std::size_t total_;
-    bool shown_;
-    std::chrono::steady_clock::time_point start_;
+    const HostOptions& options_;
+    FrameFolder folder_;
+    FrameSpan span_;
+    bool whole_;
+    VideoFileWriter video_;
+    std::unique_ptr<ContactSheet> sheet_;
 };
 
-// Samples the channel at every frame time, sets the view camera through the camera service and
-// renders; the camera is put back afterwards.
+// Renders frames `span` of the flythrough into the outputs asked for; the camera is put back
+// afterwards.
 bool FlyAndRender(const HostOptions& options, CReferenceHost& host,
                   StoryService::ICameraPathSample& sample, std::string& error) {
     APP::System::ICamera* camera = APP::GetAppManager()->GetSystem()->pCamera;
@@ -164,8 +202,6 @@ bool FlyAndRender(const HostOptions& options, CReferenceHost& host,
         error = "this library has no camera service";
         return false;
     }
-    APP::System::CameraState before;
-    const bool saved = camera->GetCamera(&before);
     const std::vector<double> times =
         FlythroughTimes(sample.GetDuration(), options.framesPerSecond);
     if (times.empty()) {
@@ -173,46 +209,47 @@ bool FlyAndRender(const HostOptions& options, CReferenceHost& host,
                 std::to_string(kMaxFlythroughFrames) + " frames at this rate";
         return false;
     }
-    if (!RemoveEarlierFrames(options.framesDirectory, error)) {
+    if (options.jobs > 1) {
+        return RenderInChildHosts(options, times.size(), error);
+    }
+    FrameSpan span;
+    if (!ChooseFrames(options, times.size(), span, error)) {
         return false;
     }
-    const unsigned longer = std::max(options.pictureWidth, options.pictureHeight);
-    const unsigned cell = std::min(kSheetCell, longer);
-    ContactSheet sheet(static_cast<unsigned>(times.size()),
-                       std::max(1u, options.pictureWidth * cell / longer),
-                       std::max(1u, options.pictureHeight * cell / longer));
-    FlythroughProgress progress(times.size());
+    if (span.first == span.end) {
+        HostSays("this part of the flythrough's " + std::to_string(times.size()) +
+                 " frames is empty: nothing to render");
+        return true;
+    }
+    FrameOutputs outputs(options, times.size(), span);
+    if (!outputs.Open(error)) {
+        return false;
+    }
+    APP::System::CameraState before;
+    const bool saved = camera->GetCamera(&before);
+    FlythroughProgress progress(span.end - span.first);
     bool good = true;
-    for (std::size_t i = 0; i < times.size() && good; ++i) {
-        APP::System::CameraState state;
+    for (std::size_t i = span.first; i < span.end && good; ++i) {
         Ogre::Image frame;
-        if (!sample.Sample(times[i], &state) || !camera->SetCamera(&state)) {
-            error = "the camera could not be placed for the frame at " + std::to_string(times[i]) +
-                    " s";
-            good = false;
-        } else if (!RenderCameraPicture(host.Scene().camera, options.pictureWidth,
-                                        options.pictureHeight, Background(host.Scene()), frame,
-                                        error) ||
-                   !WritePngFile(frame, FramePath(options.framesDirectory, i), error)) {
-            good = false;
-        } else {
-            sheet.Add(frame);
-            progress.Done(i + 1);
+        good = PlaceCamera(*camera, sample, times[i], error) &&
+               RenderCameraPicture(host.Scene().camera, options.pictureWidth, options.pictureHeight,
+                                   Background(host.Scene()), frame, error) &&
+               outputs.Add(i, frame, error);
+        if (good) {
+            progress.Done(i + 1 - span.first);
         }
     }
     if (saved) {
         camera->SetCamera(&before);
     }
-    const std::string sheetPath =
-        (std::filesystem::path(options.framesDirectory) / "contact-sheet.png").string();
-    if (good && !WritePngFile(sheet.Picture(), sheetPath, error)) {
-        good = false;
+    std::string written;
+    if (!good || !outputs.Finish(written, error)) {
+        return false;
     }
-    if (good) {
-        HostSays("flythrough written: " + std::to_string(times.size()) + " frames and " +
-                 sheetPath);
-    }
-    return good;
+    HostSays("flythrough written: frames " + std::to_string(span.first) + " to " +
+             std::to_string(span.end - 1) + " of " + std::to_string(times.size()) + " (" +
+             progress.Summary() + ")" + written);
+    return true;
 }
 
 bool WriteFlythrough(const HostOptions& options, CReferenceHost& host) {
@@ -256,6 +293,23 @@ std::vector<double> FlythroughTimes(double duration, double framesPerSecond) {
     return times;
 }
 
+bool ChooseFrames(const HostOptions& options, std::size_t total, FrameSpan& span,
+                  std::string& error) {
+    span = {0, total};
+    if (options.hasFrameRange) {
+        if (options.firstFrame >= total) {
+            error = "--frame-range: the flythrough has frames 0 to " + std::to_string(total - 1) +
+                    ", so none from " + std::to_string(options.firstFrame);
+            return false;
+        }
+        span = {options.firstFrame, std::min(total, options.lastFrame + 1)};
+    } else if (options.frameParts != 0) {
+        span = {total * (options.framePart - 1) / options.frameParts,
+                total * options.framePart / options.frameParts};
+    }
+    return true;
+}
+
 bool CheckSceneOutputs(const HostOptions& options, std::string& error) {
     if (!options.picturePath.empty()) {
         const Platform::FileStatus status = Platform::CheckReplaceable(options.picturePath);
@@ -264,11 +318,31 @@ bool CheckSceneOutputs(const HostOptions& options, std::string& error) {
             return false;
         }
     }
-    if (options.hasFlythroughStory) {
+    if (!options.videoPath.empty()) {
+        VideoCodec codec{};
+        if (!VideoCodecOfPath(options.videoPath, codec)) {
+            error = "--video: a video is written as .mp4 or .mkv (H.264) or .webm (VP9), not as " +
+                    options.videoPath;
+            return false;
+        }
+        if (options.pictureWidth % 2 != 0 || options.pictureHeight % 2 != 0) {
+            error = "--video: a video's width and height must be even numbers of pixels (4:2:0 "
+                    "colour), not " +
+                    std::to_string(options.pictureWidth) + "x" +
+                    std::to_string(options.pictureHeight);
+            return false;
+        }
+        const Platform::FileStatus status = Platform::CheckReplaceable(options.videoPath);
+        if (!status.ok) {
+            error = "--video: " + status.problem;
+            return false;
+        }
+    }
+    if (options.hasFlythroughStory && !options.framesDirectory.empty()) {
         std::error_code failure;
         std::filesystem::create_directories(options.framesDirectory, failure);
-        const Platform::FileStatus status =
-            Platform::CheckReplaceable(FramePath(options.framesDirectory, 0));
+        const Platform::FileStatus status = Platform::CheckReplaceable(
+            FrameFolder(options.framesDirectory).FramePath(0), Platform::FinalLink::Refuse);
         if (failure || !status.ok) {
             error = "--frames: " + (failure ? "cannot make the folder " + options.framesDirectory +
                                                   " (" + failure.message() + ")"

@@ -28,4 +28,15 @@ bool WriteSceneOutputs(const HostOptions& options, CReferenceHost& host);
 constexpr std::size_t kMaxFlythroughFrames = 100000;
 std::vector<double> FlythroughTimes(double duration, double framesPerSecond);
 
+// The frames [first, end) of a flythrough of `total` frames that a run renders: all of them,
+// those of --frame-range (its end cut at the last frame), or the --frame-part's share (parts
+// differ by at most one frame; a part may be empty when there are fewer frames than parts).
+// False, with the reason, for a range that starts after the last frame.
+struct FrameSpan {
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+bool ChooseFrames(const HostOptions& options, std::size_t total, FrameSpan& span,
+                  std::string& error);
+
 } // namespace TAVRO::Host

@@ -13,6 +13,10 @@ int main(int argc, char** argv) {
     switch (options.command) {
     case TAVRO::Host::HostOptions::Command::Plugins:
         return TAVRO::Host::PluginsCommand(options);
+    case TAVRO::Host::HostOptions::Command::Farm:
+        return TAVRO::Host::FarmCommand(options);
+    case TAVRO::Host::HostOptions::Command::Join:
+        return TAVRO::Host::JoinCommand(options);
     case TAVRO::Host::HostOptions::Command::View:
     case TAVRO::Host::HostOptions::Command::Run:
     default:

@@ -54,7 +54,8 @@ ProjectFileResult OpenProjectFile(const std::string& path, Tools::CDataFile& fil
 }
 
 ProjectFileResult SaveProjectFile(const std::string& path, const GUID& projectId,
-                                  APP::IToolsFromAppSys& tools) {
+                                  APP::IToolsFromAppSys& tools,
+                                  const std::function<std::string()>& problemBeforeCommit) {
     if (projectId == kReservedProjectId) {
         return {false, ReservedIdProblem()};
     }
@@ -87,6 +88,10 @@ ProjectFileResult SaveProjectFile(const std::string& path, const GUID& projectId
         } else if (!file.Close()) {
             result.error = WithCause("cannot write " + target, file.LastSystemError());
         }
+    }
+    const std::string problem = problemBeforeCommit ? problemBeforeCommit() : std::string();
+    if (!problem.empty()) {
+        result.error = result.error.empty() ? problem : result.error + "; " + problem;
     }
     if (!result.error.empty()) {
         replacement.Abandon();

@@ -16,6 +16,7 @@
 #include <TAVRO/TOOLS/CDataFile.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace TAVRO::Host {
@@ -75,7 +76,11 @@ ProjectFileResult OpenProjectFile(const std::string& path, Tools::CDataFile& fil
 // stays), which replaces that file, keeping its mode, only when the whole save succeeded. After a
 // failure the file is exactly as it was and the new file is gone. A second save of the same file
 // waits up to kSaveLockWaitMilliseconds for the first. The reserved project id is refused.
+// `problemBeforeCommit`, when given, is asked once the project is written and before the new file
+// replaces the old one; a text it gives fails the save with that text (added to the library's
+// own reason when the library refused too).
 ProjectFileResult SaveProjectFile(const std::string& path, const GUID& projectId,
-                                  APP::IToolsFromAppSys& tools);
+                                  APP::IToolsFromAppSys& tools,
+                                  const std::function<std::string()>& problemBeforeCommit = {});
 
 } // namespace TAVRO::Host

@@ -1,6 +1,7 @@
 // The load report: one record per listed line and per unloaded plug-in, readable without parsing
 // texts; long lines; libraries beside an application plug-in; plug-in information in the file.
 
+#include "app/ListFileReader.h"
 #include "app/LoaderFixture.h"
 #include "app/ScopedConfigDir.h"
 #include "support/LargestAllocation.h"
@@ -60,18 +61,18 @@ TEST_F(LoadReport, EveryListedLineHasItsRecord) {
         rows.push_back(Row{r.line, r.name, r.state, r.version, r.detail});
     }
     const std::vector<Row> expected{
-        {1, "good.so", PluginState::Loaded, 0, ""},
+        {1, "good.so", PluginState::Loaded, 116, ""},
         {2, "old.so", PluginState::VersionDiffers, 115, ""},
         {4, "mute.so", PluginState::VersionRefused, 116, ""},
-        {5, "shy.so", PluginState::InitRefused, 0, ""},
-        {6, "cold.so", PluginState::SystemRefused, 0, ""},
+        {5, "shy.so", PluginState::InitRefused, 116, ""},
+        {6, "cold.so", PluginState::SystemRefused, 116, ""},
         {7, "plain.so", PluginState::NoEntryPoint, 0, ""},
         {8, "junk.so", PluginState::LoadFailed, 0, "bad ELF header"},
         {9, "gone.so", PluginState::Missing, 0, ""},
-        {10, "stay.so", PluginState::Loaded, 0, ""},
-        {11, "good.so", PluginState::AlreadyListed, 0, ""},
-        {1, "good.so", PluginState::Unloaded, 0, ""},
-        {10, "stay.so", PluginState::UnloadRefused, 0, ""},
+        {10, "stay.so", PluginState::Loaded, 116, ""},
+        {11, "good.so", PluginState::AlreadyListed, 116, ""},
+        {1, "good.so", PluginState::Unloaded, 116, ""},
+        {10, "stay.so", PluginState::UnloadRefused, 116, ""},
     };
     EXPECT_TRUE(rows == expected);
     for (const PluginReport& r : channels_.PluginReports()) {
@@ -137,6 +138,49 @@ TEST_F(LoadReport, OverlongLineIsInvalidWithoutBeingReadWhole) {
     EXPECT_EQ(channels_.PluginReports()[1].state, PluginState::Loaded) << "the comment is skipped";
     EXPECT_EQ(channels_.PluginReports()[1].line, 3);
     EXPECT_EQ(Calls(), Join({Accepted("g"), {"g ALLLOADED"}}));
+}
+
+// A list is read only up to its limits, whatever it holds: so many names, or so many bytes (a
+// list of a million names held 1.25 GB of reports). What follows is reported, not read.
+TEST_F(LoadReport, AListIsReadOnlyUpToItsLimits) {
+    sandbox_.AddPlugin("good", "g.so");
+    std::string names;
+    for (int i = 0; i <= TAVRO::APP::ListFileReader::kMaxListedNames; ++i) {
+        names += "m" + std::to_string(i) + ".so\n";
+    }
+    const std::string comments(TAVRO::APP::ListFileReader::kMaxListBytes / 2, '/');
+    const struct {
+        const char* what;
+        std::string list;
+        std::size_t loadedOrMissing; // lines reported before the list's own report
+        int firstNotRead;
+        const char* says;
+    } cases[] = {
+        {"too many names", names + "g.so\n", TAVRO::APP::ListFileReader::kMaxListedNames,
+         TAVRO::APP::ListFileReader::kMaxListedNames + 1, "names more than 10000 modules"},
+        {"too many bytes", comments + "\n" + comments + "\ng.so\n", 0, 2, "longer than 16 MiB"},
+        {"one endless line", std::string(TAVRO::APP::ListFileReader::kMaxListBytes + 10, 'x'), 0, 1,
+         "longer than 16 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sandbox_.WriteFile("TAVRO.APP", c.list);
+        channels_.Clear();
+        ResetLargestAllocation();
+
+        EXPECT_FALSE(manager_.LoadProgramPlugins());
+
+        if (c.loadedOrMissing == 0) {
+            EXPECT_LT(LargestAllocation(), std::size_t{1} << 20) << "the list is not held";
+        }
+        ASSERT_EQ(channels_.PluginReports().size(), c.loadedOrMissing + 1);
+        const PluginReport& last = channels_.PluginReports().back();
+        EXPECT_EQ(last.state, PluginState::ListTooLong);
+        EXPECT_EQ(last.line, c.firstNotRead);
+        EXPECT_THAT(last.detail, HasSubstr(c.says));
+        EXPECT_EQ(Calls(), std::vector<std::string>{}) << "g.so after the limit is not loaded";
+        EXPECT_TRUE(manager_.UnloadProgramPlugins());
+    }
 }
 
 // An application plug-in finds the library placed beside it in <ConfigDir>/plugin/, though it

@@ -64,5 +64,37 @@ TEST(LineReaderTest, RefusesMissingFilesAndDirectories) {
     EXPECT_EQ(line, "untouched");
 }
 
+// The bounded reading stops at the byte limit as at the end of the file, gives no line the limit
+// cut, and tells that the file went on; a file that ends at the limit is read whole.
+TEST(LineReaderTest, StopsAtItsByteLimit) {
+    TAVRO::Test::ScratchDirectory scratch;
+    const struct {
+        std::string content;
+        std::uint64_t limit;
+        std::vector<std::string> lines;
+        bool reached;
+    } cases[] = {
+        {"abc\ndefghijkl\n", 10, {"abc"}, true}, {"abc\ndef\n", 8, {"abc", "def"}, false},
+        {"abc\ndef", 7, {"abc", "def"}, false},  {"abc\ndef\nX", 8, {"abc", "def"}, true},
+        {std::string(1000, 'x'), 100, {}, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string path = scratch.File("limited" + std::to_string(n++));
+        TAVRO::Test::WriteWholeFileText(path, c.content);
+        LineReader reader;
+        ASSERT_TRUE(reader.Open(path));
+        reader.SetByteLimit(c.limit);
+        std::vector<std::string> lines;
+        std::string line;
+        bool tooLong = false;
+        while (reader.ReadLine(line, 64, tooLong)) {
+            lines.push_back(line);
+        }
+        EXPECT_EQ(lines, c.lines) << n;
+        EXPECT_EQ(reader.ByteLimitReached(), c.reached) << n;
+    }
+}
+
 } // namespace
 } // namespace TAVRO::Test

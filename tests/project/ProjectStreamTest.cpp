@@ -3,6 +3,7 @@
 
 #include "ProjectTestSupport.h"
 
+#include "message/ErrorImp.h"
 #include "project/ProjectConstants.h"
 #include "story/StoryPersistence.h"
 
@@ -280,6 +281,43 @@ TEST_F(ProjectStreamTest, BusCodesBracketSaveAndLoad) {
     ASSERT_TRUE(LoadFromFile(loaded, projectId, "codes"));
     EXPECT_THAT(recorder.codes, ElementsAre(PROJECT_BEFORE_SAVE, PROJECT_AFTER_SAVE,
                                             PROJECT_BEFORE_LOAD, PROJECT_AFTER_LOAD));
+}
+
+// A handler that throws at PROJECT_BEFORE_SAVE: the bus still calls the next listener, but the
+// save fails without writing, and the error object names the handler's listener and the text.
+TEST_F(ProjectStreamTest, AHandlerThatThrowsBeforeTheSaveFailsIt) {
+    class Thrower final : public IMessageHandler {
+    public:
+        bool OnMessage(MessageRecord* message, const MessageListener*) override {
+            if (message->code == PROJECT_BEFORE_SAVE) {
+                throw std::runtime_error("no room for my item");
+            }
+            return false;
+        }
+    } thrower;
+    MessageListener listener;
+    listener.name = "thrower";
+    listener.channels = {APP_CHANNEL};
+    listener.handler = &thrower;
+    auto* bus = TAVRO::APP::SingleInstance<CMessageImp>::Get();
+    ASSERT_TRUE(bus->RegisterListener(&listener));
+    CodeRecorder recorder;
+    auto* error = TAVRO::APP::SingleInstance<CErrorImp>::Get();
+    error->SetError("earlier: kept", nullptr, false);
+    CDataFile file;
+    ASSERT_EQ(file.Open(SavedPath("thrown").c_str(), 0x1002), 1u);
+
+    EXPECT_FALSE(SingleProject().SaveProject(&projectId, &file));
+
+    bus->UnregisterListener(&listener.id);
+    EXPECT_THAT(recorder.codes, ElementsAre(PROJECT_BEFORE_SAVE)) << "the next listener heard it";
+    EXPECT_EQ(file.Length(), 0u) << "nothing was written";
+    std::string text;
+    error->GetError(text, nullptr);
+    EXPECT_THAT(text, testing::StartsWith("earlier: kept\n"));
+    EXPECT_THAT(text, testing::HasSubstr("the handler of listener \"thrower\" threw at "
+                                         "PROJECT_BEFORE_SAVE: no room for my item"));
+    error->SetError("", nullptr, false);
 }
 
 TEST_F(ProjectStreamTest, AFailedSaveSendsNoAfterCodeAndKeepsTheItems) {

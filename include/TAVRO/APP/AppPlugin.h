@@ -42,7 +42,8 @@ inline constexpr int32_t APPMSG_INIT = 1;
 //   pointers you need and answer true.
 inline constexpr int32_t APPMSG_SETSYSTEM = 3;
 // APPMSG_ALLLOADED: data is null. Sent once to every plug-in of the list just loaded, after the
-//   whole list; the answer is ignored, and an exception thrown here is caught and ignored.
+//   whole list; the answer is ignored; an exception thrown here is caught, and the load report
+//   tells it (state Threw) as it tells one the plug-in kept inside (TAVROAPPLastFailure).
 inline constexpr int32_t APPMSG_ALLLOADED = 6;
 // APPMSG_UNLOAD: data is null. Answer true to let the manager free the module; on false the
 //   module stays in memory but receives nothing more.
@@ -57,6 +58,16 @@ using AppPluginEntryPoint = bool (*)(AppPluginMessage* message);
 
 // The exported name the manager looks up.
 inline constexpr const char* kAppPluginEntryPointName = "TAVROAPPEntryPoint";
+
+// A second, optional export of a plug-in module: why its last answer to `code` was false. It
+// returns null when the module has nothing to say about that answer (the answer was true, or
+// another code came since); otherwise a text that stays valid until the module's entry point is
+// called again, and `*threw` (never null) tells whether the plug-in's own code threw (an
+// exception the module kept inside) or refused with that reason. Hosts and the manager ask it
+// after a false answer, to say why; a module without it is told apart only by its answers.
+// PluginHelper.h defines it.
+using AppPluginFailureQuery = const char* (*)(int32_t code, bool* threw);
+inline constexpr const char* kAppPluginFailureQueryName = "TAVROAPPLastFailure";
 
 // Answers APPMSG_VERSION for a plug-in built against these headers: writes APP_SYSTEM_VERSION to
 // the integer and returns true; false when the message carries no integer.

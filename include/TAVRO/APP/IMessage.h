@@ -191,7 +191,8 @@ public:
         (void)message;
         (void)context;
     }
-    // `listener`'s handler threw while handling `message`; AfterDelivery follows.
+    // `listener`'s handler threw while handling `message`; AfterDelivery follows. Called while
+    // the exception is being handled: `throw;` inside a try block here reads it.
     virtual void OnHandlerException(MessageRecord* message, const MessageListener* listener) {
         (void)message;
         (void)listener;

@@ -26,7 +26,10 @@
 // unregister.)
 //
 // An exception thrown by the class never reaches the manager: the helper writes its text to
-// stderr, prefixed by the plug-in's name, and answers false for that message.
+// stderr, prefixed by the plug-in's name, and answers false for that message. The module also
+// exports TAVROAPPLastFailure (see AppPlugin.h), through which the manager and the host learn,
+// after a false answer, that the plug-in threw and the exception's text, or the reason it gave
+// with ReportProblem while refusing: the load report and the host's output show them.
 
 #include <TAVRO/APP/AppPlugin.h>
 #include <TAVRO/APP/AppSystemTable.h>
@@ -172,8 +175,12 @@ public:
 
     // Adds "<PluginName()>: <text>" to the shared error object (IError), where the host and other
     // plug-ins can read it. Earlier problems are kept: each report is one more line of the error
-    // text. Does nothing when the table has no error object.
+    // text. Reported while refusing to load (OnInit or OnSystemReady answering false, also before
+    // the table is there), the text is also the reason the load report gives for the refusal.
     void ReportProblem(const std::string& text) const {
+        if (reasons_ != nullptr) {
+            *reasons_ += reasons_->empty() ? text : "\n" + text;
+        }
         if (system_.pError == nullptr) {
             return;
         }
@@ -187,6 +194,7 @@ private:
     template <class Logic> friend class AppPluginRunner;
     AppSystemTable system_{};
     const char* definedName_ = "plug-in";
+    std::string* reasons_ = nullptr; // what ReportProblem said during the current message
 };
 
 // Speaks the protocol for one logic class: one instance per plug-in module.
@@ -205,14 +213,36 @@ public:
         if (message == nullptr) {
             return false;
         }
+        State& state = TheState();
+        state.failureCode = message->code;
+        state.failed = false;
+        state.reasons.clear();
         try {
-            return Dispatch(*message);
+            if (Dispatch(*message)) {
+                return true;
+            }
+            if (!state.reasons.empty()) {
+                state.Fail(false, state.reasons.c_str());
+            }
         } catch (const std::exception& e) {
             Complain(e.what());
+            state.Fail(true, e.what());
         } catch (...) {
-            Complain("an exception that is not a std::exception");
+            const char* what = "an exception that is not a std::exception";
+            Complain(what);
+            state.Fail(true, what);
         }
         return false;
+    }
+
+    // TAVROAPPLastFailure: why the last answer to `code` was false, or null.
+    static const char* LastFailure(int32_t code, bool* threw) noexcept {
+        const State& state = TheState();
+        if (!state.failed || state.failureCode != code || threw == nullptr) {
+            return nullptr;
+        }
+        *threw = state.failureThrew;
+        return state.failureText.c_str();
     }
 
     // Deletes the objects retired so far. Runs when the module goes; a test of the helper, which
@@ -225,6 +255,21 @@ private:
         int listings = 0;
         bool ready = false;
         std::vector<CAppPluginLogic*> retired;
+        std::string reasons; // what ReportProblem said during the current message
+        int32_t failureCode = 0;
+        bool failed = false;
+        bool failureThrew = false;
+        std::string failureText;
+
+        void Fail(bool threw, const char* text) noexcept {
+            try {
+                failureText = text;
+                failureThrew = threw;
+                failed = true;
+            } catch (...) {
+                failed = false; // without memory for the text, there is only the answer
+            }
+        }
 
         void Retire() {
             ListenerRegistration::UnregisterAll();
@@ -295,6 +340,7 @@ private:
         }
         state.live = new Logic();
         state.listings = 1;
+        state.live->reasons_ = &state.reasons;
         if (AppPluginInfo<Logic>::kName != nullptr) {
             state.live->definedName_ = AppPluginInfo<Logic>::kName;
         }
@@ -384,6 +430,13 @@ private:
 #define TAVRO_APP_DEFINE_PLUGIN_ENTRY(LogicClass)                                                  \
     static_assert(std::is_base_of_v<::TAVRO::APP::CAppPluginLogic, LogicClass>,                    \
                   "the plug-in class must derive from TAVRO::APP::CAppPluginLogic");               \
+    extern "C" __attribute__((visibility("default"))) const char* TAVROAPPLastFailure(             \
+        int32_t code, bool* threw) {                                                               \
+        static_assert(                                                                             \
+            std::is_same_v<decltype(&TAVROAPPLastFailure), ::TAVRO::APP::AppPluginFailureQuery>,   \
+            "TAVROAPPLastFailure must have the type AppPluginFailureQuery");                       \
+        return ::TAVRO::APP::AppPluginRunner<LogicClass>::LastFailure(code, threw);                \
+    }                                                                                              \
     TAVRO_APP_PLUGIN_ENTRY_POINT(message) {                                                        \
         return ::TAVRO::APP::AppPluginRunner<LogicClass>::Handle(message);                         \
     }

@@ -47,13 +47,16 @@ enum class PluginState {
     NoEntryPoint,   // the module exports no "TAVROAPPEntryPoint"
     VersionRefused, // APPMSG_VERSION answered false (version: the integer afterwards)
     VersionDiffers, // APPMSG_VERSION answered another version (version: that number)
-    InitRefused,    // APPMSG_INIT answered false
-    SystemRefused,  // APPMSG_SETSYSTEM answered false
+    InitRefused,    // APPMSG_INIT answered false (detail: the plug-in's reason, if it gave one)
+    SystemRefused,  // APPMSG_SETSYSTEM answered false (detail: as for InitRefused)
     Threw,          // the plug-in threw (detail: the exception's text); the module stays loaded
+                    // when the exception left it, and is freed when the plug-in kept it inside
     ListUnreadable, // the list file itself cannot be read (line 0)
     Unloaded,       // APPMSG_UNLOAD answered true and the module was freed
     UnloadRefused,  // APPMSG_UNLOAD answered false: the module stays in memory, unlisted
     StayedLoaded,   // freed, but the system keeps the module in memory (detail: why, if known)
+    ListTooLong,    // the list goes on past what is read of a list (line: the first not read;
+                    // detail: how it is too long)
 };
 // The plain-words name of a state: "loaded", "missing", "version refused", ...
 TAVRO_PLATFORM_API const char* PluginStateName(PluginState state);
@@ -65,7 +68,7 @@ struct PluginReport {
     std::string name;     // the line, trimmed (empty for InvalidLine and ListUnreadable)
     std::string path;     // the full path tried
     PluginState state = PluginState::Loaded;
-    int32_t version = 0; // for VersionRefused and VersionDiffers
+    int32_t version = 0; // the version the plug-in answered, once it was asked; else 0
     std::string text;    // the loader's own text for this outcome (box or debug text), or ""
     std::string detail;  // the system's reason or the exception's text, or ""
 };

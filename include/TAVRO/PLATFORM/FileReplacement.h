@@ -14,16 +14,25 @@ struct FileStatus {
     std::string problem;
 };
 
+// What a replacement does with a symbolic link at the target's name: follow it and replace the
+// file it names (a user's file), or refuse it (a file of the program's own naming in a folder,
+// such as a frame, where a planted link must not send the content elsewhere).
+enum class FinalLink { Follow, Refuse };
+
 // Checks, without changing anything, that `target` could be replaced by FileReplacement: after
-// following symbolic links, the file is not a directory or another non-regular file, and its
-// directory exists and may be written. "" target fails too.
-TAVRO_PLATFORM_API FileStatus CheckReplaceable(const std::string& target);
+// following symbolic links (or, with FinalLink::Refuse, when the name is no link), the file is
+// not a directory or another non-regular file, and its directory exists and may be written. ""
+// target fails too.
+TAVRO_PLATFORM_API FileStatus CheckReplaceable(const std::string& target,
+                                               FinalLink link = FinalLink::Follow);
 
 // Replaces a user's file by a new version without ever leaving it half written, whatever else
 // happens meanwhile:
 //
 //  - a symbolic link at the target is followed (the link stays, the file it names gets the new
-//    content); that final file is the one replaced;
+//    content); that final file is the one replaced. With FinalLink::Refuse a link at the target
+//    fails Begin, and a link that appears there later is replaced by the rename, never written
+//    through;
 //  - while the replacement runs, an advisory lock is held on the final file (on its directory
 //    when the file does not exist yet), so a second FileReplacement of the same file, in this
 //    process or another, waits for it or gives up;
@@ -37,7 +46,7 @@ TAVRO_PLATFORM_API FileStatus CheckReplaceable(const std::string& target);
 // is as it was; a replacement that is not committed deletes its new file.
 class TAVRO_PLATFORM_API FileReplacement {
 public:
-    explicit FileReplacement(std::string target);
+    explicit FileReplacement(std::string target, FinalLink link = FinalLink::Follow);
     ~FileReplacement(); // abandons a replacement that was begun and not committed
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -74,6 +83,7 @@ private:
     void ReleaseLock();
 
     std::string target_;
+    FinalLink link_ = FinalLink::Follow;
     std::string final_;
     std::string directory_;
     std::string newPath_;

@@ -2,6 +2,8 @@
 
 #include <TAVRO/PLATFORM/Export.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -104,10 +106,18 @@ public:
     // first `maxLength` bytes, `tooLong` is true, and the rest of the line is skipped in small
     // pieces, so that no line costs more memory than `maxLength` and a small buffer.
     bool ReadLine(std::string& line, std::size_t maxLength, bool& tooLong);
+    // Makes the bounded ReadLine stop, as at the end of the file, once `bytes` bytes of the file
+    // were read, so that no file, however long, keeps it reading; ByteLimitReached then tells
+    // that the file went on. A line cut by the limit is not given.
+    void SetByteLimit(std::uint64_t bytes) { limit_ = bytes; }
+    bool ByteLimitReached() const { return limitReached_; }
     void Close();
 
 private:
     std::FILE* file_ = nullptr;
+    std::uint64_t limit_ = UINT64_MAX;
+    std::uint64_t consumed_ = 0;
+    bool limitReached_ = false;
 };
 
 } // namespace TAVRO::Platform

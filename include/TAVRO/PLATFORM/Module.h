@@ -22,6 +22,11 @@ TAVRO_PLATFORM_API ModuleHandle LoadModule(const std::string& path);
 // hand out the same module). Loads nothing.
 TAVRO_PLATFORM_API bool IsModuleFileLoaded(const std::string& path);
 
+// The address of the exported symbol `name` of the module loaded from `path`, or null when no
+// such module is loaded (nothing is loaded) or it has no such symbol. The address stays valid
+// while the module stays loaded by whoever loaded it.
+TAVRO_PLATFORM_API void* FindLoadedModuleSymbol(const std::string& path, const char* name);
+
 // The address ranges the loaded `module` occupies in memory (its loaded segments: code, constant
 // data such as virtual tables, and data). Empty for null or an unknown module.
 struct AddressRange {

@@ -158,3 +158,70 @@ TEST(CommandLine, BadArgumentsAreRefusedWithTheReason) {
 
 } // namespace
 } // namespace TAVRO::Test
+
+namespace TAVRO::Test {
+namespace {
+
+// An output that is the same file as an input or another output, by whatever path, link or
+// spelling, is refused before anything runs; saving back to the loaded project is not a clash.
+TEST(CommandLine, AnOutputThatWouldDestroyAnInputOrAnotherOutputIsRefused) {
+    TAVRO::Test::ScratchDirectory dir;
+    namespace fs = std::filesystem;
+    TAVRO::Test::WriteWholeFile(dir.File("q.tvxp"), {1});
+    TAVRO::Test::WriteWholeFile(dir.File("TAVRO.APP"), {});
+    fs::create_directory(dir.File("frames"));
+    fs::create_directory(dir.File("sub"));
+    TAVRO::Test::WriteWholeFile(dir.File("frames/frame-00003.png"), {2});
+    fs::create_symlink(dir.File("q.tvxp"), dir.File("link.png"));
+    fs::create_hard_link(dir.File("q.tvxp"), dir.File("hard.png"));
+    fs::create_symlink(dir.File("new.png"), dir.File("dangling.png"));
+    const std::string story = "{0A1B2C3D-0000-4000-8000-00000000ABCD}";
+    const std::string p = dir.Path();
+    const std::vector<std::string> run = {"run", "-p", p};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = run;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const struct {
+        std::vector<std::string> args;
+        const char* says; // "" when the command line is accepted
+    } cases[] = {
+        {with({"-l", p + "/q.tvxp", "--picture", p + "/q.tvxp"}), "--picture"},
+        {with({"-l", p + "/q.tvxp", "--picture", p + "/link.png"}), "same file as --load"},
+        {with({"-l", p + "/q.tvxp", "--picture", p + "/hard.png"}), "same file as --load"},
+        {with({"-l", p + "/q.tvxp", "--picture", p + "/sub/../q.tvxp"}), "same file as --load"},
+        {with({"--picture", p + "/new.png", "-s", p + "/sub/../new.png"}), "same file as"},
+        {with({"--picture", p + "/dangling.png", "-s", p + "/new.png"}), "same file as"},
+        {with({"-s", p + "/TAVRO.APP"}), "same file as the program plug-in list"},
+        {with({"-l", p + "/frames/frame-00003.png", "--flythrough", story, "--frames",
+               p + "/frames"}),
+         "lies in the frames folder"},
+        {with({"--picture", p + "/frames/contact-sheet.png", "--flythrough", story, "--frames",
+               p + "/frames/"}),
+         "lies in the frames folder"},
+        {with({"-l", p + "/q.tvxp", "--flythrough", story, "--frames", p + "/q.tvxp"}),
+         "same file as --load"},
+        {with({"-l", p + "/q.tvxp", "-s", p + "/link.png"}), ""},
+        {with({"-l", p + "/q.tvxp", "--picture", p + "/frames/other.png", "--flythrough", story,
+               "--frames", p + "/frames", "-s", p + "/q.tvxp"}),
+         ""},
+    };
+    for (const auto& c : cases) {
+        const Parsed parsed = Parse(c.args);
+        std::string line;
+        for (const std::string& a : c.args) {
+            line += a + " ";
+        }
+        if (*c.says == '\0') {
+            EXPECT_TRUE(parsed.goOn) << line << parsed.errors;
+            continue;
+        }
+        EXPECT_FALSE(parsed.goOn) << line;
+        EXPECT_EQ(parsed.exitCode, 2) << line;
+        EXPECT_NE(parsed.errors.find(c.says), std::string::npos) << line << parsed.errors;
+    }
+}
+
+} // namespace
+} // namespace TAVRO::Test

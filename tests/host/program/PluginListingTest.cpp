@@ -10,6 +10,9 @@
 #include "host/program/PluginLoading.h"
 #include "host/reference/ReferenceHost.h"
 
+#include <TAVRO/APP/AppPlugin.h>
+#include <TAVRO/APP/AppSystemTable.h>
+#include <TAVRO/APP/IError.h>
 #include <TAVRO/APP/ITVXAppManager.h>
 #include <TAVRO/PLATFORM/Environment.h>
 
@@ -103,6 +106,54 @@ TEST_F(HostPlugins, RunCodeRefusedOrThrownIsAFailureNamingThePlugin) {
     EXPECT_THAT(TAVRO::Host::SendRunCue(program_, true),
                 ElementsAre("no.so: the run failed (the plug-in answered false to the run code)",
                             "boom.so: threw at the run code: test plug-in: run failed"));
+}
+
+// A plug-in built on the helper says why it failed: a refusal gives the reason it reported, an
+// exception it kept inside its module is a throw with its text (at the table, at the end of
+// loading, at the run code), and a loaded plug-in's report carries its interface version.
+TEST_F(HostPlugins, PluginsSayWhyTheyFailed) {
+    sandbox_.AddPlugin("helper_init_reason", "licence.so");
+    sandbox_.AddPlugin("helper_system_reason", "story.so");
+    sandbox_.AddPlugin("helper_throws_system", "table.so");
+    sandbox_.AddPlugin("helper_throws_allloaded", "late.so");
+    sandbox_.AddPlugin("helper_throws_run", "run.so");
+    sandbox_.WriteFile("TAVRO.APP", "licence.so\nstory.so\ntable.so\nlate.so\nrun.so\n");
+    sandbox_.WriteFile("config/TAVRO.APP", "");
+
+    Load();
+    struct Expected {
+        const char* name;
+        PluginState state;
+        const char* detail;
+    };
+    const Expected expected[] = {
+        {"licence.so", PluginState::InitRefused, "no licence"},
+        {"story.so", PluginState::SystemRefused, "needs a story service"},
+        {"table.so", PluginState::Threw, "the table broke"},
+        {"late.so", PluginState::Loaded, ""},
+        {"run.so", PluginState::Loaded, ""},
+        {"late.so", PluginState::Threw, "the end of loading broke"},
+    };
+    ASSERT_EQ(program_.lines.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const TAVRO::Platform::PluginReport& line = program_.lines[i];
+        EXPECT_EQ(line.name, expected[i].name) << i;
+        EXPECT_EQ(line.state, expected[i].state) << line.name;
+        EXPECT_EQ(line.detail, expected[i].detail) << line.name;
+        EXPECT_EQ(line.version, TAVRO::APP::APP_SYSTEM_VERSION) << line.name;
+    }
+    EXPECT_TRUE(program_.AnyThrew());
+    EXPECT_EQ(TAVRO::Host::DescribeReport(program_.lines[1]),
+              "story.so: system table refused: needs a story service");
+    EXPECT_EQ(TAVRO::Host::LibraryDetail(program_.lines[1]),
+              " (the library: TVXAPP程序: " + sandbox_.Path("story.so") + "文件初始化失败!)");
+    EXPECT_THAT(TAVRO::Host::SendRunCue(program_, false),
+                ElementsAre("run.so: threw at the run code: the run broke"));
+    // The reasons were reported through the error object as well.
+    std::string reported;
+    TAVRO::APP::GetAppManager()->GetSystem()->pError->GetError(reported, nullptr);
+    EXPECT_EQ(reported, "helper test plug-in: needs a story service");
+    TAVRO::APP::GetAppManager()->GetSystem()->pError->SetError("", nullptr, false);
 }
 
 // An application plug-in refusing to unload does not keep the program plug-ins loaded.

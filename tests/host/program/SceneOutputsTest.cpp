@@ -1,6 +1,7 @@
 // The host's pictures of a run: the frame times of a flythrough, and a flythrough rendered along
 // a story's camera path, with the camera read back as each frame is drawn.
 #include "host/program/SceneOutputs.h"
+#include "host/picture/FrameFolder.h"
 
 #include "host/HostTestSupport.h"
 #include "host/reference/ReferenceHost.h"
@@ -198,6 +199,49 @@ TEST_F(FlythroughTest, AReusedFolderKeepsNoEarlierFrames) {
         TAVRO::Test::DirectoryNames(options.framesDirectory));
 }
 
+// A frame name the flythrough cannot write (a symbolic link, even a dangling one, or a folder)
+// stops it before the first frame is rendered; nothing is written, through the link or beside it.
+TEST_F(FlythroughTest, ALinkOrAFolderAtAFrameNameStopsItBeforeTheFirstFrame) {
+    for (const char* planted : {"link", "folder"}) {
+        SCOPED_TRACE(planted);
+        TAVRO::Test::ScratchDirectory dir;
+        const TAVRO::Host::HostOptions options = FlyingOptions(dir.File("frames"), 2.0, 16, 12);
+        std::filesystem::create_directories(options.framesDirectory);
+        std::filesystem::create_directory(dir.File("outside"));
+        if (std::string(planted) == "link") {
+            std::filesystem::create_symlink(dir.File("outside/stolen.png"),
+                                            dir.File("frames/frame-00002.png"));
+        } else {
+            std::filesystem::create_directory(dir.File("frames/frame-00003.png"));
+        }
+        std::string error;
+        ASSERT_TRUE(TAVRO::Host::CheckSceneOutputs(options, error)) << error;
+        CameraPositions positions;
+        camera()->addListener(&positions);
+
+        const bool written = TAVRO::Host::WriteSceneOutputs(options, *host_);
+        camera()->removeListener(&positions);
+
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(positions.seen.empty()) << "no frame was rendered";
+        EXPECT_EQ(TAVRO::Test::DirectoryNames(options.framesDirectory).size(), 1u);
+        EXPECT_TRUE(TAVRO::Test::DirectoryNames(dir.File("outside")).empty());
+    }
+}
+
+// A link planted at a frame's name after the check is replaced, never written through.
+TEST_F(FlythroughTest, AFrameIsNeverWrittenThroughALink) {
+    TAVRO::Test::ScratchDirectory dir;
+    const TAVRO::Host::FrameFolder folder(dir.Path());
+    std::filesystem::create_symlink(dir.File("stolen.png"), dir.File("frame-00001.png"));
+    Ogre::Image frame(Ogre::PF_BYTE_RGBA, 4, 4);
+    std::string error;
+    EXPECT_FALSE(folder.WriteFrame(1, frame, error));
+    EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("stolen.png")));
+    EXPECT_TRUE(folder.WriteFrame(0, frame, error)) << error;
+}
+
 TEST_F(FlythroughTest, AnUnknownStoryWritesNothing) {
     TAVRO::Test::ScratchDirectory dir;
     TAVRO::Host::HostOptions options;
@@ -234,3 +278,38 @@ TEST(SceneOutputsCheck, RefusesUnwritablePlacesBeforeAnyWork) {
 }
 
 } // namespace
+
+namespace TAVRO::Test {
+namespace {
+
+// The flythrough asks for the room of all its frames before the first: the file system's free
+// space counts together with the earlier frames that are removed first.
+TEST(FrameFolder, RefusesAFlythroughTheFileSystemHasNoRoomFor) {
+    constexpr std::uint64_t kMiB = 1u << 20;
+    TAVRO::Test::ScratchDirectory dir;
+    const TAVRO::Host::FrameFolder folder(dir.Path());
+    std::uint64_t free = 0;
+    const TAVRO::Host::FreeSpaceQuery query = [&](const std::string& at, std::uint64_t& bytes) {
+        EXPECT_EQ(at, dir.Path());
+        bytes = free;
+        return true;
+    };
+    std::string error;
+    free = 3 * kMiB;
+    EXPECT_TRUE(folder.CheckBeforeFirstFrame(10, 3 * kMiB, error, query)) << error;
+    free = 3 * kMiB - 1;
+    EXPECT_FALSE(folder.CheckBeforeFirstFrame(10, 3 * kMiB, error, query));
+    EXPECT_NE(error.find("need up to 3 MiB"), std::string::npos) << error;
+    { std::ofstream earlier(dir.File("frame-00004.png")); }
+    std::filesystem::resize_file(dir.File("frame-00004.png"), kMiB);
+    EXPECT_TRUE(folder.CheckBeforeFirstFrame(10, 3 * kMiB, error, query)) << error;
+
+    // The estimate holds a frame that does not compress at all.
+    EXPECT_GE(TAVRO::Host::LargestPngBytes(1280, 720), 1280u * 720u * 4u);
+    std::uint64_t real = 0;
+    EXPECT_TRUE(TAVRO::Host::FreeSpaceOf(dir.Path(), real));
+    EXPECT_FALSE(folder.CheckBeforeFirstFrame(1, real + 64 * kMiB, error));
+}
+
+} // namespace
+} // namespace TAVRO::Test

@@ -8,7 +8,14 @@
 //   gets the table and unregisters it in OnUnload, as plug-ins without the registration handle do;
 // HELPER_PLUGIN_HANDLE_LISTENER: registers it through a ListenerRegistration member instead;
 // HELPER_PLUGIN_REFUSE_SYSTEM: answers false once the listener is registered;
-// HELPER_PLUGIN_FORGET_UNREGISTER: OnUnload leaves the plain listener registered.
+// HELPER_PLUGIN_FORGET_UNREGISTER: OnUnload leaves the plain listener registered;
+// HELPER_PLUGIN_INIT_REASON: OnInit reports "no licence" and answers false;
+// HELPER_PLUGIN_SYSTEM_REASON: OnSystemReady reports "needs a story service" and answers false;
+// HELPER_PLUGIN_THROW_SYSTEM, HELPER_PLUGIN_THROW_ALLLOADED, HELPER_PLUGIN_THROW_RUN:
+//   OnSystemReady, OnAllLoaded or OnHostRun throws std::runtime_error("<moment> broke");
+// HELPER_PLUGIN_THROW_BEFORE_SAVE: a listener on the library's channel throws
+//   std::runtime_error("cannot store my item") at PROJECT_BEFORE_SAVE;
+// HELPER_PLUGIN_REPORT_BEFORE_SAVE: that listener reports "my item was refused" instead.
 
 #include <TAVRO/APP/IMessage.h>
 #include <TAVRO/APP/PluginHelper.h>
@@ -16,6 +23,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -60,17 +68,56 @@ public:
     }
 };
 
+class CHelperTestPlugin;
+
+// At PROJECT_BEFORE_SAVE: throws, or reports a problem through its plug-in.
+class SaveHandler final : public App::IMessageHandler {
+public:
+    explicit SaveHandler(const CHelperTestPlugin& plugin) : plugin_(plugin) {}
+    bool OnMessage(App::MessageRecord* message, const App::MessageListener*) override;
+
+private:
+    const CHelperTestPlugin& plugin_;
+};
+
 class CHelperTestPlugin final : public TAVRO::APP::CAppPluginLogic {
 public:
     ~CHelperTestPlugin() override { Record("DESTROY"); }
 
     bool OnInit() override {
         Record("INIT");
+#ifdef HELPER_PLUGIN_INIT_REASON
+        ReportProblem("no licence");
+        return false;
+#else
         return true;
+#endif
     }
+
+#ifdef HELPER_PLUGIN_THROW_RUN
+    void OnHostRun(const TAVRO::APP::AppHostRunInfo&) override {
+        throw std::runtime_error("the run broke");
+    }
+#endif
 
     bool OnSystemReady() override {
         Record("SYSTEM");
+#ifdef HELPER_PLUGIN_THROW_SYSTEM
+        throw std::runtime_error("the table broke");
+#endif
+#ifdef HELPER_PLUGIN_SYSTEM_REASON
+        ReportProblem("needs a story service");
+        return false;
+#endif
+#if defined(HELPER_PLUGIN_THROW_BEFORE_SAVE) || defined(HELPER_PLUGIN_REPORT_BEFORE_SAVE)
+        App::MessageListener saving;
+        saving.name = "save listener";
+        saving.channels.push_back(App::APP_CHANNEL);
+        saving.handler = &saveHandler_;
+        if (!saveRegistration_.Register(System().pMessage, saving)) {
+            return false;
+        }
+#endif
         App::MessageListener listener;
         listener.id = OwnListenerId();
         listener.name = "helper test listener";
@@ -94,6 +141,9 @@ public:
 
     void OnAllLoaded() override {
         Record("ALLLOADED");
+#ifdef HELPER_PLUGIN_THROW_ALLLOADED
+        throw std::runtime_error("the end of loading broke");
+#endif
     }
 
     bool OnUnload() override {
@@ -108,7 +158,21 @@ public:
 private:
     HeardHandler handler_;
     TAVRO::APP::ListenerRegistration registration_;
+    SaveHandler saveHandler_{*this};
+    TAVRO::APP::ListenerRegistration saveRegistration_;
 };
+
+bool SaveHandler::OnMessage(App::MessageRecord* message, const App::MessageListener*) {
+    if (message->code != App::PROJECT_BEFORE_SAVE) {
+        return false;
+    }
+#ifdef HELPER_PLUGIN_THROW_BEFORE_SAVE
+    throw std::runtime_error("cannot store my item");
+#else
+    plugin_.ReportProblem("my item was refused");
+    return true;
+#endif
+}
 
 } // namespace
 
