@@ -28,8 +28,10 @@ namespace TAVRO::APP::System {
 // narrowed once, in the scene frame.
 //
 // Matrices are 16 doubles in row order (translation in the fourth element of the first three
-// rows). Every operation returns false on failure and leaves the registries and OGRE unchanged;
-// without a host or without a scene, every operation that needs the scene fails. No OGRE
+// rows). Every operation returns false on failure and leaves the registries and OGRE unchanged
+// (the scene origin excepted: a world drawing refused after the host fitted the origin to its
+// first point leaves the origin fitted); without a host or without a scene, every operation that
+// needs the scene fails. No OGRE
 // exception leaves an operation: when OGRE refuses (a name it already holds, a mesh of nothing)
 // the operation answers false, leaves nothing behind and says why on the debug channel
 // (Platform::WriteDebugText).
