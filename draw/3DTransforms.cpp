@@ -80,11 +80,14 @@ Ogre::SceneNode* C3DDrawToolsImp::FindTransformNode(const GUID* id) {
     if (id == nullptr || Platform::IsNullGuid(*id)) {
         return nullptr;
     }
-    auto layer = layers_.find(*id);
-    if (layer != layers_.end() && layer->second.node != nullptr) {
-        return layer->second.node;
+    // Layers and drawings never share an id (their nodes are named by it, and OGRE refuses a
+    // second node of a name), so looking at the drawings first finds what looking at the layers
+    // first would, with one hash lookup for the common case of a drawing.
+    if (Ogre::SceneNode* drawing = DrawingNode(id)) {
+        return drawing;
     }
-    return DrawingNode(id);
+    auto layer = layers_.find(*id);
+    return layer != layers_.end() ? layer->second.node : nullptr;
 }
 
 bool C3DDrawToolsImp::ApplyTransform(Ogre::SceneNode* node, const Geom::Matrix3d& sceneMatrix) {
