@@ -1,15 +1,25 @@
 #pragma once
 
+#include "services/SingleInstance.h"
 #include "story/StoreOps.h"
+#include "story/StoryImp.h"
 
 #include <cstddef>
 
 namespace TAVRO::APP::System {
 
-// `other` as the library's own implementation `Imp`, or null for null and for an object of any
-// other implementation: a copy reads the source's fields directly, which only works for ours.
+// `other` as the library's own implementation `Imp`, or null for null, for an object of any other
+// implementation and for one the store destroyed: a copy reads the source's fields directly,
+// which only works for a live object of ours. `other` is not read to find out.
 template <class Imp, class Interface> Imp* LibraryObject(Interface* other) {
-    return dynamic_cast<Imp*>(other);
+    if (other == nullptr) {
+        return nullptr;
+    }
+    Imp* mine = SingleInstance<CStoryImp>::Get()->LiveObject<Imp>(other);
+    if (mine == nullptr || static_cast<Interface*>(mine) != other) {
+        return nullptr;
+    }
+    return mine;
 }
 
 // The deep copy shared by stories, channels, camera paths and captions streams: `self` becomes

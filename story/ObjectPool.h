@@ -8,6 +8,15 @@
 #include <new>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define TAVRO_POOL_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
+#define TAVRO_POOL_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
+#else
+#define TAVRO_POOL_POISON(address, size) ((void)(address), (void)(size))
+#define TAVRO_POOL_UNPOISON(address, size) ((void)(address), (void)(size))
+#endif
+
 namespace TAVRO::APP::System {
 
 // The storage of every story object of one kind. Objects live in blocks of large chunks (fewer
@@ -15,24 +24,38 @@ namespace TAVRO::APP::System {
 // belongs to a live object it made without touching that address: the store uses this to refuse a
 // pointer to an object it destroyed already, or one it never made, instead of calling into it.
 //
+// A destroyed object's block is quarantined: it goes to the back of a first-in first-out queue of
+// the last `quarantine` blocks destroyed and is given to a new object only once that many other
+// blocks were destroyed after it. So an address of one of the last `quarantine` objects destroyed
+// never belongs to a live object, whatever was made since, and LiveObjectAt answers null for it.
+// Its chunk is kept meanwhile, even when nothing in it is live. (In a sanitizer build a destroyed
+// object's block is poisoned until it is given out again, so that reading it is reported.)
+//
 // Each live object carries one mark bit for the pool's owner, kept beside the live bits: the store
 // marks the objects it holds in an index, so that it can tell an indexed object from its address
 // alone as well.
 //
-// A chunk whose objects are all destroyed is released (one empty chunk is kept for reuse).
+// A chunk with no live and no quarantined block is released (one such chunk is kept for reuse).
 // Destroying the pool destroys every object still live in it.
 template <class Imp> class ObjectPool {
 public:
-    ObjectPool() = default;
+    // The blocks a store's pool keeps out of reuse after their objects were destroyed.
+    static constexpr size_t kStoreQuarantine = 1024;
+
+    explicit ObjectPool(size_t quarantine = kStoreQuarantine) : quarantineSize_(quarantine) {}
     ObjectPool(const ObjectPool&) = delete;
     ObjectPool& operator=(const ObjectPool&) = delete;
 
     ~ObjectPool() {
         ForEachLive([](Imp* object) { object->~Imp(); });
         for (const std::unique_ptr<Chunk>& chunk : chunks_) {
+            TAVRO_POOL_UNPOISON(chunk->begin, chunk->end - chunk->begin);
             ::operator delete(chunk->begin);
         }
     }
+
+    // How many of the blocks destroyed last are kept out of reuse.
+    size_t QuarantineSize() const { return quarantineSize_; }
 
     // A new, unmarked object made with Imp's default constructor. Throws std::bad_alloc (or what
     // the constructor throws) and makes nothing on failure.
@@ -47,7 +70,7 @@ public:
             chunk->Return(block);
             throw;
         }
-        if (chunk->liveCount == 0) {
+        if (chunk->Idle()) {
             --emptyChunks_;
         }
         chunk->SetLive(chunk->SlotOf(block), true);
@@ -87,7 +110,8 @@ public:
         Chunk::SetBit(chunk->marked, chunk->SlotOf(reinterpret_cast<char*>(object)), on);
     }
 
-    // Destroys a live object made here.
+    // Destroys a live object made here; its block joins the quarantine, and the block that has
+    // been there longest, once the quarantine is full, becomes free for new objects.
     void Destroy(Imp* object) {
         Chunk* chunk = ChunkContaining(object);
         char* block = reinterpret_cast<char*>(object);
@@ -96,13 +120,21 @@ public:
         --chunk->liveCount;
         --liveCount_;
         object->~Imp();
-        chunk->Return(block);
-        if (!chunk->hasRoomListed) {
-            chunk->hasRoomListed = true;
-            withRoom_.push_back(chunk);
+        TAVRO_POOL_POISON(block, sizeof(Imp));
+        if (quarantineSize_ == 0) {
+            Free(chunk, block);
+            return;
         }
-        if (chunk->liveCount == 0 && ++emptyChunks_ > 1) {
-            Release(chunk);
+        Quarantined& oldest = quarantine_[nextQuarantined_];
+        const Quarantined released = oldest;
+        oldest = Quarantined{chunk, block};
+        ++chunk->quarantined;
+        if (++nextQuarantined_ == quarantineSize_) {
+            nextQuarantined_ = 0;
+        }
+        if (released.chunk != nullptr) {
+            --released.chunk->quarantined;
+            Free(released.chunk, released.block);
         }
     }
 
@@ -134,12 +166,15 @@ private:
         size_t capacity = 0;
         size_t used = 0; // blocks handed out at least once, from the start
         size_t liveCount = 0;
+        size_t quarantined = 0; // blocks in the pool's quarantine
         FreeBlock* freeList = nullptr;
         bool hasRoomListed = false;
         std::vector<uint64_t> live;
         std::vector<uint64_t> marked;
 
         bool HasRoom() const { return freeList != nullptr || used < capacity; }
+        // No live object and no quarantined block: the chunk may be released.
+        bool Idle() const { return liveCount == 0 && quarantined == 0; }
         char* Take() {
             if (freeList != nullptr) {
                 char* block = reinterpret_cast<char*>(freeList);
@@ -166,6 +201,26 @@ private:
         bool IsLive(size_t slot) const { return Bit(live, slot); }
         void SetLive(size_t slot, bool on) { SetBit(live, slot, on); }
     };
+
+    // A destroyed object's block in the quarantine; a null chunk marks a place not used yet.
+    struct Quarantined {
+        Chunk* chunk = nullptr;
+        char* block = nullptr;
+    };
+
+    // Makes a destroyed object's block free for new objects; releases its chunk when that leaves
+    // a second idle chunk.
+    void Free(Chunk* chunk, char* block) {
+        TAVRO_POOL_UNPOISON(block, sizeof(Imp));
+        chunk->Return(block);
+        if (!chunk->hasRoomListed) {
+            chunk->hasRoomListed = true;
+            withRoom_.push_back(chunk);
+        }
+        if (chunk->Idle() && ++emptyChunks_ > 1) {
+            Release(chunk);
+        }
+    }
 
     static bool StartsAfter(const char* address, const std::unique_ptr<Chunk>& chunk) {
         return address < chunk->begin;
@@ -203,6 +258,8 @@ private:
     }
 
     Chunk* AddChunk() {
+        // The quarantine is made with the first chunk, before anything can be destroyed.
+        quarantine_.resize(quarantineSize_);
         const size_t capacity = std::clamp(capacity_, kFirstChunkObjects, kLargestChunkObjects);
         auto chunk = std::make_unique<Chunk>();
         chunk->live.assign((capacity + 63) / 64, 0);
@@ -239,12 +296,18 @@ private:
         chunks_.erase(at);
     }
 
+    size_t quarantineSize_;
+    std::vector<Quarantined> quarantine_; // a ring: the oldest block at nextQuarantined_
+    size_t nextQuarantined_ = 0;
     std::vector<std::unique_ptr<Chunk>> chunks_; // sorted by address
     std::vector<Chunk*> withRoom_;               // chunks that may have a free block, newest last
     mutable Chunk* lastFound_ = nullptr;         // the chunk ChunkContaining answered last
     size_t capacity_ = 0;                        // blocks in all chunks
-    size_t emptyChunks_ = 0;
+    size_t emptyChunks_ = 0;                     // idle chunks
     size_t liveCount_ = 0;
 };
 
 } // namespace TAVRO::APP::System
+
+#undef TAVRO_POOL_POISON
+#undef TAVRO_POOL_UNPOISON

@@ -16,6 +16,10 @@
 #include <vector>
 
 namespace TAVRO::APP::System {
+
+static_assert(ObjectPool<CStoryImp::CDataCameraPathPointImp>::kStoreQuarantine == 1024,
+              "IStory.h promises the quarantine of the last 1,024 objects destroyed of a kind");
+
 namespace {
 // The cascade of the kinds without children.
 template <class Imp> bool NoChildren(Imp&) {
@@ -326,10 +330,15 @@ template <class Imp> void CStoryImp::Discard(Imp* object) {
     kind.pool.Destroy(object);
 }
 
+template <class Imp> Imp* CStoryImp::LiveObject(const void* address) {
+    return KindOf<Imp>().pool.LiveObjectAt(address);
+}
+
 #define TAVRO_STORY_LOADING_KIND(Imp)                                                              \
     template Imp* CStoryImp::MakeUnindexed<Imp>();                                                 \
     template bool CStoryImp::InsertLoaded<Imp>(Imp*);                                              \
-    template void CStoryImp::Discard<Imp>(Imp*);
+    template void CStoryImp::Discard<Imp>(Imp*);                                                   \
+    template Imp* CStoryImp::LiveObject<Imp>(const void*);
 TAVRO_STORY_LOADING_KIND(CStoryImp::CDataCameraPathPointImp)
 TAVRO_STORY_LOADING_KIND(CStoryImp::CDataCameraPathImp)
 TAVRO_STORY_LOADING_KIND(CStoryImp::CDataCaptionsImp)

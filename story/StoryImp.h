@@ -17,7 +17,9 @@ namespace TAVRO::APP::System {
 //
 // Every object of a kind lives in that kind's pool; the index maps ids to the indexed ones, which
 // the pool marks. An object whose cascading delete failed has left its index but stays in the
-// pool, unreachable.
+// pool, unreachable. The pools keep the storage of the objects destroyed last out of reuse
+// (ObjectPool::kStoreQuarantine of each kind), so a pointer to one of them reaches no newer
+// object: every delete, list operation, cascade and copy refuses it by its address alone.
 //
 // The delete-all operations leave the objects they delete in their index, unmarked, and drop all
 // those entries at once when the outermost of them ends: a million points then cost one clearing
@@ -72,6 +74,11 @@ public:
     template <class Imp> Imp* MakeUnindexed();
     template <class Imp> bool InsertLoaded(Imp* object);
     template <class Imp> void Discard(Imp* object);
+
+    // The live object of kind Imp (any implementation nested here but the book and the sample)
+    // that this store made at `address`, whether indexed or not; null for an address of an object
+    // destroyed before or of one the store did not make. `address` is only compared, never read.
+    template <class Imp> Imp* LiveObject(const void* address);
 
     // The indices, for saving (walk them with InOrder) and for checks.
     const GuidIndex<CDataCameraPathPointImp>& PointIndex() const { return points_.index; }

@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,14 +75,16 @@ int main() {
     fs::create_directories(work);
     const fs::path project = work / "project.tvxp";
     RunHost(work, {"--save", project.string()}, "project saved");
-    std::smatch found;
     const std::string first = ReadText(work / "host.log");
-    if (!std::regex_search(first, found,
-                           std::regex("built story \"Tower tour\" (\\{[0-9A-F-]+\\})"))) {
+    const std::string marker = "built story \"Tower tour\" ";
+    const std::size_t at = first.find(marker);
+    const std::size_t end = at == std::string::npos ? at : first.find('}', at);
+    if (end == std::string::npos) {
         Fail("the demo built no tour story");
     }
+    const std::string tour = first.substr(at + marker.size(), end + 1 - at - marker.size());
     const std::vector<std::string> fly = {"--load", project.string(), "--flythrough",
-                                          found[1], "--size",         "1280x720",
+                                          tour,     "--size",         "1280x720",
                                           "--fps",  kFramesPerSecond};
     auto with = [&](std::vector<std::string> extra) {
         std::vector<std::string> all = fly;

@@ -9,6 +9,10 @@
 //   story_deleteall_vs_map  DeleteAll of that store / deleting that owner's objects in creation
 //                           order, then destroying its map
 //   story_bytes_per_point   peak growth of the bytes held while creating the points, per point
+//   story_refill_bytes_vs_fill
+//                           the bytes the store holds once the points of the last round are made
+//                           (each round after the first fills the store again after a DeleteAll)
+//                           / the bytes it holds once the first round's points are made
 // Each round checks its result: every point made and listed, every lookup found, the store and
 // the owner empty afterwards.
 #include "story/HeldBytes.h"
@@ -23,6 +27,7 @@
 #include <TAVRO/PLATFORM/Guid.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
@@ -78,6 +83,8 @@ struct StoreRound {
     double find;
     double deleteAll;
     double bytesPerPoint;
+    std::ptrdiff_t heldFilled;  // bytes held once the points are made
+    std::ptrdiff_t heldEmptied; // bytes held after the DeleteAll
 };
 
 StoreRound RunStore(CStoryImp* store) {
@@ -99,6 +106,7 @@ StoreRound RunStore(CStoryImp* store) {
         }
     });
     round.bytesPerPoint = static_cast<double>(TAVRO::Bench::PeakHeldBytes() - heldBefore) / kPoints;
+    round.heldFilled = TAVRO::Bench::HeldBytes();
     if (listed != kPoints || store->PointIndex().Size() != static_cast<size_t>(kPoints)) {
         Fail("story bench: not every point was made and listed");
     }
@@ -123,6 +131,7 @@ StoreRound RunStore(CStoryImp* store) {
     if (!emptied || store->PointIndex().Size() != 0 || store->PathIndex().Size() != 0) {
         Fail("story bench: DeleteAll left objects behind");
     }
+    round.heldEmptied = TAVRO::Bench::HeldBytes();
     return round;
 }
 
@@ -182,21 +191,28 @@ StoreRound RunAnchor() {
 
 int main() {
     const char* names[] = {"story_create1m_vs_map", "story_find_vs_map", "story_deleteall_vs_map",
-                           "story_bytes_per_point"};
+                           "story_bytes_per_point", "story_refill_bytes_vs_fill"};
     if (std::none_of(std::begin(names), std::end(names), RatioWanted)) {
         return 0;
     }
     CStoryImp* store = TAVRO::APP::SingleInstance<CStoryImp>::Get();
     store->GetStoryBook();
+    const std::ptrdiff_t heldAtStart = TAVRO::Bench::HeldBytes();
     Times ours;
     Times anchor;
     double bytesPerPoint = 0;
+    std::ptrdiff_t firstFilled = 0;
+    std::ptrdiff_t lastFilled = 0;
+    std::ptrdiff_t lastEmptied = 0;
     for (int round = 0; round < kRounds; ++round) {
         const StoreRound mine = RunStore(store);
         const StoreRound theirs = RunAnchor();
         if (round == 0) {
             bytesPerPoint = mine.bytesPerPoint; // the first filling, from an empty store
+            firstFilled = mine.heldFilled - heldAtStart;
         }
+        lastFilled = mine.heldFilled - heldAtStart;
+        lastEmptied = mine.heldEmptied - heldAtStart;
         ours.Keep(mine.create, mine.find, mine.deleteAll);
         anchor.Keep(theirs.create, theirs.find, theirs.deleteAll);
     }
@@ -205,6 +221,9 @@ int main() {
         std::fprintf(
             stderr, "  create %.3f s / %.3f s, find %.4f s / %.4f s, delete %.3f s / %.3f s\n",
             ours.create, anchor.create, ours.find, anchor.find, ours.deleteAll, anchor.deleteAll);
+        std::fprintf(stderr,
+                     "  held: first filling %td, last filling %td, after DeleteAll %td bytes\n",
+                     firstFilled, lastFilled, lastEmptied);
     }
     if (RatioWanted("story_create1m_vs_map")) {
         PrintRatio("story_create1m_vs_map", ours.create / anchor.create, "<=", 2.0);
@@ -217,6 +236,11 @@ int main() {
     }
     if (RatioWanted("story_bytes_per_point")) {
         PrintRatio("story_bytes_per_point", bytesPerPoint, "<=", 400, 1, 0);
+    }
+    if (RatioWanted("story_refill_bytes_vs_fill")) {
+        PrintRatio("story_refill_bytes_vs_fill",
+                   static_cast<double>(lastFilled) / static_cast<double>(firstFilled), "<=", 1.1, 3,
+                   2);
     }
     return 0;
 }

@@ -35,17 +35,56 @@ void ContactSheet::Add(const Ogre::Image& frame) {
     if (added_ >= cells_ || index != FrameOfCell(added_)) {
         return;
     }
-    const unsigned column = added_ % columns_;
-    const unsigned row = added_ / columns_;
-    ++added_;
-    if (frame.getWidth() == 0 || frame.getHeight() == 0) {
+    Place(added_++, frame);
+}
+
+bool ContactSheet::CellOfFrame(unsigned frame, unsigned& cell) const {
+    // FrameOfCell grows with the cell, so the one cell of a frame is found by halving.
+    unsigned low = 0;
+    unsigned high = cells_;
+    while (low < high) {
+        const unsigned middle = low + (high - low) / 2;
+        if (FrameOfCell(middle) < frame) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    if (low < cells_ && FrameOfCell(low) == frame) {
+        cell = low;
+        return true;
+    }
+    return false;
+}
+
+Ogre::PixelBox ContactSheet::CellBox(unsigned cell) const {
+    const unsigned left = kBorder + (cell % columns_) * (cellWidth_ + kBorder);
+    const unsigned top = kBorder + (cell / columns_) * (cellHeight_ + kBorder);
+    return sheet_.getPixelBox().getSubVolume(
+        Ogre::Box(left, top, left + cellWidth_, top + cellHeight_));
+}
+
+void ContactSheet::Place(unsigned cell, const Ogre::Image& frame) {
+    if (cell >= cells_ || frame.getWidth() == 0 || frame.getHeight() == 0) {
         return; // its cell stays dark
     }
-    const unsigned left = kBorder + column * (cellWidth_ + kBorder);
-    const unsigned top = kBorder + row * (cellHeight_ + kBorder);
-    const Ogre::PixelBox cell = sheet_.getPixelBox().getSubVolume(
-        Ogre::Box(left, top, left + cellWidth_, top + cellHeight_));
-    Ogre::Image::scale(frame.getPixelBox(), cell, Ogre::Image::FILTER_BILINEAR);
+    Ogre::Image::scale(frame.getPixelBox(), CellBox(cell), Ogre::Image::FILTER_BILINEAR);
+}
+
+Ogre::Image ContactSheet::Cell(unsigned cell) const {
+    Ogre::Image pixels(Ogre::PF_BYTE_RGBA, cellWidth_, cellHeight_);
+    if (cell < cells_) {
+        Ogre::PixelUtil::bulkPixelConversion(CellBox(cell), pixels.getPixelBox());
+    }
+    return pixels;
+}
+
+bool ContactSheet::PutCell(unsigned cell, const Ogre::Image& pixels) {
+    if (cell >= cells_ || pixels.getWidth() != cellWidth_ || pixels.getHeight() != cellHeight_) {
+        return false;
+    }
+    Ogre::PixelUtil::bulkPixelConversion(pixels.getPixelBox(), CellBox(cell));
+    return true;
 }
 
 } // namespace TAVRO::Host

@@ -23,9 +23,14 @@ public:
     // shows, else passes over it. Frames beyond frameCount are ignored.
     void Add(const Ogre::Image& frame);
 
-    // Whether the run's next frame fills a cell (else Add passes over it, and any picture, even
-    // an empty one, will do).
-    bool WantsNext() const { return added_ < cells_ && offered_ == FrameOfCell(added_); }
+    // For a sheet made from the frames of several runs, each rendering a part: the cell that frame
+    // `frame` of the whole fills, if any; Place scales a frame into its cell as Add does; Cell
+    // gives a filled cell's pixels and PutCell puts such pixels back, unscaled, so that a sheet
+    // put together from cells is the sheet of the whole run, byte for byte.
+    bool CellOfFrame(unsigned frame, unsigned& cell) const;
+    void Place(unsigned cell, const Ogre::Image& frame);
+    Ogre::Image Cell(unsigned cell) const;
+    bool PutCell(unsigned cell, const Ogre::Image& pixels);
 
     // The index in the run of the frame that cell `cell` shows.
     unsigned FrameOfCell(unsigned cell) const;
@@ -37,6 +42,8 @@ public:
 
 private:
     static constexpr unsigned kBorder = 2;
+
+    Ogre::PixelBox CellBox(unsigned cell) const;
 
     unsigned frameCount_;
     unsigned cells_;

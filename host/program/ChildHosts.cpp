@@ -4,6 +4,7 @@
 #include "host/picture/FrameFolder.h"
 #include "host/program/HostConsole.h"
 #include "host/program/RunArguments.h"
+#include "host/program/SceneOutputs.h"
 #include "host/video/VideoJoin.h"
 
 #include <TAVRO/PLATFORM/ChildProcess.h>
@@ -27,8 +28,6 @@ namespace fs = std::filesystem;
 
 // What a failed child said last, shown with the failure.
 constexpr std::size_t kLogTailBytes = 2000;
-// The side of a contact sheet's cell, as a single run makes it.
-constexpr unsigned kSheetCell = 200;
 
 // A folder of this run's own for the children's logs and video pieces, removed with it.
 class WorkFolder {
@@ -83,7 +82,7 @@ std::string VideoEnding(const std::string& path) {
     return ending.empty() ? ".mp4" : ending;
 }
 
-bool LoadFrame(const std::string& path, Ogre::Image& frame) {
+bool LoadPicture(const std::string& path, Ogre::Image& frame) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.empty()) {
@@ -98,23 +97,21 @@ bool LoadFrame(const std::string& path, Ogre::Image& frame) {
     }
 }
 
-// The contact sheet of the frames the children wrote, read back from the folder.
-bool WriteContactSheet(const HostOptions& options, std::size_t total, std::string& written,
-                       std::string& error) {
-    const unsigned longer = std::max(options.pictureWidth, options.pictureHeight);
-    const unsigned cell = std::min(kSheetCell, longer);
-    ContactSheet sheet(static_cast<unsigned>(total),
-                       std::max(1u, options.pictureWidth * cell / longer),
-                       std::max(1u, options.pictureHeight * cell / longer));
-    const FrameFolder folder(options.framesDirectory);
-    for (std::size_t i = 0; i < total; ++i) {
-        Ogre::Image frame;
-        if (sheet.WantsNext() && !LoadFrame(folder.FramePath(i), frame)) {
-            error = "the frame " + folder.FramePath(i) + " cannot be read back";
+// The contact sheet of the frames the children rendered, put together from the cells they
+// left in `cells`.
+bool WriteContactSheet(const HostOptions& options, std::size_t total, const fs::path& cells,
+                       std::string& written, std::string& error) {
+    ContactSheet sheet = FlythroughSheet(options, total);
+    for (unsigned cell = 0; cell < sheet.Cells(); ++cell) {
+        Ogre::Image pixels;
+        if (!LoadPicture(SheetCellPath(cells.string(), cell), pixels) ||
+            !sheet.PutCell(cell, pixels)) {
+            error = "the contact sheet's cell " + std::to_string(cell) +
+                    " did not come back from the child hosts";
             return false;
         }
-        sheet.Add(frame);
     }
+    const FrameFolder folder(options.framesDirectory);
     if (!folder.WriteSheet(sheet.Picture(), error)) {
         return false;
     }
@@ -169,6 +166,10 @@ bool RenderInChildHosts(const HostOptions& options, std::size_t total, std::stri
         how.arguments.insert(how.arguments.end(), shared.begin(), shared.end());
         how.arguments.push_back("--frame-part");
         how.arguments.push_back(std::to_string(k + 1) + "/" + std::to_string(jobs));
+        if (!options.framesDirectory.empty()) {
+            how.arguments.push_back("--sheet-cells");
+            how.arguments.push_back(work.Path().string());
+        }
         if (!options.videoPath.empty()) {
             child.piece =
                 (work.Path() / ("part-" + std::to_string(k + 1) + VideoEnding(options.videoPath)))
@@ -208,7 +209,7 @@ bool RenderInChildHosts(const HostOptions& options, std::size_t total, std::stri
         written += ", the video " + options.videoPath;
     }
     if (good && !options.framesDirectory.empty()) {
-        good = WriteContactSheet(options, total, written, error);
+        good = WriteContactSheet(options, total, work.Path(), written, error);
     }
     if (!good) {
         std::string ignored;

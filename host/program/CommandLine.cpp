@@ -122,6 +122,8 @@ void AddOutputOptions(CLI::App& command, HostOptions& options, OutputTexts& text
                     "part, then join their videos or frames (default 1)")
         ->type_name("N")
         ->check(CLI::Range(1, 256));
+    // How --jobs gets the contact sheet's cells of each part: not for people.
+    command.add_option("--sheet-cells", options.sheetCellsDirectory)->group("");
 }
 
 bool Refuse(const std::string& text, int& exitCode) {

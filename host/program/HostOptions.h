@@ -39,6 +39,7 @@ struct HostOptions {
     unsigned framePart = 0;             // --frame-part K/N: only the K-th (1 to N) of N
     unsigned frameParts = 0;            //   contiguous parts; 0: the whole flythrough
     unsigned jobs = 1;                  // --jobs: child hosts that render the frames
+    std::string sheetCellsDirectory;    // --sheet-cells: where a part leaves its sheet cells
     std::vector<std::string> arguments; // the command line as given, for child hosts
 
     // farm: the flythrough of run's options as a job array of a scheduler.

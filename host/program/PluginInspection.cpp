@@ -1,5 +1,7 @@
 #include "host/program/PluginInspection.h"
 
+#include "host/program/PythonPluginInspection.h"
+
 #include <TAVRO/APP/PluginHelper.h>
 #include <TAVRO/PLATFORM/Environment.h>
 #include <TAVRO/PLATFORM/Files.h>
@@ -77,6 +79,8 @@ bool InspectPluginDirectory(const std::string& directory, std::vector<InspectedP
             ParsePluginInfo(section, plugin);
         plugins.push_back(plugin);
     }
+    // The Python plug-ins a bridge module in this directory would run.
+    InspectPythonPlugins(directory, plugins);
     return true;
 }
 

@@ -117,7 +117,9 @@ std::vector<std::string> SendRunCue(const LoadedList& program, bool projectLoade
     info.projectLoaded = projectLoaded;
     // Each loaded module once: a line naming a module already listed is not sent to again.
     for (const PluginReport& line : program.lines) {
-        if (line.state != PluginState::Loaded) {
+        // Records of a list that a plug-in keeps itself (the Python bridge's TAVRO.PY) name no
+        // module of the manager: their plug-in hears the code through its module.
+        if (line.state != PluginState::Loaded || line.listPath != program.listPath) {
             continue;
         }
         APP::AppPluginMessage message{APP::APPHOST_RUN, &info};

@@ -122,12 +122,8 @@ public:
     FrameOutputs(const HostOptions& options, std::size_t total, FrameSpan span)
         : options_(options), folder_(options.framesDirectory), span_(span),
           whole_(span.first == 0 && span.end == total) {
-        if (whole_ && !options.framesDirectory.empty()) {
-            const unsigned longer = std::max(options.pictureWidth, options.pictureHeight);
-            const unsigned cell = std::min(kSheetCell, longer);
-            sheet_ = std::make_unique<ContactSheet>(
-                static_cast<unsigned>(total), std::max(1u, options.pictureWidth * cell / longer),
-                std::max(1u, options.pictureHeight * cell / longer));
+        if ((whole_ && !options.framesDirectory.empty()) || !options.sheetCellsDirectory.empty()) {
+            sheet_ = std::make_unique<ContactSheet>(FlythroughSheet(options, total));
         }
     }
 
@@ -161,8 +157,10 @@ public:
         if (!options_.videoPath.empty() && !video_.AddFrame(frame, error)) {
             return false;
         }
-        if (sheet_) {
-            sheet_->Add(frame);
+        unsigned cell = 0;
+        if (sheet_ && sheet_->CellOfFrame(static_cast<unsigned>(index), cell)) {
+            sheet_->Place(cell, frame);
+            cells_.push_back(cell);
         }
         return true;
     }
@@ -175,7 +173,14 @@ public:
             }
             written += ", the video " + options_.videoPath;
         }
-        if (sheet_) {
+        if (!options_.sheetCellsDirectory.empty()) {
+            for (const unsigned cell : cells_) {
+                if (!WritePngFile(sheet_->Cell(cell),
+                                  SheetCellPath(options_.sheetCellsDirectory, cell), error)) {
+                    return false;
+                }
+            }
+        } else if (sheet_) {
             if (!folder_.WriteSheet(sheet_->Picture(), error)) {
                 return false;
             }
@@ -191,6 +196,7 @@ private:
     bool whole_;
     VideoFileWriter video_;
     std::unique_ptr<ContactSheet> sheet_;
+    std::vector<unsigned> cells_; // the sheet's cells this run filled
 };
 
 // Renders frames `span` of the flythrough into the outputs asked for; the camera is put back
@@ -308,6 +314,20 @@ bool ChooseFrames(const HostOptions& options, std::size_t total, FrameSpan& span
                 total * options.framePart / options.frameParts};
     }
     return true;
+}
+
+ContactSheet FlythroughSheet(const HostOptions& options, std::size_t total) {
+    const unsigned longer = std::max(options.pictureWidth, options.pictureHeight);
+    const unsigned cell = std::min(kSheetCell, longer);
+    return ContactSheet(static_cast<unsigned>(total),
+                        std::max(1u, options.pictureWidth * cell / longer),
+                        std::max(1u, options.pictureHeight * cell / longer));
+}
+
+std::string SheetCellPath(const std::string& directory, unsigned cell) {
+    char name[32];
+    std::snprintf(name, sizeof name, "cell-%05u.png", cell);
+    return (std::filesystem::path(directory) / name).string();
 }
 
 bool CheckSceneOutputs(const HostOptions& options, std::string& error) {

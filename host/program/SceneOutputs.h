@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/picture/ContactSheet.h"
 #include "host/program/HostOptions.h"
 #include "host/reference/ReferenceHost.h"
 
@@ -38,5 +39,12 @@ struct FrameSpan {
 };
 bool ChooseFrames(const HostOptions& options, std::size_t total, FrameSpan& span,
                   std::string& error);
+
+// The contact sheet of a flythrough of `total` frames at the options' size.
+ContactSheet FlythroughSheet(const HostOptions& options, std::size_t total);
+
+// The file of cell `cell` of a flythrough's contact sheet in the folder of --sheet-cells, where
+// child hosts leave the cells of their parts.
+std::string SheetCellPath(const std::string& directory, unsigned cell);
 
 } // namespace TAVRO::Host

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <set>
 #include <vector>
 
@@ -47,9 +49,47 @@ TEST(ObjectPool, MarksStayWithTheirLiveObjects) {
     EXPECT_FALSE(pool.IsMarked(plain));
     pool.Destroy(marked);
     EXPECT_FALSE(pool.IsMarked(marked));
-    Counted* reused = pool.Make(); // takes the destroyed object's block
-    EXPECT_EQ(reused, marked);
-    EXPECT_FALSE(pool.IsMarked(reused));
+    ObjectPool<Counted> unquarantined(0);
+    Counted* first = unquarantined.Make();
+    unquarantined.SetMark(first, true);
+    unquarantined.Destroy(first);
+    Counted* reused = unquarantined.Make(); // takes the destroyed object's block
+    EXPECT_EQ(reused, first);
+    EXPECT_FALSE(unquarantined.IsMarked(reused));
+}
+
+// No new object takes the block of one of the last `quarantine` objects destroyed, which stay
+// dead to LiveObjectAt; older blocks are used again, so the pool does not grow.
+TEST(ObjectPool, TheLastDestroyedBlocksAreNotReused) {
+    constexpr size_t kQuarantine = 5;
+    ObjectPool<Counted> pool(kQuarantine);
+    EXPECT_EQ(pool.QuarantineSize(), kQuarantine);
+    std::deque<Counted*> live;
+    std::deque<Counted*> destroyed; // the last kQuarantine, newest at the back
+    std::set<Counted*> everUsed;
+    for (int step = 0; step < 2000; ++step) {
+        // Three live objects on average: make two, destroy the oldest two, with a twist.
+        const int makes = step % 3 == 0 ? 1 : 2;
+        for (int i = 0; i < makes; ++i) {
+            Counted* made = pool.Make();
+            EXPECT_EQ(std::count(destroyed.begin(), destroyed.end(), made), 0) << step;
+            live.push_back(made);
+            everUsed.insert(made);
+        }
+        while (live.size() > 3) {
+            pool.Destroy(live.front());
+            destroyed.push_back(live.front());
+            live.pop_front();
+            if (destroyed.size() > kQuarantine) {
+                destroyed.pop_front();
+            }
+        }
+        for (Counted* gone : destroyed) {
+            ASSERT_EQ(pool.LiveObjectAt(gone), nullptr) << step;
+        }
+    }
+    // The first chunk (16 blocks) holds the live objects and the quarantine.
+    EXPECT_LE(everUsed.size(), 16u);
 }
 
 TEST(ObjectPool, ReusesBlocksAndReleasesEmptyChunks) {

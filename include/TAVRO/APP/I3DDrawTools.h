@@ -103,7 +103,9 @@ public:
     // SetTransform(id, M, true)). Its entities go to the translucent render queue when one of
     // their materials blends. Destroying the drawing removes exactly what the host created.
     // False when the host cannot resolve or load the file, or the model spans more than single
-    // precision.
+    // precision. The reference host reads model files as untrusted input (a reader process of
+    // their own, only files inside the model's folder) and prints which file failed and why,
+    // and which texture a loaded model lacks.
     virtual bool LoadModelDrawing(std::string path, GUID* id) = 0;
 
     // True when `*id` is a registered layer.

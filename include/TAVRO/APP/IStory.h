@@ -78,6 +78,18 @@ public:
     //
     // The store knows no parents: deleting a listed object here leaves its parent's list pointing
     // at it. Delete a listed object through its parent's Remove operation instead.
+    //
+    // A pointer to an object destroyed before is recognised from its address alone, without
+    // reading the object, for as long as no newer object took its place. The place of a destroyed
+    // object goes to a new object of its kind only once 1,024 more objects of that kind have been
+    // destroyed after it (by Delete, by a parent's Remove or RemoveAll, by a cascade, by DeleteAll
+    // or by loading). So a pointer to one of the last 1,024 objects destroyed of a kind is always
+    // recognised, whatever was made since, also by CopyFrom: every Delete refuses it (false,
+    // changing nothing), a Remove or RemoveAll that meets it in a list and a cascade that meets it
+    // among the children stop there with false as for any failed deletion, and a copy does not
+    // read it (copying from it fails; a source listing it copies its other children). A pointer to
+    // an object destroyed longer ago may name a newer object of the same kind, which a Delete then
+    // destroys. Calling an operation on a destroyed object itself is never safe.
     virtual bool DeleteCameraPathPoint(IDataCameraPathPoint* point, bool ignored) = 0;
     virtual bool DeleteCameraPath(IDataCameraPath* path, bool cascade) = 0;
     virtual bool DeleteCaptions(IDataCaptions* captions, bool ignored) = 0;
@@ -146,8 +158,9 @@ public:
     // each channel of `other` creates a new channel in the store, copies it and lists it; then
     // copies the name and the extension, whose copy's result is the result. Ids are never copied.
     // A child whose copy fails stays in the store, unlisted, and the copy goes on; a child the
-    // store cannot create makes the result false. Returns true at once, changing nothing, when
-    // `other` is this story; false for null and for a story the library did not make.
+    // store cannot create makes the result false; a child of `other` destroyed before is not read,
+    // its copy fails. Returns true at once, changing nothing, when `other` is this story; false
+    // for null, for a story the library did not make and for one destroyed before.
     virtual bool CopyFrom(IDataStory* other) = 0;
 };
 
@@ -197,7 +210,7 @@ public:
     virtual bool SetValue6(double value) = 0;
     // Copies the name, the target, the six values and then the extension, whose copy's result
     // is the result; the id is not copied. False for null and for a window the library did not
-    // make; true at once for this window itself.
+    // make or destroyed before; true at once for this window itself.
     virtual bool CopyFrom(IDataTimeWindow* other) = 0;
 };
 
@@ -239,7 +252,7 @@ public:
     virtual bool ClearEntries() = 0;
     // Copies the name, both values, the raw word, the entries and then the extension, whose
     // copy's result is the result; the id is not copied. False for null and for captions the
-    // library did not make; true at once for this object itself.
+    // library did not make or destroyed before; true at once for this object itself.
     virtual bool CopyFrom(IDataCaptions* other) = 0;
 };
 
@@ -270,8 +283,8 @@ public:
     // Always true.
     virtual bool SetCamera(const CameraState& camera) = 0;
     // Copies the name, the time, the camera and then the extension, whose copy's result is the
-    // result; the id is not copied. False for null and for a point the library did not make;
-    // true at once for this point itself.
+    // result; the id is not copied. False for null and for a point the library did not make or
+    // destroyed before; true at once for this point itself.
     virtual bool CopyFrom(IDataCameraPathPoint* other) = 0;
 };
 

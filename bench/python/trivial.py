@@ -1,0 +1,6 @@
+"""The smallest Python plug-in."""
+import tavro
+
+
+class Trivial(tavro.Plugin):
+    pass
