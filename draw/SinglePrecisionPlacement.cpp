@@ -172,8 +172,9 @@ struct Bounds {
 constexpr double kSqrt3 = 1.7320508075688772;
 constexpr double kComfortable = kLimit / 16;
 
+// At least the largest absolute coordinate (their sum, which keeps a not-a-number).
 double Largest(const Ogre::Vector3& v) {
-    return std::max({std::fabs(double(v.x)), std::fabs(double(v.y)), std::fabs(double(v.z))});
+    return double(std::fabs(v.x)) + std::fabs(v.y) + std::fabs(v.z);
 }
 
 bool FiniteValues(const Ogre::Node& node) {
@@ -201,8 +202,8 @@ bool ComfortablyRepresentable(const Ogre::SceneNode& node, const Bounds& parent)
         if (!box.isFinite()) {
             continue;
         }
-        const double corner = std::max(Largest(box.getMinimum()), Largest(box.getMaximum()));
-        // Centre and half size are each at most the largest corner coordinate.
+        const double corner = Largest(box.getMinimum()) + Largest(box.getMaximum());
+        // Centre and half size are each at most the corners' largest coordinate.
         if (!(own.position + (kSqrt3 + 3.0) * own.scale * corner <= kComfortable)) {
             return false;
         }
