@@ -1,7 +1,9 @@
 #include "draw/3DDrawToolsImp.h"
 
+#include "draw/DrawingRefusal.h"
 #include "draw/ManualObjectFilling.h"
 #include "draw/MeshBatching.h"
+#include "draw/SinglePrecisionPlacement.h"
 #include "geom/Matrix3d.h"
 #include "geom/Point.h"
 #include "services/Services.h"
@@ -17,22 +19,15 @@
 #include <OgreSceneNode.h>
 
 #include <algorithm>
-#include <new>
 
 namespace TAVRO::APP::System {
 
 namespace {
 
-// Destroys `object` unless a node holds it: before it is attached, nothing else will.
-void DestroyLooseObject(Ogre::SceneManager& scene, Ogre::MovableObject* object) {
-    if (object != nullptr && !object->isAttached()) {
-        scene.destroyMovableObject(object);
-    }
-}
-
-// Destroys `object` unless `node` holds it (then AbandonDrawing destroys it with the node). An
-// attachment that ran out of memory half way leaves the object believing it is attached to a
-// node that does not list it; it is told it has no node before it goes.
+// Destroys `object` unless `node` holds it (then AbandonDrawing destroys it with the node):
+// before it is attached, nothing else will. An attachment that ran out of memory half way leaves
+// the object believing it is attached to a node that does not list it; it is told it has no node
+// before it goes.
 void DestroyUnlessHeld(Ogre::SceneManager& scene, Ogre::SceneNode* node,
                        Ogre::MovableObject* object) {
     if (object == nullptr) {
@@ -84,38 +79,32 @@ bool C3DDrawToolsImp::BuildLineDrawing(const LinePath* path, GUID* id, bool worl
     }
     IAppHost* host = Services::CurrentHost();
     Ogre::SceneManager* scene = HostSceneManager();
+    const MaterialRecord* material = UsableCurrentMaterial();
+    if (host == nullptr || scene == nullptr || material == nullptr) {
+        AbandonDrawing(start);
+        return false;
+    }
+    std::string name;
     Ogre::ManualObject* object = nullptr;
+    bool built = false;
     try {
-        const MaterialRecord* material = UsableCurrentMaterial();
-        if (host == nullptr || scene == nullptr) {
-            AbandonDrawing(start);
-            return false;
-        }
-        const std::string name = Platform::GuidToString(start.id);
+        name = Platform::GuidToString(start.id);
         if (world) {
             host->FitOriginToPoints(path->points);
         }
         object = scene->createManualObject(name);
-        if (object == nullptr || material == nullptr) {
-            DestroyLooseObject(*scene, object);
-            AbandonDrawing(start);
-            return false;
-        }
-        if (!FillLineSection(*object, material->ogreName, *path,
-                             PointFrame{world ? host : nullptr}) ||
-            !host->AttachLineObject(*path, object, name, start.node, 0)) {
-            DestroyLooseObject(*scene, object);
-            AbandonDrawing(start);
-            return false;
-        }
-    } catch (const std::bad_alloc&) {
+        built = object != nullptr &&
+                FillLineSection(*object, material->ogreName, *path,
+                                PointFrame{world ? host : nullptr}) &&
+                host->AttachLineObject(*path, object, name, start.node, 0) &&
+                Placeable(start, world ? "CreateLineDrawing" : "CreateLineDrawingScene");
+    } catch (const std::exception& error) {
+        ReportDrawingRefusal(world ? "CreateLineDrawing" : "CreateLineDrawingScene", error.what());
+    }
+    if (!built) {
         DestroyUnlessHeld(*scene, start.node, object);
         AbandonDrawing(start);
         return false;
-    } catch (...) {
-        DestroyUnlessHeld(*scene, start.node, object);
-        AbandonDrawing(start);
-        throw;
     }
     if (!RegisterDrawing(start)) {
         AbandonDrawing(start);
@@ -138,34 +127,41 @@ bool C3DDrawToolsImp::BuildSurfaceDrawing(const SurfaceGeometry* geometry, GUID*
         AbandonDrawing(start);
         return false;
     }
+    const char* operation = world ? "CreateSurfaceDrawing" : "CreateSurfaceDrawingScene";
+    std::string name;
     Ogre::ManualObject* object = nullptr;
+    bool built = false;
     try {
-        const std::string name = Platform::GuidToString(start.id);
+        name = Platform::GuidToString(start.id);
         if (world) {
             host->FitOriginToGeometry(*geometry);
         }
         object = scene->createManualObject(name);
-        if (object == nullptr ||
-            !FillSurfaces(*object, *geometry, PointFrame{world ? host : nullptr}) ||
-            !host->AttachSurfaceObject(*geometry, object, name, start.node, 0)) {
-            DestroyLooseObject(*scene, object);
-            AbandonDrawing(start);
-            return false;
-        }
-    } catch (const std::bad_alloc&) {
+        built = object != nullptr &&
+                FillSurfaces(*object, *geometry, PointFrame{world ? host : nullptr}) &&
+                host->AttachSurfaceObject(*geometry, object, name, start.node, 0) &&
+                Placeable(start, operation);
+    } catch (const std::exception& error) {
+        ReportDrawingRefusal(operation, error.what());
+    }
+    if (!built) {
         DestroyUnlessHeld(*scene, start.node, object);
         AbandonDrawing(start);
         return false;
-    } catch (...) {
-        DestroyUnlessHeld(*scene, start.node, object);
-        AbandonDrawing(start);
-        throw;
     }
     if (!RegisterDrawing(start)) {
         AbandonDrawing(start);
         return false;
     }
     return true;
+}
+
+bool C3DDrawToolsImp::Placeable(const DrawingStart& start, const char* operation) {
+    if (PlacementRepresentable(*start.node)) {
+        return true;
+    }
+    ReportDrawingRefusal(operation, "its bounding box in the scene exceeds single precision");
+    return false;
 }
 
 bool C3DDrawToolsImp::FillSurfaces(Ogre::ManualObject& object, const SurfaceGeometry& geometry,
@@ -192,8 +188,9 @@ bool C3DDrawToolsImp::BuildMeshDrawing(const GUID* meshId, const double* matrix,
     }
     Ogre::SceneManager* scene = HostSceneManager();
     Ogre::MeshManager* meshes = Ogre::MeshManager::getSingletonPtr();
+    IAppHost* host = Services::CurrentHost();
     const auto mesh = meshes_.find(*meshId);
-    if (scene == nullptr || meshes == nullptr || mesh == meshes_.end() ||
+    if (scene == nullptr || meshes == nullptr || host == nullptr || mesh == meshes_.end() ||
         !meshes->resourceExists(mesh->second.ogreName) ||
         !meshes->getByName(mesh->second.ogreName,
                            Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME)) {
@@ -203,41 +200,55 @@ bool C3DDrawToolsImp::BuildMeshDrawing(const GUID* meshId, const double* matrix,
     if (!BeginDrawing(id, true, start)) {
         return false;
     }
+    const char* operation = world ? "CreateMeshDrawing" : "CreateMeshDrawingScene";
+    std::string name;
     Ogre::Entity* entity = nullptr;
+    bool built = false;
     try {
-        const std::string name = Platform::GuidToString(start.id);
+        name = Platform::GuidToString(start.id);
+        double values[16];
+        for (int i = 0; i < 16; ++i) {
+            values[i] = matrix[i];
+        }
+        Geom::Matrix3d placement = Geom::Matrix3d::fromRowMajor(values);
         if (world) {
-            double values[16];
-            for (int i = 0; i < 16; ++i) {
-                values[i] = matrix[i];
-            }
+            // The matrix's point, the mesh's zero, is where the scene origin is fitted; the
+            // entity then stands where ConvertWorldPoint puts that point, as the world points
+            // of line and surface drawings do.
             Geom::Point3d place = Geom::Point3d::kOrigin;
-            place.transformBy(Geom::Matrix3d::fromRowMajor(values));
+            place.transformBy(placement);
             const Point3 point{place.x, place.y, place.z};
             Services::Scene()->FitOriginToPoint(&point);
+            const Point3 origin = Services::Scene()->GetSceneOrigin();
+            placement(0, 3) += origin.x;
+            placement(1, 3) += origin.y;
+            placement(2, 3) += origin.z;
         }
         entity = scene->createEntity(name, mesh->second.ogreName,
                                      Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
-        if (entity == nullptr) {
-            AbandonDrawing(start);
-            return false;
+        if (entity != nullptr) {
+            entity->setCastShadows(true);
+            entity->setRenderQueueGroup(EntityRenderQueue(*entity, *host));
+            start.node->attachObject(entity);
+            built = ApplyTransform(start.node, placement);
+            if (!built) {
+                ReportDrawingRefusal(operation,
+                                     "the matrix cannot place the mesh in single precision");
+            }
         }
-        entity->setCastShadows(true);
-        start.node->attachObject(entity);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception& error) {
+        ReportDrawingRefusal(operation, error.what());
+    }
+    if (!built) {
         DestroyUnlessHeld(*scene, start.node, entity);
         AbandonDrawing(start);
         return false;
-    } catch (...) {
-        DestroyUnlessHeld(*scene, start.node, entity);
-        AbandonDrawing(start);
-        throw;
     }
     if (!RegisterDrawing(start)) {
         AbandonDrawing(start);
         return false;
     }
-    return SetLocalTransform(&start.id, matrix);
+    return true;
 }
 
 } // namespace TAVRO::APP::System

@@ -1,7 +1,9 @@
 #include "draw/3DDrawToolsImp.h"
 
+#include "draw/DrawingRefusal.h"
 #include "draw/ManualObjectFilling.h"
 #include "draw/RegistryIds.h"
+#include "draw/SinglePrecisionPlacement.h"
 
 #include <OgreManualObject.h>
 #include <OgreMeshManager.h>
@@ -68,6 +70,7 @@ bool C3DDrawToolsImp::BuildMesh(const std::vector<const SurfaceGeometry*>& geome
     Ogre::SceneManager* scene = HostSceneManager();
     Ogre::MeshManager* meshes = Ogre::MeshManager::getSingletonPtr();
     const std::string& group = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
+    const char* operation = materialIds != nullptr ? "CreateMultiMaterialMesh" : "CreateMesh";
     // The caller's id changes only when the mesh is registered.
     GUID claimed = *meshId;
     std::string name;
@@ -93,28 +96,32 @@ bool C3DDrawToolsImp::BuildMesh(const std::vector<const SurfaceGeometry*>& geome
         name = Platform::GuidToString(claimed);
         meshExisted = meshes->resourceExists(name);
         object = scene->createManualObject(name);
-        if (object == nullptr) {
-            return false;
-        }
-        bool built = true;
+        bool built = object != nullptr;
         for (std::size_t i = 0; built && i < geometries.size(); ++i) {
             if (materialIds != nullptr) {
                 currentMaterial_ = (*materialIds)[i];
             }
             built = FillSurfaces(*object, *geometries[i], PointFrame{});
         }
+        if (built && !BoxRepresentable(object->getBoundingBox())) {
+            ReportDrawingRefusal(operation, "its bounding box exceeds single precision");
+            built = false;
+        }
         if (built) {
             object->convertToMesh(name, group);
         }
         // The mesh holds its own copy of the geometry; the object would only stay behind unseen.
-        scene->destroyManualObject(object);
-        object = nullptr;
+        if (object != nullptr) {
+            scene->destroyManualObject(object);
+            object = nullptr;
+        }
         if (!built) {
             return false;
         }
         meshes_[claimed] = MeshRecord{claimed, name};
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception& error) {
         undo();
+        ReportDrawingRefusal(operation, error.what());
         return false;
     } catch (...) {
         undo();
