@@ -1,22 +1,110 @@
 #include "tools/triangulation/PolygonTriangulation.h"
 
+#include "geom/Plane.h"
+#include "tools/triangulation/ExactTurn.h"
 #include "tools/triangulation/PolygonProjection.h"
+#include "tools/triangulation/SimplePolygonCheck.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
 
 namespace TAVRO::APP::System {
+namespace {
+
+bool SamePoint(const Geom::Point2d& a, const Geom::Point2d& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+// The turning sense of a simple plane polygon, decided exactly at its lowest leftmost corner,
+// which turns the polygon's way: +1 counter-clockwise, -1 clockwise, 0 when it does not turn.
+int ExactOrientation(const std::vector<Geom::Point2d>& corners) {
+    const std::size_t count = corners.size();
+    std::size_t lowest = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+        const Geom::Point2d& p = corners[i];
+        const Geom::Point2d& best = corners[lowest];
+        if (p.x < best.x || (p.x == best.x && p.y < best.y)) {
+            lowest = i;
+        }
+    }
+    const Geom::Point2d& corner = corners[lowest];
+    std::size_t previous = lowest;
+    std::size_t next = lowest;
+    for (std::size_t step = 1; step < count; ++step) {
+        previous = (previous + count - 1) % count;
+        if (!SamePoint(corners[previous], corner)) {
+            break;
+        }
+    }
+    for (std::size_t step = 1; step < count; ++step) {
+        next = (next + 1) % count;
+        if (!SamePoint(corners[next], corner)) {
+            break;
+        }
+    }
+    return ExactTurn(corners[previous], corner, corners[next]);
+}
+
+// The triangulation of a polygon whose turns the tolerances cannot tell apart, such as one
+// whose features are small in its own units: projected on the coordinate plane that its normal
+// faces most, checked to be simple there, and clipped with exact turns. False for a polygon
+// that is not simple on any coordinate plane or has a corner that is not finite.
+bool TriangulateExactly(const std::vector<Geom::Point3d>& corners,
+                        std::vector<CornerTriple>& triples) {
+    Geom::Vector3d normal; // Newell's normal
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const Geom::Point3d& a = corners[i];
+        const Geom::Point3d& b = corners[(i + 1) % corners.size()];
+        if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(a.z)) {
+            return false;
+        }
+        normal.x += (a.y - b.y) * (a.z + b.z);
+        normal.y += (a.z - b.z) * (a.x + b.x);
+        normal.z += (a.x - b.x) * (a.y + b.y);
+    }
+    std::array<std::pair<double, const Geom::Plane*>, 3> planes{
+        {{std::fabs(normal.z), &Geom::Plane::kXYPlane},
+         {std::fabs(normal.x), &Geom::Plane::kYZPlane},
+         {std::fabs(normal.y), &Geom::Plane::kZXPlane}}};
+    std::stable_sort(planes.begin(), planes.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    thread_local PolygonProjection projection;
+    for (const auto& [facing, plane] : planes) {
+        projection.corners.clear();
+        for (const Geom::Point3d& corner : corners) {
+            projection.corners.push_back(corner.convert2d(*plane));
+        }
+        if (!IsSimplePolygon(projection.corners)) {
+            continue;
+        }
+        const int orientation = ExactOrientation(projection.corners);
+        if (orientation == 0) {
+            continue;
+        }
+        projection.reversed = orientation < 0;
+        triples.clear();
+        if (ClipEarsExactly(projection, triples)) {
+            return true;
+        }
+    }
+    triples.clear();
+    return false;
+}
+
+} // namespace
 
 bool TriangulateCorners(const std::vector<Geom::Point3d>& corners,
                         std::vector<CornerTriple>& triples) {
     triples.clear();
     // Kept by each thread for its next call, like the storage of the ear walk.
     thread_local PolygonProjection projection;
-    if (!ProjectOnOrientedPlane(corners, projection)) {
-        return false;
+    if (ProjectOnOrientedPlane(corners, projection) && ClipEars(projection, triples)) {
+        return true;
     }
-    if (!ClipEars(projection, triples)) {
-        triples.clear();
-        return false;
-    }
-    return true;
+    triples.clear();
+    return TriangulateExactly(corners, triples);
 }
 
 } // namespace TAVRO::APP::System
