@@ -144,6 +144,9 @@ TEST(TriangulationOfSmallFeatures, SimplePolygonsAreTriangulatedAndSound) {
         {"building in degrees", building, kQuarterMetreInDegrees, 13.5, 52.5},
         {"building in degrees, clockwise", Reversed(building), kQuarterMetreInDegrees, 13.5, 52.5},
         {"hilbert curve in degrees", hilbert, kQuarterMetreInDegrees, 13.5, 52.5},
+        {"square of side 1e-6 with a repeated corner and a spike of no width",
+         {{0, 0}, {1, 0}, {1, 0}, {2, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}},
+         1e-6},
     };
     for (const SmallCase& c : cases) {
         SCOPED_TRACE(c.name);

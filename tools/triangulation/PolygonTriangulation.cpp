@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace TAVRO::APP::System {
@@ -47,10 +48,60 @@ int ExactOrientation(const std::vector<Geom::Point2d>& corners) {
     return ExactTurn(corners[previous], corner, corners[next]);
 }
 
+// True when b lies strictly between a and c, given that the three lie on one line.
+bool StrictlyBetween(const Geom::Point2d& a, const Geom::Point2d& b, const Geom::Point2d& c) {
+    if (a.x != c.x) {
+        return (a.x < b.x && b.x < c.x) || (a.x > b.x && b.x > c.x);
+    }
+    return (a.y < b.y && b.y < c.y) || (a.y > b.y && b.y > c.y);
+}
+
+// True when the outline a, b, c folds back at b: b repeats a neighbour, or the outline turns
+// back on its own line there (the tip of a spike of no width).
+bool FoldsAt(const Geom::Point2d& a, const Geom::Point2d& b, const Geom::Point2d& c) {
+    if (SamePoint(a, b) || SamePoint(b, c)) {
+        return true;
+    }
+    return ExactTurn(a, b, c) == 0 && !StrictlyBetween(a, b, c);
+}
+
+// The corners of the plane outline that are left once repeated corners and the tips of folds
+// are taken out, over and over, as corner numbers in order. What is taken out bounds no area.
+void KeepUnfolded(const std::vector<Geom::Point2d>& points, std::vector<std::uint32_t>& kept) {
+    kept.clear();
+    const auto folds = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        return FoldsAt(points[a], points[b], points[c]);
+    };
+    for (std::uint32_t i = 0; i < points.size(); ++i) {
+        if (!kept.empty() && SamePoint(points[kept.back()], points[i])) {
+            continue;
+        }
+        kept.push_back(i);
+        while (kept.size() >= 3 &&
+               folds(kept[kept.size() - 3], kept[kept.size() - 2], kept.back())) {
+            kept.erase(kept.end() - 2);
+        }
+    }
+    // Then where the outline closes, at its last and its first corner.
+    std::size_t first = 0;
+    for (bool changed = true; changed && kept.size() - first >= 3;) {
+        changed = false;
+        if (folds(kept[kept.size() - 2], kept.back(), kept[first])) {
+            kept.pop_back();
+            changed = true;
+        } else if (folds(kept.back(), kept[first], kept[first + 1])) {
+            ++first;
+            changed = true;
+        }
+    }
+    kept.erase(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
 // The triangulation of a polygon whose turns the tolerances cannot tell apart, such as one
 // whose features are small in its own units: projected on the coordinate plane that its normal
-// faces most, checked to be simple there, and clipped with exact turns. False for a polygon
-// that is not simple on any coordinate plane or has a corner that is not finite.
+// faces most, rid of repeated corners and spikes of no width, checked to be simple there, and
+// clipped with exact turns. False for a polygon that is not simple on any coordinate plane, so
+// refolded, or has a corner that is not finite.
 bool TriangulateExactly(const std::vector<Geom::Point3d>& corners,
                         std::vector<CornerTriple>& triples) {
     Geom::Vector3d normal; // Newell's normal
@@ -70,11 +121,18 @@ bool TriangulateExactly(const std::vector<Geom::Point3d>& corners,
          {std::fabs(normal.y), &Geom::Plane::kZXPlane}}};
     std::stable_sort(planes.begin(), planes.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    thread_local std::vector<Geom::Point2d> points;
+    thread_local std::vector<std::uint32_t> kept;
     thread_local PolygonProjection projection;
     for (const auto& [facing, plane] : planes) {
-        projection.corners.clear();
+        points.clear();
         for (const Geom::Point3d& corner : corners) {
-            projection.corners.push_back(corner.convert2d(*plane));
+            points.push_back(corner.convert2d(*plane));
+        }
+        KeepUnfolded(points, kept);
+        projection.corners.clear();
+        for (std::uint32_t corner : kept) {
+            projection.corners.push_back(points[corner]);
         }
         if (!IsSimplePolygon(projection.corners)) {
             continue;
@@ -86,6 +144,11 @@ bool TriangulateExactly(const std::vector<Geom::Point3d>& corners,
         projection.reversed = orientation < 0;
         triples.clear();
         if (ClipEarsExactly(projection, triples)) {
+            for (CornerTriple& triple : triples) {
+                for (std::uint32_t& corner : triple) {
+                    corner = kept[corner];
+                }
+            }
             return true;
         }
     }
