@@ -158,6 +158,26 @@ TEST(TriangulationOfSmallFeatures, SimplePolygonsAreTriangulatedAndSound) {
     }
 }
 
+// Real outlines that touch themselves without crossing: corners on other corners and edges,
+// edges along each other, spikes. Each winds once around its region, which is cut into
+// triangles in their own units and in degrees.
+TEST(TriangulationOfSmallFeatures, OutlinesThatTouchThemselvesAreTriangulatedAndSound) {
+    for (const char* name : {"water2", "bad-diagonals", "collinear-diagonal", "hourglass",
+                             "issue149", "shared-points"}) {
+        const std::vector<GridPoint> ring = RealRing(name);
+        ASSERT_FALSE(ring.empty()) << name;
+        for (const auto& [factor, origin] :
+             {std::pair{1.0, 0.0}, std::pair{kQuarterMetreInDegrees, 13.5}}) {
+            SCOPED_TRACE(testing::Message() << name << " at " << factor);
+            const Outcome outcome = Triangulate(ring, factor, origin, origin);
+            EXPECT_TRUE(outcome.result);
+            ASSERT_TRUE(outcome.cornersKnown);
+            EXPECT_FALSE(outcome.triangles.empty());
+            EXPECT_EQ(TriangulationFault(ring, outcome.triangles), "");
+        }
+    }
+}
+
 // Too many corners for the quadratic checks: each triangle turns the polygon's way with an
 // area and together they cover exactly its area. Corners that rounding to the grid left on a
 // straight line make no triangle of their own.

@@ -4,6 +4,7 @@
 #include "tools/triangulation/ExactTurn.h"
 #include "tools/triangulation/PolygonProjection.h"
 #include "tools/triangulation/SimplePolygonCheck.h"
+#include "tools/triangulation/WindingTriangulation.h"
 
 #include <algorithm>
 #include <array>
@@ -97,6 +98,15 @@ void KeepUnfolded(const std::vector<Geom::Point2d>& points, std::vector<std::uin
     kept.erase(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
+// Turns positions among the kept corners into the input corners' numbers.
+void NameInputCorners(const std::vector<std::uint32_t>& kept, std::vector<CornerTriple>& triples) {
+    for (CornerTriple& triple : triples) {
+        for (std::uint32_t& corner : triple) {
+            corner = kept[corner];
+        }
+    }
+}
+
 // The triangulation of a polygon whose turns the tolerances cannot tell apart, such as one
 // whose features are small in its own units: projected on the coordinate plane that its normal
 // faces most, rid of repeated corners and spikes of no width, checked to be simple there, and
@@ -134,8 +144,14 @@ bool TriangulateExactly(const std::vector<Geom::Point3d>& corners,
         for (std::uint32_t corner : kept) {
             projection.corners.push_back(points[corner]);
         }
+        triples.clear();
         if (!IsSimplePolygon(projection.corners)) {
-            continue;
+            // An outline that touches itself may still wind once around its region.
+            if (!TriangulateByWinding(projection.corners, triples)) {
+                continue;
+            }
+            NameInputCorners(kept, triples);
+            return true;
         }
         const int orientation = ExactOrientation(projection.corners);
         if (orientation == 0) {
@@ -144,11 +160,7 @@ bool TriangulateExactly(const std::vector<Geom::Point3d>& corners,
         projection.reversed = orientation < 0;
         triples.clear();
         if (ClipEarsExactly(projection, triples)) {
-            for (CornerTriple& triple : triples) {
-                for (std::uint32_t& corner : triple) {
-                    corner = kept[corner];
-                }
-            }
+            NameInputCorners(kept, triples);
             return true;
         }
     }
