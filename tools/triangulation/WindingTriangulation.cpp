@@ -10,7 +10,6 @@
 #include <climits>
 #include <cstdint>
 #include <exception>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -46,7 +45,11 @@ bool Wind(const std::vector<Geom::Point2d>& corners, std::vector<CornerTriple>& 
         vertices[i]->info() = static_cast<std::uint32_t>(i);
     }
     // How many edges of the outline run along each edge of the triangulation, by direction.
-    std::map<std::pair<Vertex, Vertex>, long> runs;
+    // Each run is its two vertices' names in one number, sorted so that equal runs lie together.
+    std::vector<std::uint64_t> runs;
+    const auto runKey = [](Vertex u, Vertex v) {
+        return (static_cast<std::uint64_t>(u->info()) << 32) | v->info();
+    };
     for (std::size_t i = 0; i < corners.size(); ++i) {
         const Vertex from = vertices[i];
         const Vertex to = vertices[(i + 1) % corners.size()];
@@ -62,12 +65,16 @@ bool Wind(const std::vector<Geom::Point2d>& corners, std::vector<CornerTriple>& 
             std::reverse(chain.begin(), chain.end());
         }
         for (std::size_t k = 0; k + 1 < chain.size(); ++k) {
-            ++runs[{chain[k], chain[k + 1]}];
+            runs.push_back(runKey(chain[k], chain[k + 1]));
         }
     }
+    std::sort(runs.begin(), runs.end());
     const auto runsFrom = [&](Vertex u, Vertex v) {
-        const auto it = runs.find({u, v});
-        return it == runs.end() ? 0L : it->second;
+        if (triangulation.is_infinite(u) || triangulation.is_infinite(v)) {
+            return 0L; // no name of its own
+        }
+        const auto [first, last] = std::equal_range(runs.begin(), runs.end(), runKey(u, v));
+        return static_cast<long>(last - first);
     };
     for (auto f = triangulation.all_faces_begin(); f != triangulation.all_faces_end(); ++f) {
         f->info() = kUnknown;
