@@ -11,8 +11,8 @@
 #include <OGRE/Ogre.h>
 
 #include <atomic>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <future>
 #include <string>
