@@ -4,7 +4,11 @@
 #include "host/program/CommandLine.h"
 #include "host/program/Commands.h"
 
+#include <TAVRO/PLATFORM/UnfinishedFiles.h>
+
 int main(int argc, char** argv) {
+    // A run ended by a signal leaves no half-written video, frame or project file.
+    TAVRO::Platform::DeleteUnfinishedFilesOnTermination();
     TAVRO::Host::HostOptions options;
     int exitCode = 0;
     if (!TAVRO::Host::ParseCommandLine(argc, argv, options, exitCode)) {
