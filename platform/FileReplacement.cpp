@@ -1,7 +1,7 @@
 #include <TAVRO/PLATFORM/FileIdentity.h>
 #include <TAVRO/PLATFORM/FileReplacement.h>
 #include <TAVRO/PLATFORM/SystemError.h>
-#include <TAVRO/PLATFORM/UnfinishedFiles.h>
+#include <TAVRO/PLATFORM/TerminationCleanup.h>
 
 #include <cerrno>
 #include <chrono>

@@ -42,8 +42,8 @@ TAVRO_PLATFORM_API FileStatus CheckReplaceable(const std::string& target,
 //    for a new file, the mode the user's umask leaves of 0666, renames it over the final file
 //    and flushes the directory.
 //
-// The new file is listed as unfinished (UnfinishedFiles.h) until it is renamed or deleted, so that
-// a program ended by a signal can delete it.
+// The new file is listed as unfinished (TerminationCleanup.h) until it is renamed or deleted, so
+// that a program ended by a signal can delete it.
 //
 // Readers see the old file or the new one, never a mixture. Until Commit succeeds the old file
 // is as it was; a replacement that is not committed deletes its new file.
