@@ -19,3 +19,10 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/TavroAppSysConfigVersion.cm
     COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/TavroAppSysConfig.cmake
     ${CMAKE_BINARY_DIR}/TavroAppSysConfigVersion.cmake DESTINATION ${config_dir})
+
+# What a plug-in author starts from: the README and the docs, and the plug-in template (copy the
+# folder and build it against this prefix).
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/plugins/template/
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/${PROJECT_NAME}/template)

@@ -86,6 +86,46 @@ const ChannelListeners* ListenerIndex::Find(unsigned channel) const {
     return &entry.listeners;
 }
 
+std::size_t ListenerIndex::ArrayPosition(const std::vector<ListenerSlot>& slots, unsigned level,
+                                         const CopyPlace& place, std::size_t from) {
+    const std::size_t hint = place.arrayHint;
+    if (hint < slots.size() && slots[hint].copy.get() == place.copy) {
+        return hint >= from ? hint : slots.size();
+    }
+    const GUID& id = place.copy->id;
+    auto it = std::lower_bound(slots.begin(), slots.end(), level,
+                               [&id](const ListenerSlot& slot, unsigned wantedLevel) {
+                                   return SlotBefore(slot, wantedLevel, id);
+                               });
+    // Copies of one id in one channel are the live one and earlier, removed ones.
+    for (; it != slots.end() && it->copy->level == level && it->copy->id == id; ++it) {
+        if (it->copy.get() == place.copy) {
+            place.arrayHint = static_cast<std::size_t>(it - slots.begin());
+            return place.arrayHint >= from ? place.arrayHint : slots.size();
+        }
+    }
+    return slots.size(); // waiting to be merged
+}
+
+std::size_t ListenerIndex::NextTargetedSlot(const ChannelListeners& listeners,
+                                            const GuidSet& targets, std::size_t from) const {
+    const std::vector<ListenerSlot>& slots = listeners.slots;
+    std::size_t next = slots.size();
+    for (const GUID& id : targets) {
+        auto found = registered_.find(id);
+        if (found == registered_.end()) {
+            continue;
+        }
+        for (const CopyPlace& place : found->second.copies) {
+            if (&place.channel->listeners == &listeners) {
+                next = std::min(next, ArrayPosition(slots, found->second.level, place, from));
+                break;
+            }
+        }
+    }
+    return next;
+}
+
 void ListenerIndex::MergeWaiting(Channel& channel) noexcept {
     std::vector<ListenerSlot>& waiting = channel.waiting;
     if (waiting.empty()) {
@@ -154,6 +194,15 @@ void ListenerIndex::Add(const MessageListener& listener) {
             additions.push_back(std::move(slot));
             if (!ArrayUnderWalk(channel)) {
                 KeepRoomForAdditions(channel);
+            }
+        }
+        if (!inWalk) {
+            for (const CopyPlace& copy : entry.copies) {
+                Channel& channel = *copy.channel;
+                if (channel.waiting.size() >= kEagerMergeAdditions &&
+                    channel.waiting.size() * 4 >= channel.listeners.slots.size()) {
+                    MergeWaiting(channel);
+                }
             }
         }
     } catch (...) {

@@ -43,9 +43,11 @@ struct ChannelListeners {
 // Registering and unregistering cost O(log n) amortised and touch only the listener's own
 // channels: a new copy waits in its channel's list of additions, and the first dispatch that
 // reaches the channel sorts the additions and merges them into the flat array in one pass (into
-// room kept at registration, so a dispatch allocates nothing); a removed addition leaves its
-// list at once, a removed copy in the array is only marked, and a channel's array is compacted
-// once at least half of it is marked.
+// room kept at registration, so a dispatch allocates nothing). Outside a walk, a list of
+// additions that grows to a quarter of its array (and at least kEagerMergeAdditions) is merged
+// at once, so that the first dispatch after a mass registration sorts only the last few. A
+// removed addition leaves its list at once, a removed copy in the array is only marked, and a
+// channel's array is compacted once at least half of it is marked.
 //
 // While a walk runs (a dispatch, or the bus calling OnListenerRemoved), an array that a walk may
 // be reading never changes shape, removals only mark copies, and additions wait until the
@@ -94,6 +96,12 @@ public:
     // array, which changes nothing a caller can see.
     const ChannelListeners* Find(unsigned channel) const;
 
+    // The position in `listeners` (found by Find) of the first copy at or after `from` whose id
+    // is among `targets`, or the array's size when there is none. Costs O(|targets| log n): a
+    // walk that skips to it passes over only copies that the targets would filter out.
+    std::size_t NextTargetedSlot(const ChannelListeners& listeners, const GuidSet& targets,
+                                 std::size_t from) const;
+
     // Whether a walk runs.
     bool Walking() const { return walkDepth_ > 0; }
 
@@ -139,6 +147,9 @@ private:
         const MessageListener* copy = nullptr;
         Place place = Place::Array;
         std::size_t index = 0;
+        // Where a targeted walk last found the copy in the array: right while the slot there
+        // still holds this copy, which is checked before use.
+        mutable std::size_t arrayHint = 0;
     };
     struct Registration {
         unsigned level = 0;
@@ -148,6 +159,12 @@ private:
     struct GuidHash {
         std::size_t operator()(const GUID& id) const;
     };
+
+    // The fewest waiting additions that a registration merges into the array itself.
+    static constexpr std::size_t kEagerMergeAdditions = 16384;
+    // The array position of `place`'s copy at or after `from` in `slots`, or slots.size().
+    static std::size_t ArrayPosition(const std::vector<ListenerSlot>& slots, unsigned level,
+                                     const CopyPlace& place, std::size_t from);
 
     static ListenerSlot MakeSlot(const MessageListener& listener);
     Channel& ChannelFor(unsigned channel);

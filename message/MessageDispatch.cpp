@@ -67,6 +67,24 @@ inline bool FilteredOut(const ListenerSlot& slot, const MessageRecord& message) 
     return false;
 }
 
+// Whether a walk over `copies` copies does better to skip from target to target: each skip
+// looks every target up, so it pays only while the targets are few against the copies.
+inline bool SkipsToTargets(const MessageRecord& message, std::size_t copies) {
+    const std::size_t targets = message.targets.size();
+    return targets != 0 && targets <= 4096 && targets * targets * 64 <= copies;
+}
+
+// The first copy at or after `slot` that the message's targets name (or the end). Kept out of
+// line, away from the plain walk's loops.
+[[gnu::noinline, gnu::cold]] const ListenerSlot* NextTargeted(const ListenerIndex& index,
+                                                              const ChannelListeners& listeners,
+                                                              const MessageRecord& message,
+                                                              const ListenerSlot* slot) {
+    const ListenerSlot* const begin = listeners.slots.data();
+    return begin + index.NextTargetedSlot(listeners, message.targets,
+                                          static_cast<std::size_t>(slot - begin));
+}
+
 // Whether the message, as the last handler left it, can be delivered plainly: no observer, no
 // targets, and still the mode the walk follows. Computed without branches, so that the plain
 // walk tests it with one.
@@ -227,6 +245,12 @@ WalkEnd DeliverToChannels(const ListenerIndex& index, MessageRecord* message, in
             Step step = Step::Next;
             if (IsPlain(*message, delivery.mode)) {
                 slot = DeliverPlainly<rule>(slot, end, message, result, delivery, step);
+            } else if (Rarely(SkipsToTargets(*message, at.listeners->slots.size()))) {
+                // Targets are read again before each copy: a handler may have changed them.
+                slot = NextTargeted(index, *at.listeners, *message, slot);
+                if (slot == end) {
+                    break;
+                }
             }
             // The copy the plain walk could not take, or the one after a delivery that left
             // the message no longer plain.

@@ -4,10 +4,16 @@
 #include "services/Services.h"
 
 #include <TAVRO/APP/IAppHost.h>
+#include <TAVRO/PLATFORM/Channels.h>
 #include <TAVRO/PLATFORM/Files.h>
+#include <TAVRO/PLATFORM/SystemError.h>
 #include <TAVRO/TOOLS/CDataFile.h>
+#include <TAVRO/TOOLS/IDataStreamWrite.h>
 
+#include <algorithm>
+#include <iterator>
 #include <new>
+#include <string>
 #include <utility>
 
 namespace TAVRO::APP::System {
@@ -51,10 +57,11 @@ bool FileCache::StoreCachedItem(const ExtensionItem* item, const GUID* fileId, u
     }
     // The entry changes only once the item's bytes are on disk: a store that fails leaves the
     // previous version readable.
-    if (*fileId == kTempDataFileId && !AppendToTempFile(*item, offset, length)) {
+    if (*fileId == kTempDataFileId && !WriteToTempFile(*item, offset, length)) {
         return false;
     }
     CachedItemEntry& entry = index_[item->id];
+    FreeSpaceOf(entry);
     entry.itemId = item->id;
     entry.fileId = *fileId;
     entry.offset = offset;
@@ -63,20 +70,158 @@ bool FileCache::StoreCachedItem(const ExtensionItem* item, const GUID* fileId, u
     return true;
 }
 
-bool FileCache::AppendToTempFile(const ExtensionItem& item, uint32_t& offset, uint32_t& length) {
+namespace {
+
+// A write stream that keeps nothing and counts the bytes: the size of an item's form before it
+// is placed.
+class CountingStream : public Tools::IDataStreamWrite {
+public:
+    unsigned GetPosition() const override { return static_cast<unsigned>(bytes_); }
+    unsigned Length() const override { return static_cast<unsigned>(bytes_); }
+    bool WriteBuffer(const void* data, unsigned size) override {
+        return (size == 0 || data != nullptr) && Add(size);
+    }
+    bool WriteID(const GUID&) override { return Add(16); }
+    bool WriteID(int) override { return Add(4); }
+    bool Write(unsigned int) override { return Add(4); }
+    bool Write(unsigned long long) override { return Add(8); }
+    bool Write(unsigned long value) override { return value <= 0xFFFFFFFFul && Add(4); }
+    bool Write(const std::string& value) override { return Add(uint64_t{4} + value.size()); }
+    bool Write(float) override { return Add(4); }
+    bool Write(double) override { return Add(8); }
+    bool Write(bool) override { return Add(1); }
+    bool Write(int) override { return Add(4); }
+    uint64_t Bytes() const { return bytes_; }
+
+private:
+    bool Add(uint64_t size) {
+        if (size > Tools::CDataFile::kMaxLength - bytes_) {
+            return false;
+        }
+        bytes_ += size;
+        return true;
+    }
+    uint64_t bytes_ = 0;
+};
+
+void SayWhyNotStored(const std::string& why) {
+    try {
+        Platform::WriteDebugText("File cache: an item could not be stored: " + why);
+    } catch (...) {
+        // The failure stands without its text.
+    }
+}
+
+} // namespace
+
+uint64_t FileCache::PlaceInTempFile(uint64_t size) const {
+    auto best = freeTempSpace_.end();
+    for (auto it = freeTempSpace_.begin(); it != freeTempSpace_.end(); ++it) {
+        if (it->second >= size && (best == freeTempSpace_.end() || it->second < best->second)) {
+            best = it;
+        }
+    }
+    if (best != freeTempSpace_.end()) {
+        return best->first;
+    }
+    // An unused stretch that ends the items grows past their end.
+    if (!freeTempSpace_.empty()) {
+        const auto last = std::prev(freeTempSpace_.end());
+        if (last->first + last->second == tempEnd_) {
+            return last->first;
+        }
+    }
+    return tempEnd_;
+}
+
+void FileCache::TakeTempSpace(uint64_t offset, uint64_t size) {
+    auto found = freeTempSpace_.find(offset);
+    if (found != freeTempSpace_.end()) {
+        const uint64_t left = found->second > size ? found->second - size : 0;
+        freeTempSpace_.erase(found);
+        if (left > 0) {
+            freeTempSpace_.emplace(offset + size, left);
+        }
+    }
+    tempEnd_ = std::max(tempEnd_, offset + size);
+}
+
+void FileCache::FreeTempSpace(uint64_t offset, uint64_t size) {
+    if (size == 0) {
+        return;
+    }
+    auto next = freeTempSpace_.lower_bound(offset);
+    if (next != freeTempSpace_.end() && offset + size == next->first) {
+        size += next->second;
+        next = freeTempSpace_.erase(next);
+    }
+    if (next != freeTempSpace_.begin()) {
+        auto before = std::prev(next);
+        if (before->first + before->second == offset) {
+            before->second += size;
+            return;
+        }
+    }
+    freeTempSpace_.emplace(offset, size);
+}
+
+void FileCache::FreeSpaceOf(const CachedItemEntry& entry) {
+    if (entry.fileId == kTempDataFileId && entry.length > 0) {
+        FreeTempSpace(entry.offset, entry.length);
+    }
+}
+
+uint64_t FileCache::UnusedTempBytes() const {
+    uint64_t bytes = 0;
+    for (const auto& [offset, length] : freeTempSpace_) {
+        bytes += length;
+    }
+    return bytes;
+}
+
+bool FileCache::WriteToTempFile(const ExtensionItem& item, uint32_t& offset, uint32_t& length) {
+    IAppHost* host = Services::CurrentHost();
+    if (host == nullptr) {
+        return false;
+    }
+    CountingStream counter;
+    if (!host->WriteExtensionItem(item, &counter)) {
+        SayWhyNotStored("the host could not write it");
+        return false;
+    }
+    const uint64_t size = counter.Bytes();
+    const uint64_t start = PlaceInTempFile(size);
+    if (size > Tools::CDataFile::kMaxLength - start) {
+        SayWhyNotStored("its " + std::to_string(size) +
+                        " bytes do not fit in the cache's temporary file, which holds at most "
+                        "4 GiB (" +
+                        std::to_string(tempEnd_ - UnusedTempBytes()) + " bytes in use)");
+        return false;
+    }
     Tools::CDataFile* file = nullptr;
     if (!OpenDataFile(&kTempDataFileId, &file)) {
+        SayWhyNotStored("the cache's temporary file cannot be made");
         return false;
     }
-    IAppHost* host = Services::CurrentHost();
-    const uint32_t start = file->Length();
-    if (host == nullptr || !file->Seek(start, 0) || !host->WriteExtensionItem(item, file) ||
+    if (!file->Seek(static_cast<unsigned>(start), 0) || !host->WriteExtensionItem(item, file) ||
         !file->Flush()) {
+        const int error = file->LastSystemError();
         DiscardUnwrittenBytes(file);
+        SayWhyNotStored("writing its " + std::to_string(size) +
+                        " bytes to the cache's temporary file failed" +
+                        (error != 0 ? " (" + Platform::SystemErrorText(error) + ")" : ""));
         return false;
     }
-    offset = start;
-    length = file->GetPosition() - start;
+    if (file->GetPosition() - start != size) {
+        // A host whose form of one item changes between two writes: the bytes after the
+        // measured size may lie over a neighbour, so the space is not handed out again.
+        SayWhyNotStored("the host wrote another size than it measured");
+        TakeTempSpace(start, std::max<uint64_t>(size, file->GetPosition() - start));
+        return false;
+    }
+    TakeTempSpace(start, size);
+    offset = static_cast<uint32_t>(start);
+    length = static_cast<uint32_t>(size);
     return true;
 }
 
@@ -134,13 +279,20 @@ bool FileCache::FetchCachedItem(ExtensionItem* item) {
 }
 
 void FileCache::DropCachedItem(const GUID* itemId) {
-    if (itemId != nullptr) {
-        index_.erase(*itemId);
+    if (itemId == nullptr) {
+        return;
+    }
+    auto found = index_.find(*itemId);
+    if (found != index_.end()) {
+        FreeSpaceOf(found->second);
+        index_.erase(found);
     }
 }
 
 bool FileCache::ClearCache() {
     index_.clear();
+    freeTempSpace_.clear();
+    tempEnd_ = 0;
     for (auto& [id, slot] : slots_) {
         ReleaseDataFile(slot.file);
         slot.file = nullptr;

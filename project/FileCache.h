@@ -43,10 +43,11 @@ public:
 
     // Records that `item` lies in data file `fileId` at `offset`, `length` bytes long,
     // overwriting an earlier entry for its id. For the temporary file's id the item is first
-    // appended to the temporary file (made on first use) and written through to the disk, and
-    // offset and length are taken from that write. False when the file cannot be made or the
-    // item cannot be written to the disk whole; the index is then as it was, so an earlier
-    // version of the item stays readable.
+    // written to the temporary file (made on first use) and through to the disk, and offset and
+    // length are taken from that write: into the smallest unused stretch that holds it (the
+    // space of replaced and dropped items), else at the end. False when the file cannot be made
+    // or the item cannot be written to the disk whole, with the reason on the debug channel; the
+    // index is then as it was, so an earlier version of the item stays readable.
     bool StoreCachedItem(const ExtensionItem* item, const GUID* fileId, uint32_t offset,
                          uint32_t length);
     // Reads the item whose id is `item->id` from its data file into `*item`, every field
@@ -54,7 +55,7 @@ public:
     // cannot be opened, its offset cannot be reached, the host cannot read an item there or the
     // item read has another id.
     bool FetchCachedItem(ExtensionItem* item);
-    // Forgets the item's entry; its bytes stay in the file.
+    // Forgets the item's entry; the space of an item in the temporary file is reused.
     void DropCachedItem(const GUID* itemId);
     // Forgets every entry, closes and deletes every data file object (the temporary file is
     // deleted from disk) and removes every slot. Always true.
@@ -78,6 +79,10 @@ public:
     // any more is left out; any other item that cannot be read back fails the save, as does the
     // first failed write.
     bool SaveCache(Tools::CDataFile* stream, const GUID* projectId);
+    // The fewest bytes SaveCache writes: the section's fixed fields, and every item in the
+    // cache's own temporary file with its table record (those are copied as they lie there;
+    // items of a loaded project are left out, as they may be skipped).
+    uint64_t LeastSectionBytes() const;
     // Reads the cache section written by SaveCache: the items stay in `stream`'s project data
     // (data file `*projectId`, opened through the host when first fetched) and only the table is
     // read. `clearFirst` clears the cache before. False for another section version, a table
@@ -94,6 +99,8 @@ public:
     const DataFileSlot* FindSlot(const GUID& fileId) const;
     // The path of the temporary file on disk, or "" while there is none.
     std::string TempFilePath() const;
+    // The bytes of the temporary file that no entry uses (below its end of written items).
+    uint64_t UnusedTempBytes() const;
 
 private:
     using SlotMap = std::map<GUID, DataFileSlot, TAVRO::Platform::GuidOrder>;
@@ -102,7 +109,15 @@ private:
     // How reading an entry's item from its data file ended.
     enum class ReadResult { Read, SavedDataMissing, Failed };
 
-    bool AppendToTempFile(const ExtensionItem& item, uint32_t& offset, uint32_t& length);
+    bool WriteToTempFile(const ExtensionItem& item, uint32_t& offset, uint32_t& length);
+    // Where an item of `size` bytes goes in the temporary file: the start of the smallest
+    // unused stretch that holds it, else the end of the items.
+    uint64_t PlaceInTempFile(uint64_t size) const;
+    // Marks [offset, offset + size) used / unused; unused stretches that touch are merged.
+    void TakeTempSpace(uint64_t offset, uint64_t size);
+    void FreeTempSpace(uint64_t offset, uint64_t size);
+    // Frees the space of `entry` when it is an item of the temporary file.
+    void FreeSpaceOf(const CachedItemEntry& entry);
     void DiscardUnwrittenBytes(Tools::CDataFile* file);
     // Stages the entry's item (read from disk into a copy of `model`) unless it is staged.
     ReadResult ReadEntry(CachedItemEntry& entry, const ExtensionItem& model);
@@ -110,6 +125,10 @@ private:
     SlotMap slots_;
     IndexMap index_;
     std::map<Tools::CDataFile*, std::string> tempPaths_;
+    // The unused stretches of the temporary file below tempEnd_, offset -> length; tempEnd_ is
+    // the end of the last item written (bytes of a failed write after it are written over).
+    std::map<uint64_t, uint64_t> freeTempSpace_;
+    uint64_t tempEnd_ = 0;
 };
 
 } // namespace TAVRO::APP::System

@@ -58,6 +58,17 @@ bool WriteTable(Tools::CDataFile& stream, const std::vector<CacheTableRecord>& t
 
 } // namespace
 
+uint64_t FileCache::LeastSectionBytes() const {
+    // Version, table position, entry count and record count, four bytes each.
+    uint64_t bytes = 16;
+    for (const auto& [id, entry] : index_) {
+        if (entry.fileId == kTempDataFileId && !entry.staged && entry.length > 0) {
+            bytes += entry.length + kCacheTableRecordSize;
+        }
+    }
+    return bytes;
+}
+
 bool FileCache::SaveCache(Tools::CDataFile* stream, const GUID* projectId) {
     IAppHost* host = Services::CurrentHost();
     if (stream == nullptr || projectId == nullptr) {

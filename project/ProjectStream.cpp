@@ -54,6 +54,12 @@ bool CProjectSingleImp::SaveProject(const GUID* projectId, Tools::CDataFile* fil
         watch.AddTo(Services::Error());
         return false;
     }
+    // Sizes and positions in the stream are 32-bit: a project that cannot fit is refused before
+    // anything is written, the file telling why (EOVERFLOW), rather than after gigabytes of it.
+    // The format version and the item count take four bytes each.
+    if (!file->FitsBelowMaxLength(8 + cache_.LeastSectionBytes())) {
+        return false;
+    }
     if (!file->Write(static_cast<unsigned long>(kProjectFormatVersion))) {
         return false;
     }

@@ -8,6 +8,7 @@
 
 #include <TAVRO/APP/IAppHost.h>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -17,7 +18,16 @@ bool CStoryImp::CCameraPathSampleImp::Build(IDataChannel* channel) {
     if (channel == nullptr || channel->GetKind() != kCameraChannelKind) {
         return false;
     }
+    // The new keys go to a buffer made while the old one is still held, so that a host keeping
+    // work between samples of one key list sees by the buffer that the list was built again.
+    CameraKeyList previous;
+    previous.swap(keys_);
     Reset();
+    try {
+        keys_.reserve(std::max<std::size_t>(previous.size(), 1));
+    } catch (const std::exception&) {
+        return false;
+    }
     CStoryImp* store = SingleInstance<CStoryImp>::Get();
     const int windowCount = channel->GetTimeWindowCount();
     for (int i = 0; i < windowCount; ++i) {

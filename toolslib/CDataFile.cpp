@@ -4,6 +4,7 @@
 #include "SeekTarget.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <new>
 
 namespace TAVRO::Tools {
@@ -157,9 +158,18 @@ std::string CDataFile::GetTempFileNameA() {
     return Platform::CreateUniqueTempFile("tavro-data-");
 }
 
+bool CDataFile::FitsBelowMaxLength(uint64_t bytes) {
+    // The virtual position, so that a block file asks about its own.
+    if (bytes > kMaxLength || uint64_t{GetPosition()} > kMaxLength - bytes) {
+        file_.NoteError(EOVERFLOW);
+        return false;
+    }
+    return true;
+}
+
 bool CDataFile::Write(const std::string& value) {
     // Refused whole up front, so that no length is written without its bytes.
-    if (static_cast<uint64_t>(GetPosition()) + 4 + value.size() > kMaxLength) {
+    if (!FitsBelowMaxLength(uint64_t{4} + value.size())) {
         return false;
     }
     uint32_t length = static_cast<uint32_t>(value.size());
@@ -223,8 +233,10 @@ bool CDataFile::CopyByteRangesFrom(CDataFile& source, const Platform::FileRange*
     const uint64_t sourceLength = source.Length();
     uint64_t total = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (ranges[i].offset > sourceLength || ranges[i].size > sourceLength - ranges[i].offset ||
-            ranges[i].size > kMaxLength - Position() - total) {
+        if (ranges[i].offset > sourceLength || ranges[i].size > sourceLength - ranges[i].offset) {
+            return false;
+        }
+        if (!FitsBelowMaxLength(total + ranges[i].size)) {
             return false;
         }
         total += ranges[i].size;
@@ -265,6 +277,7 @@ bool CDataFile::PutBytes(const void* data, size_t size) {
     }
     const uint64_t position = Position();
     if (position + size > kMaxLength) {
+        file_.NoteError(EOVERFLOW);
         return false;
     }
     if (size == 0) {

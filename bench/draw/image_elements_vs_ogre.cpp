@@ -122,7 +122,8 @@ int main() {
         return 0;
     }
     std::string error;
-    std::unique_ptr<TAVRO::Host::OgreRuntime> ogre = TAVRO::Host::OgreRuntime::Start(error);
+    std::unique_ptr<TAVRO::Host::OgreRuntime> ogre =
+        TAVRO::Host::OgreRuntime::Start(640, 480, error);
     if (!ogre) {
         Fail(("OGRE could not start: " + error).c_str());
     }

@@ -361,7 +361,7 @@ int main() {
     }
     std::printf("# load: LoadStoryData %.1f ms, cereal %.1f ms; peak memory %.0f MiB\n",
                 bestOurLoad * 1e3, bestCerealLoad * 1e3, PeakResidentMiB());
-    PrintRatio("story_load_public_vs_cereal", bestOurLoad / bestCerealLoad, "<=", 2.0);
+    PrintRatio("story_load_public_vs_cereal", bestOurLoad / bestCerealLoad, "<=", 1.3);
     TAVRO::APP::GetAppManager()->SetHost(nullptr);
     return 0;
 }

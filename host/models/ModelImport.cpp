@@ -1,26 +1,32 @@
 #include "host/models/ModelImport.h"
 
+#include "host/models/GeometryStream.h"
 #include "host/models/ModelImportSteps.h"
+#include "host/models/ReaderProcess.h"
 
 #include <TAVRO/PLATFORM/Guid.h>
 
 #include <OgreEntity.h>
+#include <OgreImage.h>
+#include <OgreManualObject.h>
 #include <OgreMaterialManager.h>
+#include <OgreMesh.h>
 #include <OgreMeshManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include <OgreTechnique.h>
 #include <OgreTextureManager.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 namespace TAVRO::Host::Models {
 namespace {
 
-const std::set<std::string>& AssimpExtensions() {
-    static const std::set<std::string> extensions = {".obj", ".gltf", ".glb",
-                                                     ".ply", ".stl",  ".dae"};
+const std::set<std::string>& ModelExtensions() {
+    static const std::set<std::string> extensions = {".mesh", ".obj", ".gltf", ".glb",
+                                                     ".ply",  ".stl", ".dae"};
     return extensions;
 }
 
@@ -31,64 +37,165 @@ template <class Call> void Guarded(Call&& call) {
     }
 }
 
-} // namespace
+Ogre::ColourValue Colour(const float (&channels)[4]) {
+    return Ogre::ColourValue(channels[0], channels[1], channels[2], channels[3]);
+}
 
-std::string AsciiLower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
+// The OGRE texture `name` from `texture`; false, and no texture, when OGRE refuses it.
+bool MakeTexture(const ModelTexture& texture, const std::string& name, const std::string& group) {
+    try {
+        Ogre::Image image(Ogre::PF_BYTE_RGBA, texture.width, texture.height, 1,
+                          const_cast<unsigned char*>(texture.rgba.data()), false);
+        Ogre::TextureManager::getSingleton().loadImage(name, group, image);
+        return true;
+    } catch (...) {
+        Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
+        Guarded([&] {
+            if (textures.resourceExists(name, group)) {
+                textures.remove(name, group);
+            }
+        });
+        return false;
+    }
+}
+
+// The name of the OGRE material for `material`, made under `name` unless OGRE's own is named.
+std::string MakeMaterial(const ModelMaterial& material, const std::string& name,
+                         const std::vector<std::string>& textures, const std::string& group,
+                         ImportedModel& made) {
+    if (!material.ogreName.empty()) {
+        return Ogre::MaterialManager::getSingleton().resourceExists(material.ogreName)
+                   ? material.ogreName
+                   : std::string("BaseWhite");
+    }
+    Ogre::MaterialPtr made_material = Ogre::MaterialManager::getSingleton().create(name, group);
+    made.materials.push_back(name);
+    Ogre::Pass* pass = made_material->getTechnique(0)->getPass(0);
+    const float alpha = std::clamp(material.diffuse[3], 0.0f, 1.0f);
+    Ogre::ColourValue diffuse = Colour(material.diffuse);
+    diffuse.a = alpha;
+    pass->setDiffuse(diffuse);
+    pass->setAmbient(Colour(material.ambient));
+    pass->setSpecular(Colour(material.specular));
+    pass->setSelfIllumination(Colour(material.emissive));
+    if (material.shininess > 0.0f) {
+        pass->setShininess(std::min(material.shininess, 128.0f));
+    }
+    if (alpha < 1.0f) {
+        pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
+        pass->setDepthWriteEnabled(false);
+    }
+    if (material.texture != kNoTexture && !textures[material.texture].empty()) {
+        pass->createTextureUnitState(textures[material.texture]);
+    }
+    return name;
+}
+
+void AddSection(Ogre::ManualObject& object, const ModelPart& part, const std::string& material,
+                const std::string& group) {
+    object.begin(material, Ogre::RenderOperation::OT_TRIANGLE_LIST, group);
+    const std::size_t count = part.VertexCount();
+    object.estimateVertexCount(count);
+    object.estimateIndexCount(part.indices.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        object.position(part.positions[3 * i], part.positions[3 * i + 1],
+                        part.positions[3 * i + 2]);
+        if (!part.normals.empty()) {
+            object.normal(part.normals[3 * i], part.normals[3 * i + 1], part.normals[3 * i + 2]);
+        }
+        if (!part.uvs.empty()) {
+            object.textureCoord(part.uvs[2 * i], part.uvs[2 * i + 1]);
         }
     }
-    return text;
+    for (std::size_t i = 0; i < part.indices.size(); i += 3) {
+        object.triangle(part.indices[i], part.indices[i + 1], part.indices[i + 2]);
+    }
+    object.end();
 }
 
-bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return false;
+// The OGRE mesh `meshName` with the textures, materials and submeshes of `geometry`, every name
+// added to `made`; warnings for textures OGRE refuses go to `report`.
+void BuildModel(Ogre::SceneManager& scene, ModelGeometry& geometry, const std::string& prefix,
+                const std::string& meshName, const std::string& group, ImportedModel& made,
+                ImportReport& report) {
+    std::vector<std::string> textures(geometry.textures.size());
+    for (std::size_t t = 0; t < geometry.textures.size(); ++t) {
+        const std::string name = prefix + "texture/" + std::to_string(t);
+        const bool textured = MakeTexture(geometry.textures[t], name, group);
+        // OGRE holds its own copy now.
+        geometry.textures[t].rgba = std::vector<unsigned char>();
+        if (textured) {
+            made.textures.push_back(name);
+            textures[t] = name;
+        } else {
+            report.warnings.push_back("texture " + std::to_string(t) +
+                                      " cannot be made: its materials stay untextured");
+        }
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxModelFileBytes) {
-        return false;
+    std::vector<std::string> materials;
+    for (std::size_t m = 0; m < geometry.materials.size(); ++m) {
+        materials.push_back(MakeMaterial(geometry.materials[m],
+                                         prefix + "material/" + std::to_string(m), textures, group,
+                                         made));
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
+    // The sections of a manual object become the submeshes of the mesh; the object itself is
+    // only the builder and goes again.
+    Ogre::ManualObject* builder = scene.createManualObject(prefix + "builder");
+    try {
+        for (const ModelPart& part : geometry.parts) {
+            AddSection(*builder, part,
+                       part.material == kNoMaterial ? std::string("BaseWhite")
+                                                    : materials[part.material],
+                       group);
+        }
+        made.meshes.push_back(meshName);
+        builder->convertToMesh(meshName, group);
+    } catch (...) {
+        scene.destroyManualObject(builder);
+        throw;
     }
-    bytes.resize(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return in.good() || in.eof();
+    scene.destroyManualObject(builder);
 }
+
+} // namespace
 
 bool ImportModel(Ogre::SceneManager& scene, Ogre::SceneNode& node, const std::string& path,
-                 const std::string& group, ImportedModel& made) {
+                 const std::string& group, ImportedModel& made, ImportReport& report,
+                 const ReaderLimits& limits) {
     made = ImportedModel{};
+    report = ImportReport{};
     const std::string extension = AsciiLower(std::filesystem::path(path).extension().string());
-    const bool byOgre = extension == ".mesh";
-    if (!byOgre && AssimpExtensions().count(extension) == 0) {
+    if (ModelExtensions().count(extension) == 0) {
+        report.failure = "\"" + extension + "\" is not a model format the host reads";
         return false;
     }
+    std::vector<unsigned char> reply;
+    if (!RunModelReader(path, limits, reply, report.failure)) {
+        return false;
+    }
+    ModelGeometry geometry;
+    const ReplyKind kind = ReadReply(reply, limits.texturePixels, geometry, report.failure);
+    reply = std::vector<unsigned char>();
+    if (kind != ReplyKind::Geometry) {
+        return false;
+    }
+    report.warnings = geometry.warnings;
     // One name stem per load keeps the names of two loads of one file apart.
     const std::string prefix = "Model" + Platform::GuidToString(Platform::NewGuid()) + "/";
     const std::string meshName = prefix + "mesh";
-    bool loaded = false;
     try {
-        Ogre::MeshPtr mesh = byOgre ? ReadOgreMeshFile(path, meshName, group, made)
-                                    : ReadAssimpFile(scene, path, prefix, meshName, group, made);
-        if (mesh) {
-            Ogre::Entity* entity = scene.createEntity(prefix + "entity", meshName, group);
-            made.entities.push_back(entity);
-            node.attachObject(entity);
-            loaded = true;
-        }
-    } catch (...) {
-        loaded = false;
+        BuildModel(scene, geometry, prefix, meshName, group, made, report);
+        Ogre::Entity* entity = scene.createEntity(prefix + "entity", meshName, group);
+        made.entities.push_back(entity);
+        node.attachObject(entity);
+        return true;
+    } catch (const Ogre::Exception& error) {
+        report.failure = "OGRE refused the model: " + error.getDescription();
+    } catch (const std::exception& error) {
+        report.failure = std::string("OGRE refused the model: ") + error.what();
     }
-    if (!loaded) {
-        RemoveImported(scene, made);
-    }
-    return loaded;
+    RemoveImported(scene, made);
+    return false;
 }
 
 void RemoveImported(Ogre::SceneManager& scene, ImportedModel& made) {
@@ -101,8 +208,8 @@ void RemoveImported(Ogre::SceneManager& scene, ImportedModel& made) {
     for (const std::string& name : made.meshes) {
         Guarded([&] {
             Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
-            // A mesh read from a file but never loaded (no entity was made of it) has submeshes
-            // that OGRE's unloading passes over: they go here.
+            // A mesh made but never loaded (no entity was made of it) has submeshes that OGRE's
+            // unloading passes over: they go here.
             Ogre::MeshPtr mesh = meshes.getByName(name);
             if (mesh && !mesh->isLoaded()) {
                 while (mesh->getNumSubMeshes() > 0) {

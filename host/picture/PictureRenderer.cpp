@@ -8,7 +8,9 @@
 #include <OGRE/OgreTextureManager.h>
 #include <OGRE/OgreViewport.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 
 namespace TAVRO::Host {
 namespace {
@@ -54,9 +56,18 @@ void RenderInto(Ogre::Camera& camera, Ogre::RenderTarget& target, unsigned width
 
 } // namespace
 
+unsigned PictureSamples(unsigned width, unsigned height, unsigned requested) {
+    constexpr uint64_t kMostSamples = uint64_t(kMaxPictureSide) * kMaxPictureSide;
+    uint64_t samples = std::min(requested, kMaxPictureSamples);
+    while (samples > 1 && uint64_t(width) * height * samples > kMostSamples) {
+        samples /= 2;
+    }
+    return samples > 1 ? static_cast<unsigned>(samples) : 0;
+}
+
 bool RenderCameraPicture(Ogre::Camera* camera, unsigned width, unsigned height,
                          const Ogre::ColourValue& background, Ogre::Image& picture,
-                         std::string& error) {
+                         std::string& error, unsigned samples) {
     if (camera == nullptr) {
         error = "there is no camera to render from";
         return false;
@@ -70,9 +81,12 @@ bool RenderCameraPicture(Ogre::Camera* camera, unsigned width, unsigned height,
     Ogre::TexturePtr texture;
     try {
         Ogre::Image frame(Ogre::PF_BYTE_RGBA, width, height);
-        texture = textures.createManual(
-            NextTargetName(), Ogre::ResourceGroupManager::INTERNAL_RESOURCE_GROUP_NAME,
-            Ogre::TEX_TYPE_2D, width, height, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
+        // The render system resolves the samples into the texture when the target is updated.
+        const unsigned fsaa = PictureSamples(width, height, samples);
+        texture = textures.createManual(NextTargetName(),
+                                        Ogre::ResourceGroupManager::INTERNAL_RESOURCE_GROUP_NAME,
+                                        Ogre::TEX_TYPE_2D, width, height, 0, Ogre::PF_BYTE_RGBA,
+                                        Ogre::TU_RENDERTARGET, nullptr, false, fsaa);
         RenderInto(*camera, *texture->getBuffer()->getRenderTarget(), width, height, background,
                    frame);
         textures.remove(texture);

@@ -63,7 +63,15 @@ const CLI::Validator kFramesPerSecond(
                              value >= 0.01 && value <= 1000.0;
         return inRange ? std::string() : "Value " + text + " not in range 0.01 to 1000";
     },
-    "FLOAT in [0.01 - 1000]");
+    // No name: CLI11 would add it to the option's type name in the help.
+    "");
+
+// A story named on the command line: its id or its name, which must not be empty.
+const CLI::Validator kStoryKey(
+    [](std::string& key) {
+        return key.empty() ? std::string("the story's id or name is empty") : std::string();
+    },
+    "");
 
 // What run and view show of the scene once the plug-ins worked.
 struct OutputTexts {
@@ -73,16 +81,22 @@ struct OutputTexts {
     std::string framePart;
 };
 
-void AddOutputOptions(CLI::App& command, HostOptions& options, OutputTexts& texts) {
+void AddSizeOption(CLI::App& command, OutputTexts& texts, const char* what) {
     command
         .add_option("--size", texts.size,
-                    "size of the picture and the flythrough frames in pixels (default 1280x720)")
+                    std::string("size of ") + what +
+                        " in pixels, and of the view the plug-ins draw on (default 1280x720)")
         ->type_name("WxH");
+}
+
+void AddOutputOptions(CLI::App& command, HostOptions& options, OutputTexts& texts) {
+    AddSizeOption(command, texts, "the picture and the flythrough frames");
     command
         .add_option("--flythrough", texts.flythrough,
-                    "fly the view camera along the camera channel of this story, rendering "
-                    "frames (needs --frames)")
-        ->type_name("STORY-ID");
+                    "fly the view camera along the camera channel of this story (its id or its "
+                    "name; also one the run made), rendering frames (needs --frames or --video)")
+        ->type_name("STORY")
+        ->check(kStoryKey);
     command
         .add_option("--frames", options.framesDirectory,
                     "folder for the flythrough's frames (frame-00000.png, ...; earlier frames "
@@ -91,9 +105,17 @@ void AddOutputOptions(CLI::App& command, HostOptions& options, OutputTexts& text
                     "pixels a side); made when missing")
         ->type_name("DIR");
     command
-        .add_option("--fps", options.framesPerSecond,
-                    "frames per second of story time in the flythrough (default 10)")
+        .add_option("--samples", options.pictureSamples,
+                    "anti-aliasing samples per pixel of the picture and the frames, 0 to " +
+                        std::to_string(kMaxPictureSamples) +
+                        " (0 or 1: none; default 4, or fewer where the render system offers "
+                        "fewer)")
         ->type_name("N")
+        ->check(CLI::Range(0u, kMaxPictureSamples).name(""));
+    command
+        .add_option("--fps", options.framesPerSecond,
+                    "frames per second of story time in the flythrough, 0.01 to 1000 (default 10)")
+        ->type_name("FLOAT")
         ->check(kFramesPerSecond);
     command
         .add_option("--video", options.videoPath,
@@ -223,17 +245,22 @@ bool ApplyFrameTexts(const OutputTexts& texts, HostOptions& options, int& exitCo
     return true;
 }
 
-bool ApplyOutputTexts(const OutputTexts& texts, HostOptions& options, int& exitCode) {
+bool ApplySizeText(const OutputTexts& texts, HostOptions& options, int& exitCode) {
     if (!texts.size.empty() && !ParseSize(texts.size, options)) {
         return Refuse("--size: expected WIDTHxHEIGHT, each 1 to " +
                           std::to_string(kMaxPictureSide) + " pixels, not \"" + texts.size + "\"",
                       exitCode);
     }
+    return true;
+}
+
+bool ApplyOutputTexts(const OutputTexts& texts, HostOptions& options, int& exitCode) {
+    if (!ApplySizeText(texts, options, exitCode)) {
+        return false;
+    }
+    // The story is looked up once the plug-ins worked, so that one they make can be flown.
     if (!texts.flythrough.empty()) {
-        if (!Platform::GuidFromString(texts.flythrough, options.flythroughStory)) {
-            return Refuse("--flythrough: not a story id in registry form: " + texts.flythrough,
-                          exitCode);
-        }
+        options.flythroughStory = texts.flythrough;
         options.hasFlythroughStory = true;
     }
     const bool hasOutput = !options.framesDirectory.empty() || !options.videoPath.empty();
@@ -301,7 +328,7 @@ void AddRunOptions(CLI::App& command, HostOptions& options, OutputTexts& texts,
             [](const std::string& name) {
                 return name.empty() ? std::string("the story name is empty") : std::string();
             },
-            "NAME"));
+            ""));
     command
         .add_option("--notify", options.notifyName,
                     "after the plug-ins worked, tell the scene objects registered under this name "
@@ -364,13 +391,24 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
         ->type_name("FILE")
         ->check(kExistingFile);
     view->add_option("--max-frames", options.viewFrames,
-                     "close the window after this many frames (default: only at Esc)")
+                     "draw this many frames one after another, then close the window (default: "
+                     "draw only when something changed, close at Esc)")
         ->type_name("N");
-    std::string viewStory;
-    view->add_option("--story", viewStory,
-                     "the story whose camera path N steps along (default: the first story with "
-                     "a camera channel)")
-        ->type_name("STORY-ID");
+    view->add_option("--story", options.viewStory,
+                     "the story whose camera path N steps along, by its id or its name "
+                     "(default: the first story with a camera channel)")
+        ->type_name("STORY")
+        ->check(kStoryKey);
+    OutputTexts viewTexts;
+    AddSizeOption(*view, viewTexts, "the window");
+
+    CLI::App* stories = app.add_subcommand(
+        "stories", "list the stories of a project file: id, name, camera path duration and "
+                   "camera points (loads no plug-in and needs no display)");
+    stories->add_option("-l,--load", options.loadPath, "the project file")
+        ->type_name("FILE")
+        ->check(kExistingFile)
+        ->required();
 
     CLI::App* plugins = app.add_subcommand(
         "plugins", "list every listed plug-in and whether it loaded, or why not");
@@ -395,11 +433,12 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
         return false;
     }
 
-    options.command = plugins->parsed() ? HostOptions::Command::Plugins
-                      : view->parsed()  ? HostOptions::Command::View
-                      : farm->parsed()  ? HostOptions::Command::Farm
-                      : join->parsed()  ? HostOptions::Command::Join
-                                        : HostOptions::Command::Run;
+    options.command = plugins->parsed()   ? HostOptions::Command::Plugins
+                      : view->parsed()    ? HostOptions::Command::View
+                      : stories->parsed() ? HostOptions::Command::Stories
+                      : farm->parsed()    ? HostOptions::Command::Farm
+                      : join->parsed()    ? HostOptions::Command::Join
+                                          : HostOptions::Command::Run;
     options.arguments.assign(argv + 1, argv + argc);
     if (run->parsed() && !ApplyOutputTexts(runTexts, options, exitCode)) {
         return false;
@@ -407,11 +446,8 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
     if (farm->parsed() && !ApplyFarmTexts(farmTexts, options, exitCode)) {
         return false;
     }
-    if (view->parsed() && !viewStory.empty()) {
-        if (!Platform::GuidFromString(viewStory, options.viewStory)) {
-            return Refuse("--story: not a story id in registry form: " + viewStory, exitCode);
-        }
-        options.hasViewStory = true;
+    if (view->parsed() && !ApplySizeText(viewTexts, options, exitCode)) {
+        return false;
     }
     if (plugins->parsed() && options.inspectDirectory.empty() && options.pluginDirectory.empty()) {
         std::fprintf(stderr, "plugins: --plugins DIR (or --inspect DIR) is required\n");

@@ -14,6 +14,11 @@ int RunCommand(const HostOptions& options);
 // loaded or why not, then unloads them. 0 when every listed plug-in loaded, 1 otherwise.
 int PluginsCommand(const HostOptions& options);
 
+// `appsys-host stories`: loads the project file (--load) into a host without a scene and lists
+// its stories: id, name, and the camera path's duration and points. 0 when the file loaded, 1
+// otherwise.
+int StoriesCommand(const HostOptions& options);
+
 // `appsys-host farm slurm`: writes the job scripts of a flythrough beside its --video (in
 // VIDEO.farm/) and submits them: a job array whose tasks each run the run options on one part
 // of the frames, and a job that joins their pieces into the video once every task succeeded.

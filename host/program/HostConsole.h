@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/reference/HostOutput.h"
+
 #include <TAVRO/PLATFORM/Channels.h>
 
 #include <string>
@@ -33,15 +35,5 @@ private:
     std::vector<Platform::PluginReport> pluginReports_;
     bool quiet_ = false;
 };
-
-// Prints one line of the host's own report: "appsys-host: <line>".
-void HostSays(const std::string& line);
-
-// Prints one line of the host's own report on stderr: "appsys-host: error: <line>".
-void HostComplains(const std::string& line);
-
-// A text on one line: without leading and trailing line breaks and blanks, inner line breaks
-// turned into blanks.
-std::string OneLine(const std::string& text);
 
 } // namespace TAVRO::Host

@@ -10,7 +10,7 @@ namespace TAVRO::Host {
 
 // What the command line asks for. Paths are as given; the commands make them absolute.
 struct HostOptions {
-    enum class Command { Run, Plugins, View, Farm, Join };
+    enum class Command { Run, Plugins, View, Stories, Farm, Join };
     Command command = Command::Run;
 
     std::string pluginDirectory; // program plug-ins: <dir>/TAVRO.APP
@@ -27,9 +27,10 @@ struct HostOptions {
     std::string picturePath;      // --picture: one PNG of the view camera's picture
     unsigned pictureWidth = 1280; // --size WxH, for the picture and the flythrough frames
     unsigned pictureHeight = 720;
-    bool hasFlythroughStory = false; // --flythrough: the story whose camera channel is flown
-    GUID flythroughStory = Platform::kNullGuid;
-    std::string framesDirectory; // --frames: where the flythrough's frames go
+    unsigned pictureSamples = 4;     // --samples: anti-aliasing samples per pixel (0 or 1: none)
+    bool hasFlythroughStory = false; // --flythrough: the story whose camera channel is flown,
+    std::string flythroughStory;     // by its id in registry form or its name
+    std::string framesDirectory;     // --frames: where the flythrough's frames go
     double framesPerSecond = 10.0;
     std::string videoPath;      // --video: the flythrough as one video file
     int videoQuality = -1;      // --crf; -1: the codec's default
@@ -54,9 +55,9 @@ struct HostOptions {
     std::string notifyName;   // --notify: the scene objects matching that name are told
     unsigned viewFrames = 0;  // view --max-frames: stop after this many frames (0: at Esc)
 
-    // view --story: the story whose camera path N steps along; no flythrough, no frames.
-    bool hasViewStory = false;
-    GUID viewStory = Platform::kNullGuid;
+    // view --story: the story whose camera path N steps along (its id or its name; empty: the
+    // first with a camera path); no flythrough, no frames.
+    std::string viewStory;
 };
 
 } // namespace TAVRO::Host

@@ -2,12 +2,15 @@
 
 #include "host/materials/BumpMaterialRegistration.h"
 
+#include "host/program/HostConsole.h"
 #include "host/reference/PathNormalisation.h"
 
 #include <TAVRO/APP/ITVXAppManager.h>
 #include <TAVRO/PLATFORM/Environment.h>
 #include <TAVRO/PLATFORM/Files.h>
 #include <TAVRO/PLATFORM/Module.h>
+
+#include <cstdio>
 
 namespace TAVRO::Host {
 
@@ -55,10 +58,26 @@ bool StartHostSession(const HostOptions& options, HostSession& session, std::str
     settings.multiProject = options.multiProject;
     settings.activeProjectId = options.hasProjectId ? options.projectId : Platform::NewGuid();
 
-    session.ogre = OgreRuntime::Start(error);
+    if (!HasDisplay() && options.command != HostOptions::Command::View) {
+        session.display = PrivateDisplay::Start(error);
+        if (session.display == nullptr) {
+            error = "no DISPLAY is set, and no private virtual display could be started: " + error;
+            return false;
+        }
+        const std::string notice = "no DISPLAY is set: running on a private virtual display " +
+                                   session.display->Name() + " (Xvfb, process " +
+                                   std::to_string(session.display->ServerProcess()) +
+                                   "), stopped at the end";
+        // JSON on standard output stays JSON.
+        if (options.json) {
+            std::fprintf(stderr, "appsys-host: %s\n", notice.c_str());
+        } else {
+            HostSays(notice);
+        }
+    }
+    session.ogre = OgreRuntime::Start(options.pictureWidth, options.pictureHeight, error);
     if (session.ogre == nullptr) {
-        error =
-            "OGRE did not start (an X display is needed: run under scripts/with-display): " + error;
+        error = "OGRE did not start: " + error;
         return false;
     }
     session.host = std::make_unique<CReferenceHost>(settings, session.ogre->Scene());

@@ -12,18 +12,17 @@ namespace TAVRO::Host {
 namespace {
 
 const char* const kWindowName = "appsys-host";
-const unsigned kWindowWidth = 640;
-const unsigned kWindowHeight = 480;
 const char* const kCameraName = "AppHostViewCamera";
 
 } // namespace
 
 OgreRuntime::OgreRuntime() = default;
 
-std::unique_ptr<OgreRuntime> OgreRuntime::Start(std::string& error) {
+std::unique_ptr<OgreRuntime> OgreRuntime::Start(unsigned width, unsigned height,
+                                                std::string& error) {
     std::unique_ptr<OgreRuntime> runtime(new OgreRuntime);
     try {
-        runtime->Create();
+        runtime->Create(width, height);
         return runtime;
     } catch (const std::exception& e) {
         error = e.what();
@@ -34,7 +33,7 @@ std::unique_ptr<OgreRuntime> OgreRuntime::Start(std::string& error) {
     return nullptr;
 }
 
-void OgreRuntime::Create() {
+void OgreRuntime::Create(unsigned width, unsigned height) {
     KeepGlDriverResident();
     // A log that writes neither a file nor the console must exist before the Root, or the Root
     // makes its own "Ogre.log".
@@ -47,8 +46,7 @@ void OgreRuntime::Create() {
 
     Ogre::NameValuePairList params;
     params["hidden"] = "true";
-    scene_.window =
-        root_->createRenderWindow(kWindowName, kWindowWidth, kWindowHeight, false, &params);
+    scene_.window = root_->createRenderWindow(kWindowName, width, height, false, &params);
 
     overlays_ = std::make_unique<Ogre::OverlaySystem>();
     scene_.sceneManager = root_->createSceneManager();
@@ -61,7 +59,7 @@ void OgreRuntime::Create() {
     scene_.camera->setFarClipDistance(10000.0f);
     scene_.camera->setProjectionType(Ogre::PT_PERSPECTIVE);
     scene_.camera->setFOVy(Ogre::Degree(45));
-    scene_.camera->setAspectRatio(static_cast<Ogre::Real>(kWindowWidth) / kWindowHeight);
+    scene_.camera->setAspectRatio(static_cast<Ogre::Real>(width) / static_cast<Ogre::Real>(height));
     // Looking along +X with Z up: the camera's right is -Y, its up +Z and its back -X.
     scene_.cameraNode->setOrientation(
         Ogre::Quaternion(-Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Z, -Ogre::Vector3::UNIT_X));

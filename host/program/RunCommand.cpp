@@ -119,11 +119,6 @@ bool NotifyByName(APP::IToolsFromAppSys& tools, const std::string& name) {
     return true;
 }
 
-bool HasDisplay() {
-    std::string display;
-    return Platform::GetEnvironmentValue("DISPLAY", display) && !display.empty();
-}
-
 } // namespace
 
 int RunCommand(const HostOptions& options) {

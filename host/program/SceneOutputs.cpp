@@ -7,6 +7,7 @@
 #include "host/program/ChildHosts.h"
 #include "host/program/FlythroughProgress.h"
 #include "host/program/HostConsole.h"
+#include "host/program/StoryLookup.h"
 #include "host/video/VideoFile.h"
 
 #include <TAVRO/APP/AppSystemTable.h>
@@ -30,11 +31,6 @@
 namespace TAVRO::Host {
 namespace {
 
-namespace Story = APP::System;
-using StoryService = APP::System::IStory;
-
-// The kind of a story channel whose time windows place camera paths.
-constexpr int kCameraChannel = 1;
 // The side of a contact sheet's cell, in pixels, for the longer side of the frame (smaller
 // frames are not enlarged).
 constexpr unsigned kSheetCell = 200;
@@ -47,7 +43,7 @@ bool WritePicture(const HostOptions& options, CReferenceHost& host) {
     Ogre::Image picture;
     std::string error;
     if (!RenderCameraPicture(host.Scene().camera, options.pictureWidth, options.pictureHeight,
-                             Background(host.Scene()), picture, error) ||
+                             Background(host.Scene()), picture, error, options.pictureSamples) ||
         !WritePngFile(picture, options.picturePath, error)) {
         HostComplains("the picture " + options.picturePath + " was not written: " + error);
         return false;
@@ -58,32 +54,24 @@ bool WritePicture(const HostOptions& options, CReferenceHost& host) {
     return true;
 }
 
-// The first camera channel of the story `id`, or null with the reason in `error`.
-StoryService::IDataChannel* FindCameraChannel(const GUID& id, std::string& error) {
+// The first camera channel of the story that `key` names (its id or its name), or null with the
+// reason in `error`.
+StoryService::IDataChannel* FindCameraChannel(const std::string& key, std::string& error) {
     APP::AppSystemTable* table = APP::GetAppManager()->GetSystem();
     StoryService* store = table != nullptr ? table->pStory : nullptr;
     if (store == nullptr) {
         error = "this library has no story service";
         return nullptr;
     }
-    APP::System::IObject* object = nullptr;
-    StoryService::IDataStory* story = nullptr;
-    if (store->FindObject(id, &object)) {
-        story = APP::System::AsStory(object);
-    }
+    StoryService::IDataStory* story = FindStory(*store, key, error);
     if (story == nullptr) {
-        error = "there is no story " + Platform::GuidToString(id);
         return nullptr;
     }
-    for (int i = 0; i < story->GetChannelCount(); ++i) {
-        StoryService::IDataChannel* channel = nullptr;
-        if (story->GetChannel(static_cast<uint32_t>(i), &channel) && channel != nullptr &&
-            channel->GetKind() == kCameraChannel) {
-            return channel;
-        }
+    StoryService::IDataChannel* channel = CameraChannelOf(story);
+    if (channel == nullptr) {
+        error = "the story " + key + " has no camera channel";
     }
-    error = "the story " + Platform::GuidToString(id) + " has no camera channel";
-    return nullptr;
+    return channel;
 }
 
 // Samples the channel at the frame's time and sets the view camera through the camera service.
@@ -237,10 +225,11 @@ bool FlyAndRender(const HostOptions& options, CReferenceHost& host,
     bool good = true;
     for (std::size_t i = span.first; i < span.end && good; ++i) {
         Ogre::Image frame;
-        good = PlaceCamera(*camera, sample, times[i], error) &&
-               RenderCameraPicture(host.Scene().camera, options.pictureWidth, options.pictureHeight,
-                                   Background(host.Scene()), frame, error) &&
-               outputs.Add(i, frame, error);
+        good =
+            PlaceCamera(*camera, sample, times[i], error) &&
+            RenderCameraPicture(host.Scene().camera, options.pictureWidth, options.pictureHeight,
+                                Background(host.Scene()), frame, error, options.pictureSamples) &&
+            outputs.Add(i, frame, error);
         if (good) {
             progress.Done(i + 1 - span.first);
         }

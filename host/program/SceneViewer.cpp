@@ -1,6 +1,7 @@
 #include "host/program/SceneViewer.h"
 
 #include "host/program/HostConsole.h"
+#include "host/program/StoryLookup.h"
 
 #include <TAVRO/APP/AppSystemTable.h>
 #include <TAVRO/APP/ICamera.h>
@@ -13,24 +14,44 @@
 #include <OGRE/OgreVector.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
 
+#include <poll.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
 
 namespace TAVRO::Host {
 namespace {
 
-using StoryService = APP::System::IStory;
 using APP::System::CameraState;
 
-constexpr int kCameraChannel = 1;
 constexpr double kTurnPerPixel = 0.008; // radians
 constexpr double kPanPerPixel = 0.0015; // of the distance to the target
 constexpr double kZoomStep = 0.88;      // distance factor per wheel notch
 constexpr double kStoryStep = 1.0;      // seconds of story time per N
 constexpr double kMaxElevation = 1.5;   // radians, short of straight up or down
+
+using Clock = std::chrono::steady_clock;
+// The refresh assumed of a display that does not tell its own.
+constexpr int kDefaultRefresh = 60;
+
+// The shortest time between two frames while the view moves: one refresh of the display the
+// window is on.
+std::chrono::microseconds FrameInterval(Display* display, Window window) {
+    XWindowAttributes attributes;
+    int rate = 0;
+    if (XGetWindowAttributes(display, window, &attributes) != 0) {
+        if (XRRScreenConfiguration* screen = XRRGetScreenInfo(display, attributes.root)) {
+            rate = XRRConfigCurrentRate(screen);
+            XRRFreeScreenConfigInfo(screen);
+        }
+    }
+    return std::chrono::microseconds(1000000 / (rate > 0 ? rate : kDefaultRefresh));
+}
 
 Ogre::Vector3 ToVector(const APP::System::Point3& p) {
     return Ogre::Vector3(Ogre::Real(p.x), Ogre::Real(p.y), Ogre::Real(p.z));
@@ -85,17 +106,6 @@ CameraState Zoom(CameraState state, double factor) {
     return state;
 }
 
-StoryService::IDataChannel* CameraChannelOf(StoryService::IDataStory* story) {
-    for (int i = 0; story != nullptr && i < story->GetChannelCount(); ++i) {
-        StoryService::IDataChannel* channel = nullptr;
-        if (story->GetChannel(static_cast<uint32_t>(i), &channel) && channel != nullptr &&
-            channel->GetKind() == kCameraChannel) {
-            return channel;
-        }
-    }
-    return nullptr;
-}
-
 // The first story in the book that has a camera channel, or null.
 StoryService::IDataChannel* FirstCameraChannel(StoryService& store) {
     StoryService::IDataStoryBook* book = store.GetStoryBook();
@@ -139,14 +149,31 @@ public:
         HostSays("showing the scene: drag to orbit (left) or pan (right), wheel to zoom, R to "
                  "reset, N to step along the story, Esc to quit");
         unsigned frames = 0;
+        const bool counted = options_.viewFrames != 0;
+        const std::chrono::microseconds interval = FrameInterval(display_, window_);
+        Clock::time_point last = Clock::now() - interval;
         while (!quit_ && !window->isClosed()) {
             HandleEvents(*window);
             if (quit_ || window->isClosed()) {
                 break;
             }
+            if (!changed_ && !counted) {
+                WaitForEvents(-1);
+                continue;
+            }
+            const Clock::time_point now = Clock::now();
+            if (!counted && now < last + interval) {
+                WaitForEvents(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(last + interval - now)
+                        .count() +
+                    1);
+                continue;
+            }
+            changed_ = false;
+            last = now;
             Ogre::Root::getSingleton().renderOneFrame();
             ++frames;
-            if (options_.viewFrames != 0 && frames >= options_.viewFrames) {
+            if (counted && frames >= options_.viewFrames) {
                 break;
             }
         }
@@ -168,27 +195,34 @@ private:
         // The window's own events (moves, resizes, the close button) are handled here too: the
         // host runs no other event loop.
         XSelectInput(display_, window_,
-                     StructureNotifyMask | VisibilityChangeMask | FocusChangeMask | KeyPressMask |
-                         ButtonPressMask | ButtonReleaseMask | PointerMotionMask);
+                     StructureNotifyMask | VisibilityChangeMask | ExposureMask | FocusChangeMask |
+                         KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask);
         return true;
+    }
+
+    // Sleeps until the X connection has an event or `milliseconds` pass (-1: no limit).
+    void WaitForEvents(long milliseconds) {
+        XFlush(display_);
+        if (XPending(display_) > 0) {
+            return;
+        }
+        pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+        poll(&connection, 1, static_cast<int>(std::min<long>(milliseconds, 1000000)));
     }
 
     // The camera path N steps along: the --story's, which must exist and have a camera channel,
     // or else the first story's that has one (none is fine: N then says so).
     bool PrepareStorySteps() {
         StoryService::IDataChannel* channel = nullptr;
-        if (options_.hasViewStory) {
-            const std::string id = Platform::GuidToString(options_.viewStory);
-            APP::System::IObject* object = nullptr;
+        if (!options_.viewStory.empty()) {
+            std::string error;
             StoryService::IDataStory* story =
-                store_ != nullptr && store_->FindObject(options_.viewStory, &object)
-                    ? APP::System::AsStory(object)
-                    : nullptr;
+                store_ != nullptr ? FindStory(*store_, options_.viewStory, error) : nullptr;
             channel = CameraChannelOf(story);
             if (story == nullptr || channel == nullptr) {
-                HostComplains("--story: " + (story == nullptr
-                                                 ? "there is no story " + id
-                                                 : "the story " + id + " has no camera channel"));
+                HostComplains("--story: " + (story == nullptr ? error
+                                                              : "the story " + options_.viewStory +
+                                                                    " has no camera channel"));
                 return false;
             }
         } else if (store_ != nullptr) {
@@ -202,9 +236,9 @@ private:
             store_->DeleteCameraPathSample(sample_);
             sample_ = nullptr;
         }
-        if (options_.hasViewStory && sample_ == nullptr) {
-            HostComplains("--story: the camera channel of " +
-                          Platform::GuidToString(options_.viewStory) + " could not be sampled");
+        if (!options_.viewStory.empty() && sample_ == nullptr) {
+            HostComplains("--story: the camera channel of " + options_.viewStory +
+                          " could not be sampled");
             return false;
         }
         if (sample_ != nullptr) {
@@ -224,6 +258,7 @@ private:
         CameraState state;
         if (sample_->Sample(storyTime_, &state)) {
             camera_->SetCamera(&state);
+            changed_ = true;
         }
     }
 
@@ -232,6 +267,7 @@ private:
         if (camera_->GetCamera(&state)) {
             state = how(state, dx, dy);
             camera_->SetCamera(&state);
+            changed_ = true;
         }
     }
 
@@ -242,6 +278,12 @@ private:
             switch (event.type) {
             case ConfigureNotify:
                 window.windowMovedOrResized();
+                changed_ = true;
+                break;
+            case Expose:
+            case MapNotify:
+            case VisibilityNotify:
+                changed_ = true;
                 break;
             case ClientMessage: // the window manager's close button
                 quit_ = true;
@@ -269,6 +311,7 @@ private:
             quit_ = true;
         } else if (key == XK_r || key == XK_R) {
             camera_->SetCamera(&home_);
+            changed_ = true;
         } else if (key == XK_n || key == XK_N || key == XK_space) {
             StepAlongTheStory();
         }
@@ -280,6 +323,7 @@ private:
             if (camera_->GetCamera(&state)) {
                 state = Zoom(state, button == Button4 ? kZoomStep : 1.0 / kZoomStep);
                 camera_->SetCamera(&state);
+                changed_ = true;
             }
             return;
         }
@@ -313,6 +357,8 @@ private:
     int lastX_ = 0;
     int lastY_ = 0;
     bool quit_ = false;
+    // Something the picture shows changed since the last frame (the first frame is due too).
+    bool changed_ = true;
 };
 
 } // namespace

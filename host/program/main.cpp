@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
     switch (options.command) {
     case TAVRO::Host::HostOptions::Command::Plugins:
         return TAVRO::Host::PluginsCommand(options);
+    case TAVRO::Host::HostOptions::Command::Stories:
+        return TAVRO::Host::StoriesCommand(options);
     case TAVRO::Host::HostOptions::Command::Farm:
         return TAVRO::Host::FarmCommand(options);
     case TAVRO::Host::HostOptions::Command::Join:

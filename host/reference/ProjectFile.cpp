@@ -4,6 +4,8 @@
 #include <TAVRO/PLATFORM/Files.h>
 #include <TAVRO/PLATFORM/SystemError.h>
 
+#include <cerrno>
+
 namespace TAVRO::Host {
 namespace {
 
@@ -13,6 +15,12 @@ std::string WithCause(const std::string& what, int code) {
 }
 
 } // namespace
+
+std::string TooLargeProblem(const std::string& target) {
+    return "the project is too large for a project file: it would exceed the 4 GiB that the "
+           "format's 32-bit sizes and positions can address (" +
+           target + " is left as it was)";
+}
 
 std::string ReservedIdProblem() {
     return "the project id " + Platform::GuidToString(kReservedProjectId) +
@@ -81,7 +89,8 @@ ProjectFileResult SaveProjectFile(const std::string& path, const GUID& projectId
         } else if (!tools.SaveProjectData(&projectId, &file)) {
             // A write the system refused names its cause; otherwise the library refused, for a
             // plug-in's item, the story or a file-cached item that could not be written.
-            result.error = file.LastSystemError() != 0
+            result.error = file.LastSystemError() == EOVERFLOW ? TooLargeProblem(target)
+                           : file.LastSystemError() != 0
                                ? WithCause("cannot write " + target, file.LastSystemError())
                                : "the project service could not save the project (an item, the "
                                  "story or a file-cached item could not be written)";

@@ -55,6 +55,9 @@ struct ProjectFileResult {
     bool replaced = false;
 };
 
+// Why a save of `target` failed when the project would not fit the format's 4 GiB, for the user.
+std::string TooLargeProblem(const std::string& target);
+
 // Why the host refuses kReservedProjectId, for the user.
 std::string ReservedIdProblem();
 

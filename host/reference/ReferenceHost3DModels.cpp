@@ -1,6 +1,7 @@
 #include "host/reference/ReferenceHost.h"
 
 #include "host/models/ModelImport.h"
+#include "host/reference/HostOutput.h"
 
 #include <TAVRO/APP/IOgreResourceCollector.h>
 
@@ -42,19 +43,24 @@ bool CReferenceHost::ResolveModelPath(const std::string& path, std::string& reso
             candidates.push_back(std::filesystem::path(settings_.appDirectory) / given);
         }
     }
+    std::string looked;
     for (const std::filesystem::path& candidate : candidates) {
         if (IsFile(candidate)) {
             resolved = candidate.lexically_normal().string();
             return true;
         }
+        looked += (looked.empty() ? "" : ", ") + candidate.lexically_normal().string();
     }
+    HostComplains("model \"" + path + "\": no such file" +
+                  (looked.empty() ? std::string() : " (looked for " + looked + ")"));
     return false;
 }
 
 // Slot 75. Loads the model file `resolved` (see Models::ImportModel for the formats) as one
 // entity attached to `node`, and records the entity, mesh, materials and textures it made in the
 // current collector. False, with nothing left behind, for a file that cannot be read or a node
-// of another scene.
+// of another scene; the host's output then names the file and says why, and a model that loads
+// without something it names (a texture) is warned about.
 bool CReferenceHost::LoadModelIntoNode(const std::string&, const std::string& resolved,
                                        Ogre::SceneNode* node, int32_t) {
     Ogre::SceneManager* scene = scene_.sceneManager;
@@ -62,8 +68,15 @@ bool CReferenceHost::LoadModelIntoNode(const std::string&, const std::string& re
         return false;
     }
     Models::ImportedModel made;
-    if (!Models::ImportModel(*scene, *node, resolved,
-                             Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, made)) {
+    Models::ImportReport report;
+    const bool loaded =
+        Models::ImportModel(*scene, *node, resolved,
+                            Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, made, report);
+    for (const std::string& warning : report.warnings) {
+        HostSays("warning: model \"" + resolved + "\": " + OneLine(warning));
+    }
+    if (!loaded) {
+        HostComplains("model \"" + resolved + "\" cannot be loaded: " + OneLine(report.failure));
         return false;
     }
     if (collector_ != nullptr) {

@@ -50,6 +50,44 @@ TEST(MeshPart, AppendFillsBlocksToCapacityAndReadsBackInOrder) {
     EXPECT_EQ(part.Triangle(4).v2, 6u);
 }
 
+// A small part holds room for about its entries, not for a whole block: one triangle of a new
+// part keeps room for no more than its three vertices and one triangle.
+TEST(MeshPart, ASmallPartHoldsRoomForLittleMoreThanItsEntries) {
+    MeshPart part;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(part.AppendVertex(VertexAt(i)));
+    }
+    ASSERT_TRUE(part.AppendTriangle({0, 1, 2}));
+    ASSERT_EQ(part.vertexBlocks.size(), 1u);
+    ASSERT_EQ(part.triangleBlocks.size(), 1u);
+    EXPECT_LE(part.vertexBlocks[0].capacity(), 3u);
+    EXPECT_LE(part.triangleBlocks[0].capacity(), 1u);
+    EXPECT_LE(part.vertexBlocks.capacity(), 1u);
+}
+
+// A block grows with its entries up to exactly the capacity and then stays where it is: the
+// vertices of a full block do not move while later blocks fill.
+TEST(MeshPart, BlocksGrowToTheirCapacityAndFullBlocksStayInPlace) {
+    MeshPart part;
+    part.verticesPerBlock = 1000;
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_TRUE(part.AppendVertex(VertexAt(i)));
+    }
+    EXPECT_EQ(part.vertexBlocks[0].capacity(), 1000u);
+    const MeshVertex* first = part.vertexBlocks[0].data();
+    for (int i = 1000; i < 5500; ++i) {
+        ASSERT_TRUE(part.AppendVertex(VertexAt(i)));
+    }
+    EXPECT_EQ(part.vertexBlocks.size(), 6u);
+    EXPECT_EQ(part.vertexBlocks[0].data(), first);
+    for (std::size_t b = 0; b + 1 < part.vertexBlocks.size(); ++b) {
+        EXPECT_EQ(part.vertexBlocks[b].size(), 1000u);
+        EXPECT_EQ(part.vertexBlocks[b].capacity(), 1000u);
+    }
+    EXPECT_EQ(part.VertexCount(), 5500u);
+    EXPECT_EQ(part.Vertex(4321).x, 4321.0);
+}
+
 // An index at or beyond the count reads the defaults: the vertex at the origin with normal
 // (0, 0, 1), the triangle (0, 0, 0).
 TEST(MeshPart, IndexBeyondCountGivesDefaults) {

@@ -67,6 +67,33 @@ TEST_F(MessageBusChangedRecord, TargetsSetByAHandlerFilterTheNextCopies) {
     EXPECT_EQ(Dispatch(), (std::vector<std::string>{"A", "C", "D", "E"}));
 }
 
+// The same on a crowded channel, where the walk skips from target to target: a target added
+// behind the walk's position and one taken away before it is reached both count, and clearing
+// the targets delivers the rest of the channel.
+TEST_F(MessageBusChangedRecord, TargetsChangedByAHandlerOnACrowdedChannel) {
+    std::vector<std::string> names;
+    std::vector<GUID> crowd;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string name = "n" + std::to_string(i);
+        MessageListener listener =
+            MakeListener(name, &handler, {kChannelA}, 0x60000001 + static_cast<unsigned>(i));
+        ASSERT_TRUE(bus.RegisterListener(&listener));
+        crowd.push_back(listener.id);
+    }
+    handler.changes["n10"] = [&](MessageRecord& m) {
+        m.targets.erase(crowd[2000]);
+        m.targets.insert(crowd[5]); // already passed
+        m.targets.insert(crowd[1500]);
+    };
+    handler.changes["n1500"] = [](MessageRecord& m) { m.targets.clear(); };
+    message.targets = {crowd[2000], crowd[10], crowd[2999]};
+    std::vector<std::string> expected = {"n10"};
+    for (int i = 1500; i < 3000; ++i) {
+        expected.push_back("n" + std::to_string(i));
+    }
+    EXPECT_EQ(Dispatch(), expected);
+}
+
 TEST_F(MessageBusChangedRecord, AnObserverGivenByAHandlerHearsFromThatDeliveryOn) {
     RegisterInOrder(4);
     handler.changes["A"] = [this](MessageRecord& m) { m.observer = &observer; };

@@ -91,6 +91,27 @@ public:
         ASSERT_EQ(handler_.delivered, expected) << "channel " << std::hex << channel;
     }
 
+    // A dispatch aimed at `count` live listeners picked at random and one id never registered:
+    // exactly those listeners are reached, in the model's order.
+    void CheckTargetedDispatch(std::size_t count) {
+        const unsigned channel = kChannels[Pick(std::size(kChannels))];
+        MessageRecord message = MakeMessage({channel});
+        message.targets.insert(TAVRO::Platform::NewGuid());
+        for (std::size_t i = 0; i < count && !live_.empty(); ++i) {
+            message.targets.insert(std::get<0>(live_[Pick(live_.size())]));
+        }
+        std::vector<GUID> expected;
+        for (const auto& entry : model_[channel]) {
+            if (message.targets.count(entry.first.id) != 0) {
+                expected.push_back(entry.first.id);
+            }
+        }
+        handler_.delivered.clear();
+        int32_t result = 0;
+        ASSERT_TRUE(bus_.Dispatch(&message, &result));
+        ASSERT_EQ(handler_.delivered, expected) << "channel " << std::hex << channel;
+    }
+
     // A run of `length` operations, each a registration with probability `registerShare`
     // (else a removal), followed by one checked dispatch.
     void Run(int length, double registerShare) {
@@ -134,6 +155,23 @@ TEST(MessageBusIndexModel, LongRunsOfChangesBetweenDispatchesMatchThePlainModel)
             model.Run(1 + static_cast<int>(model.Live() / 3), 0.0);
         }
         model.CheckDispatch();
+    }
+}
+
+// Channels of tens of thousands of listeners, where a registration merges the waiting additions
+// itself and a targeted dispatch skips from target to target: every dispatch, targeted or not,
+// still delivers the model's listeners in the model's order.
+TEST(MessageBusIndexModel, CrowdedChannelsDeliverTargetsAndEveryoneInTheModelsOrder) {
+    IndexModel model(11);
+    for (int round = 0; round < 12 && !HasFatalFailure(); ++round) {
+        model.Run(9000, 0.85);
+        for (std::size_t targets : {1u, 2u, 5u}) {
+            model.CheckTargetedDispatch(targets);
+        }
+    }
+    for (int round = 0; round < 6 && !HasFatalFailure(); ++round) {
+        model.Run(static_cast<int>(model.Live() / 2), 0.1);
+        model.CheckTargetedDispatch(3);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "project/ProjectConstants.h"
 #include "support/FileSizeLimit.h"
 
+#include <TAVRO/PLATFORM/Channels.h>
+
 #include <sys/stat.h>
 
 namespace TAVRO::Test {
@@ -198,6 +200,70 @@ TEST_F(FileCacheTest, AStoreThatCannotReachTheDiskFailsAndKeepsThePreviousVersio
     const ExtensionItem later = MakeCachedItem(MakeGuid(3), 2000, 4);
     ASSERT_TRUE(Service().SetItem(&later));
     EXPECT_EQ(Fetch(later.id), later);
+    EXPECT_EQ(Fetch(kept.id), kept);
+}
+
+// Replacing an item again and again, under a disk that holds about three copies of it: each
+// version goes into the space of the one before the last, so the temporary file stays at two
+// copies and every replacement succeeds; removing items gives their space back too.
+TEST_F(FileCacheTest, ReplacedAndRemovedItemsGiveTheirSpaceBack) {
+    const ExtensionItem first = MakeCachedItem(MakeGuid(1), 100000, 0);
+    ASSERT_TRUE(Service().SetItem(&first));
+    const uint32_t size = Cache().FindEntry(first.id)->length;
+    {
+        FileSizeLimit disk(3 * size);
+        for (int version = 1; version <= 64; ++version) {
+            const ExtensionItem next = MakeCachedItem(MakeGuid(1), 100000, uint8_t(version));
+            ASSERT_TRUE(Service().SetItem(&next)) << "replacement " << version;
+            EXPECT_EQ(Fetch(next.id), next);
+        }
+        EXPECT_LE(Cache().FindSlot(kTempDataFileId)->file->Length(), 2 * size);
+        EXPECT_EQ(Cache().UnusedTempBytes(), size);
+
+        // Removed items leave their space to others: five in turn fit where two would not.
+        for (uint32_t k = 2; k < 7; ++k) {
+            const ExtensionItem other = MakeCachedItem(MakeGuid(k), 100000, uint8_t(k));
+            ASSERT_TRUE(Service().SetItem(&other)) << "item " << k;
+            EXPECT_EQ(Fetch(other.id), other);
+            ASSERT_TRUE(Service().RemoveItem(&other.id));
+        }
+        // Smaller items share one freed stretch; the live ones read back.
+        const ExtensionItem a = MakeCachedItem(MakeGuid(10), 40000, 10);
+        const ExtensionItem b = MakeCachedItem(MakeGuid(11), 40000, 11);
+        ASSERT_TRUE(Service().SetItem(&a));
+        ASSERT_TRUE(Service().SetItem(&b));
+        EXPECT_EQ(Fetch(a.id), a);
+        EXPECT_EQ(Fetch(b.id), b);
+        EXPECT_EQ(Fetch(first.id), MakeCachedItem(MakeGuid(1), 100000, 64));
+    }
+    // A save copies every live item from wherever it lies.
+    const GUID projectId = MakeGuid(70);
+    SaveToFile(SingleProject(), projectId, "reused");
+    CProjectSingleImp loaded;
+    ASSERT_TRUE(LoadFromFile(loaded, projectId, "reused"));
+    EXPECT_EQ(loaded.Cache().EntryIds(),
+              (std::vector<GUID>{MakeGuid(1), MakeGuid(10), MakeGuid(11)}));
+    ExtensionItem back;
+    back.id = MakeGuid(11);
+    ASSERT_TRUE(loaded.Cache().FetchCachedItem(&back));
+    EXPECT_EQ(back, MakeCachedItem(MakeGuid(11), 40000, 11));
+}
+
+// An item that cannot fit the temporary file's 4 GiB, or the disk, fails its store with the
+// reason on the debug channel.
+TEST_F(FileCacheTest, AStoreThatCannotFitSaysWhy) {
+    TAVRO::Platform::ChannelCapture capture;
+    const ExtensionItem kept = MakeCachedItem(MakeGuid(1), 64, 1);
+    ASSERT_TRUE(Service().SetItem(&kept));
+    {
+        FileSizeLimit full(1000);
+        const ExtensionItem big = MakeCachedItem(MakeGuid(2), 5000, 2);
+        EXPECT_FALSE(Service().SetItem(&big));
+    }
+    const std::vector<std::string>& said = capture.DebugLines();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("could not be stored"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("file too large"), std::string::npos) << said[0];
     EXPECT_EQ(Fetch(kept.id), kept);
 }
 

@@ -7,6 +7,10 @@
 #include "project/ProjectConstants.h"
 #include "story/StoryPersistence.h"
 
+#include <TAVRO/PLATFORM/FileHandle.h>
+
+#include <cerrno>
+
 namespace TAVRO::Test {
 namespace {
 
@@ -333,6 +337,36 @@ TEST_F(ProjectStreamTest, AFailedSaveSendsNoAfterCodeAndKeepsTheItems) {
     GUID id{};
     SingleProject().GetProjectId(&id);
     EXPECT_EQ(id, projectId);
+}
+
+// Sizes and positions are 32-bit: a project whose file-cached items alone would take the file
+// past 4 GiB is refused before anything is written, the file telling why. The file is sparse.
+TEST_F(ProjectStreamTest, AProjectThatCannotFitFourGigabytesIsRefusedBeforeWriting) {
+    const ExtensionItem cached = MakeCachedItem(MakeGuid(1), 4096);
+    ASSERT_TRUE(SingleProject().SetItem(&cached));
+    const std::string path = SavedPath("near-limit");
+    {
+        TAVRO::Platform::FileHandle raw;
+        ASSERT_TRUE(raw.Open(path, TAVRO::Platform::FileAccess::ReadWrite, true, true));
+        ASSERT_TRUE(raw.Truncate(0xFFFFF000u)); // 4 KiB below the limit
+    }
+    CodeRecorder recorder;
+    CDataFile file;
+    ASSERT_EQ(file.Open(path.c_str(), CDataFile::kModeReadWrite), 1u);
+    ASSERT_TRUE(file.Seek(0, CDataFile::kSeekEnd));
+    EXPECT_FALSE(SingleProject().SaveProject(&projectId, &file));
+    EXPECT_EQ(file.LastSystemError(), EOVERFLOW);
+    EXPECT_EQ(file.GetPosition(), 0xFFFFF000u) << "nothing was written";
+    EXPECT_EQ(file.Length(), 0xFFFFF000u);
+    EXPECT_THAT(recorder.codes, ElementsAre(PROJECT_BEFORE_SAVE));
+    ExtensionItem back;
+    back.id = cached.id;
+    ASSERT_TRUE(SingleProject().GetItem(&back)) << "the project keeps its item";
+    EXPECT_EQ(back.blocks, cached.blocks);
+
+    // With room for it, the same project saves.
+    ASSERT_TRUE(file.Seek(0, CDataFile::kSeekBegin));
+    EXPECT_TRUE(SingleProject().SaveProject(&projectId, &file));
 }
 
 TEST_F(ProjectStreamTest, HostFileVersionBelow109IsRefusedAfterTheBeforeCode) {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdint>
+
 #include <filesystem>
 #include <set>
 
@@ -132,8 +135,15 @@ TEST(DataFileTest, WritesThatWouldPassFourGigabytesAreRefusedWhole) {
     EXPECT_EQ(file.Length(), 0xFFFFFFF0u);
     ASSERT_TRUE(file.Seek(0, CDataFile::kSeekEnd));
     EXPECT_TRUE(file.Write(0x0102030405060708ull)); // up to 0xFFFFFFF8
-    EXPECT_FALSE(file.Write(std::string("abcd")));  // would end at 0x100000000
-    EXPECT_TRUE(file.Write(5u));                    // up to 0xFFFFFFFC
+    EXPECT_EQ(file.LastSystemError(), 0);
+    EXPECT_FALSE(file.Write(std::string("abcd"))); // would end at 0x100000000
+    EXPECT_EQ(file.LastSystemError(), EOVERFLOW) << "a refusal at the limit says why";
+    EXPECT_TRUE(file.Write(5u)); // up to 0xFFFFFFFC
+    // Asking before writing: three more bytes fit, four do not, nor does any huge count.
+    EXPECT_TRUE(file.FitsBelowMaxLength(3));
+    EXPECT_FALSE(file.FitsBelowMaxLength(4));
+    EXPECT_FALSE(file.FitsBelowMaxLength(UINT64_MAX));
+    EXPECT_EQ(file.GetPosition(), 0xFFFFFFFCu) << "asking writes nothing";
     EXPECT_FALSE(file.Write(6u));
     EXPECT_FALSE(file.WriteBuffer("wxyz", 4));
     EXPECT_TRUE(file.WriteBuffer("xyz", 3)); // the last byte position

@@ -7,6 +7,7 @@
 #include <TAVRO/APP/ColourRecords.h>
 #include <TAVRO/PLATFORM/Guid.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,9 @@ std::size_t BlockedCount(const std::vector<std::vector<T>>& blocks, uint32_t cap
     return (blocks.size() - 1) * static_cast<std::size_t>(capacity) + blocks.back().size();
 }
 
+// Appends to the last block, opening a new one when it is full. A block grows with its entries,
+// by half again each time (so a one-triangle part holds room for three vertices, not
+// `capacity`), up to `capacity`; a full block never moves.
 template <typename T>
 bool BlockedAppend(std::vector<std::vector<T>>& blocks, uint32_t capacity, const T& entry) {
     if (capacity == 0) {
@@ -58,10 +62,16 @@ bool BlockedAppend(std::vector<std::vector<T>>& blocks, uint32_t capacity, const
     try {
         if (blocks.empty() || blocks.back().size() >= capacity) {
             std::vector<T> block;
-            block.reserve(capacity);
+            block.push_back(entry);
             blocks.push_back(std::move(block));
+            return true;
         }
-        blocks.back().push_back(entry);
+        std::vector<T>& block = blocks.back();
+        if (block.size() == block.capacity()) {
+            const std::size_t size = block.size();
+            block.reserve(std::min<std::size_t>(capacity, size + (size + 1) / 2));
+        }
+        block.push_back(entry);
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -87,7 +97,8 @@ T BlockedAt(const std::vector<std::vector<T>>& blocks, uint32_t capacity, std::s
 } // namespace Detail
 
 // One section of a surface: vertices and triangles kept in blocks of fixed capacity, so that a
-// large part grows without moving the vertices it already holds. Parts whose keys are equal
+// large part grows without moving the vertices of its full blocks, while a small one holds
+// little more than its entries. Parts whose keys are equal
 // byte for byte may be merged into one section by the drawing service.
 //
 // Fill a part with AppendVertex and AppendTriangle; a part filled by hand must keep every block

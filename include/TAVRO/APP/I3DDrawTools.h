@@ -68,7 +68,9 @@ public:
 
     // Has the host load the model file `path` into a new drawing `*id` of the current layer (no
     // current material needed). Destroying the drawing removes exactly what the host created.
-    // False when the host cannot resolve or load the file.
+    // False when the host cannot resolve or load the file. The reference host reads model files
+    // as untrusted input (a reader process of their own, only files inside the model's folder)
+    // and prints which file failed and why, and which texture a loaded model lacks.
     virtual bool LoadModelDrawing(std::string path, GUID* id) = 0;
 
     // True when `*id` is a registered layer.

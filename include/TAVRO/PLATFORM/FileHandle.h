@@ -65,6 +65,9 @@ public:
     // The operating system's code for why the last failed operation of this handle failed
     // (SystemErrorText names it); 0 when none failed since the last Open. Kept after Close.
     int LastError() const { return lastError_; }
+    // Records `code` as the last error: for a refusal decided above the system (a file that
+    // would grow past what its format can address, say), so that it is reported like the rest.
+    void NoteError(int code) { lastError_ = code; }
 
 private:
     friend class FileReplacement;

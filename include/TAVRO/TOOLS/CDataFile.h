@@ -40,7 +40,8 @@ public:
     static constexpr int kSeekCurrent = 1;
     static constexpr int kSeekEnd = 2;
 
-    // The largest position and length; a write that would pass it is refused.
+    // The largest position and length; a write that would pass it is refused, with EOVERFLOW as the
+    // last system error.
     static constexpr uint64_t kMaxLength = 0xFFFFFFFFu;
 
     // Size of the file's buffer.
@@ -80,8 +81,14 @@ public:
     // ends past the source's end or the copy would take this file past kMaxLength.
     bool CopyByteRangesFrom(CDataFile& source, const Platform::FileRange* ranges, size_t count);
 
+    // Whether `bytes` more bytes written from the position keep the file within kMaxLength.
+    // When they would not, EOVERFLOW becomes the last system error, so that a writer that checks
+    // before it starts gives up with the same reason as a write refused at the limit.
+    bool FitsBelowMaxLength(uint64_t bytes);
+
     // The operating system's code for why the last failed open, read, write or close of the file
-    // failed (Platform::SystemErrorText names it); 0 when the system reported none.
+    // failed (Platform::SystemErrorText names it); EOVERFLOW for a write refused at kMaxLength; 0
+    // when none was reported.
     int LastSystemError() const { return file_.LastError(); }
 
     // A fresh path under the platform's temporary directory, each call another one; the file is

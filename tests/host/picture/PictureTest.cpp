@@ -74,6 +74,53 @@ TEST_F(PictureTest, ShowsTheSceneInTheMiddleAndTheBackgroundAtTheCorners) {
     EXPECT_EQ(aspectBefore, camera()->getAspectRatio()) << "the camera is put back";
 }
 
+// Pixels whose colour lies between the square's red and the background's blue.
+int MixedPixels(const Ogre::Image& picture) {
+    int mixed = 0;
+    for (unsigned y = 0; y < picture.getHeight(); ++y) {
+        for (unsigned x = 0; x < picture.getWidth(); ++x) {
+            const Ogre::ColourValue c = picture.getColourAt(x, y, 0);
+            mixed += c.r > 0.1f && c.r < 0.9f && c.b > 0.1f && c.b < 0.9f ? 1 : 0;
+        }
+    }
+    return mixed;
+}
+
+// The square turned on its corner: its slanted edges cross pixels, which with several samples
+// take a mix of both colours and without them one or the other.
+TEST_F(PictureTest, SamplesSmoothTheEdges) {
+    AddRedSquare();
+    sceneManager()
+        ->getManualObject("PictureTestSquare")
+        ->getParentSceneNode()
+        ->roll(Ogre::Degree(30));
+    Ogre::Image plain;
+    Ogre::Image smooth;
+    std::string error;
+    ASSERT_TRUE(RenderCameraPicture(camera(), 160, 90, kBlue, plain, error)) << error;
+    ASSERT_TRUE(RenderCameraPicture(camera(), 160, 90, kBlue, smooth, error, 4)) << error;
+
+    EXPECT_EQ(0, MixedPixels(plain));
+    EXPECT_GT(MixedPixels(smooth), 20) << "the edges are some 60 pixels long";
+    EXPECT_EQ(Ogre::ColourValue::Red, At(smooth, 80, 45));
+    EXPECT_EQ(kBlue, At(smooth, 0, 0));
+}
+
+// A big picture takes fewer samples: never more samples in all than the largest picture's pixels.
+TEST(PictureSamples, AreBoundedPerPixelAndPerPicture) {
+    const struct {
+        unsigned width, height, requested, expected;
+    } cases[] = {
+        {1280, 720, 4, 4},   {1280, 720, 0, 0},  {1280, 720, 1, 0},
+        {1280, 720, 99, 16}, {4096, 4096, 4, 4}, {4096, 4096, 16, 4},
+        {8192, 8192, 4, 0},  {8192, 4096, 4, 2}, {1920, 1080, 16, 16},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.expected, Host::PictureSamples(c.width, c.height, c.requested))
+            << c.width << "x" << c.height << " asking " << c.requested;
+    }
+}
+
 TEST_F(PictureTest, RefusesMissingCameraAndImpossibleSizes) {
     Ogre::Image picture(Ogre::PF_BYTE_RGBA, 3, 3);
     std::string error;

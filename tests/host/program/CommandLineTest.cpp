@@ -78,22 +78,69 @@ TEST(CommandLine, SizesAreDigitsXDigits) {
 }
 
 // The viewer's story only chooses the camera path its key steps along: no flythrough, no frames.
+// A story is named by its id or its name; which one it is is found once the plug-ins worked.
 TEST(CommandLine, ViewStoryIsNotAFlythrough) {
     TAVRO::Test::ScratchDirectory dir;
-    const Parsed p =
-        Parse({"view", "-p", dir.Path(), "--story", "{0A1B2C3D-0000-4000-8000-00000000ABCD}"});
+    for (const char* story : {"{0A1B2C3D-0000-4000-8000-00000000ABCD}", "Tower tour"}) {
+        const Parsed p = Parse({"view", "-p", dir.Path(), "--story", story, "--size", "320x240"});
+        ASSERT_TRUE(p.goOn) << p.errors;
+        EXPECT_EQ(p.options.command, HostOptions::Command::View);
+        EXPECT_EQ(p.options.viewStory, story);
+        EXPECT_EQ(320u, p.options.pictureWidth);
+        EXPECT_EQ(240u, p.options.pictureHeight);
+        EXPECT_FALSE(p.options.hasFlythroughStory);
+        EXPECT_TRUE(p.options.framesDirectory.empty());
+    }
+}
+
+TEST(CommandLine, FlythroughTakesAStoryByName) {
+    TAVRO::Test::ScratchDirectory dir;
+    const Parsed p = Parse({"run", "-p", dir.Path(), "--new-story", "Walk", "--flythrough", "Walk",
+                            "--frames", dir.File("frames")});
     ASSERT_TRUE(p.goOn) << p.errors;
-    EXPECT_EQ(p.options.command, HostOptions::Command::View);
-    ASSERT_TRUE(p.options.hasViewStory);
-    EXPECT_EQ(p.options.viewStory.Data1, 0x0A1B2C3Du);
-    EXPECT_FALSE(p.options.hasFlythroughStory);
-    EXPECT_TRUE(p.options.framesDirectory.empty());
+    EXPECT_TRUE(p.options.hasFlythroughStory);
+    EXPECT_EQ(p.options.flythroughStory, "Walk");
+}
+
+TEST(CommandLine, PicturesAreSmoothedUnlessAskedNotTo) {
+    TAVRO::Test::ScratchDirectory dir;
+    EXPECT_EQ(4u, Parse({"run", "-p", dir.Path()}).options.pictureSamples);
+    EXPECT_EQ(0u, Parse({"run", "-p", dir.Path(), "--samples", "0"}).options.pictureSamples);
+    EXPECT_EQ(16u, Parse({"run", "-p", dir.Path(), "--samples", "16"}).options.pictureSamples);
+}
+
+TEST(CommandLine, StoriesTakesAProjectFile) {
+    TAVRO::Test::ScratchDirectory dir;
+    TAVRO::Test::WriteWholeFile(dir.File("in.tvxp"), {1});
+    const Parsed p = Parse({"stories", "--load", dir.File("in.tvxp")});
+    ASSERT_TRUE(p.goOn) << p.errors;
+    EXPECT_EQ(p.options.command, HostOptions::Command::Stories);
+    EXPECT_EQ(p.options.loadPath, dir.File("in.tvxp"));
 }
 
 TEST(CommandLine, HelpEndsWithSuccess) {
     const Parsed p = Parse({"--help"});
     EXPECT_FALSE(p.goOn);
     EXPECT_EQ(p.exitCode, 0);
+}
+
+// Every option's value shows under its own type name, without a check's name glued to it.
+TEST(CommandLine, HelpShowsPlainTypeNames) {
+    std::vector<std::string> args = {"appsys-host", "run", "--help"};
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    HostOptions options;
+    int exitCode = -1;
+    testing::internal::CaptureStdout();
+    TAVRO::Host::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), options, exitCode);
+    const std::string help = testing::internal::GetCapturedStdout();
+    EXPECT_NE(help.find("--new-story NAME "), std::string::npos) << help;
+    EXPECT_NE(help.find("--fps FLOAT "), std::string::npos) << help;
+    EXPECT_NE(help.find("0.01 to 1000"), std::string::npos) << help;
+    EXPECT_EQ(help.find("NAME:"), std::string::npos) << help;
+    EXPECT_EQ(help.find("FLOAT in"), std::string::npos) << help;
 }
 
 TEST(CommandLine, BadArgumentsAreRefusedWithTheReason) {
@@ -142,7 +189,15 @@ TEST(CommandLine, BadArgumentsAreRefusedWithTheReason) {
         {{"run", "-p", dir.Path(), "--size", "5x99999999999999999999"},
          "--size: expected WIDTHxHEIGHT"},
         {{"view"}, "--plugins"},
-        {{"view", "-p", dir.Path(), "--story", "tour"}, "--story: not a story id"},
+        {{"view", "-p", dir.Path(), "--story", ""}, "--story: the story's id or name is empty"},
+        {{"view", "-p", dir.Path(), "--size", "5x"}, "--size: expected WIDTHxHEIGHT"},
+        {{"run", "-p", dir.Path(), "--flythrough", "", "--frames", dir.Path()},
+         "--flythrough: the story's id or name is empty"},
+        {{"stories"}, "--load"},
+        {{"run", "-p", dir.Path(), "--samples", "17"}, "--samples"},
+        {{"run", "-p", dir.Path(), "--samples", "-1"}, "--samples"},
+        {{"run", "-p", dir.Path(), "--samples", "four"}, "--samples"},
+        {{"stories", "--load", dir.File("missing.tvxp")}, "no such file"},
     };
     for (const auto& c : cases) {
         const Parsed p = Parse(c.args);

@@ -122,7 +122,7 @@ protected:
                                            unsigned height) {
         TAVRO::Host::HostOptions options;
         options.hasFlythroughStory = true;
-        options.flythroughStory = StoryFlying({1, 2, 3}, {21, 2, 3});
+        options.flythroughStory = TAVRO::Platform::GuidToString(StoryFlying({1, 2, 3}, {21, 2, 3}));
         options.framesDirectory = frames;
         options.framesPerSecond = fps;
         options.pictureWidth = width;
@@ -246,7 +246,7 @@ TEST_F(FlythroughTest, AnUnknownStoryWritesNothing) {
     TAVRO::Test::ScratchDirectory dir;
     TAVRO::Host::HostOptions options;
     options.hasFlythroughStory = true;
-    options.flythroughStory = TAVRO::Platform::NewGuid();
+    options.flythroughStory = TAVRO::Platform::GuidToString(TAVRO::Platform::NewGuid());
     options.framesDirectory = dir.File("frames");
     std::string error;
     ASSERT_TRUE(TAVRO::Host::CheckSceneOutputs(options, error)) << error;
