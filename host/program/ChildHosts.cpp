@@ -3,6 +3,7 @@
 #include "host/picture/ContactSheet.h"
 #include "host/picture/FrameFolder.h"
 #include "host/program/HostConsole.h"
+#include "host/program/PrivateDisplay.h"
 #include "host/program/RunArguments.h"
 #include "host/program/SceneOutputs.h"
 #include "host/video/VideoJoin.h"
@@ -178,6 +179,10 @@ bool RenderInChildHosts(const HostOptions& options, std::size_t total, std::stri
             how.arguments.push_back(child.piece);
         }
         how.outputPath = child.log.string();
+        // A run on a display of its own gives each child one of its own too.
+        if (RunsOnPrivateDisplay()) {
+            how.unset = {"DISPLAY", "XAUTHORITY"};
+        }
         if (!child.process.Start(how, error)) {
             return false; // the children started so far are stopped as they go
         }

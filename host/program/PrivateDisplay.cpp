@@ -319,4 +319,8 @@ PrivateDisplay::~PrivateDisplay() {
     }
 }
 
+bool RunsOnPrivateDisplay() {
+    return cleanup.server > 0;
+}
+
 } // namespace TAVRO::Host

@@ -41,4 +41,7 @@ private:
 // True when DISPLAY names a display.
 bool HasDisplay();
 
+// True while this process runs on a private display it started (PrivateDisplay::Start).
+bool RunsOnPrivateDisplay();
+
 } // namespace TAVRO::Host

@@ -432,7 +432,6 @@ class FailureTest(Base):
         self.assertIn('bus listener "forgotten"', output)
         self.assertIn("taken off the bus", output)
 
-
     def test_a_script_of_a_non_ascii_name_gets_its_traceback_and_its_files(self):
         folder = PluginFolder({"grüße.py": '''
             import os
@@ -450,6 +449,104 @@ class FailureTest(Base):
         self.assertIn("ValueError: größer", output)
         self.assertNotIn("could not be formatted", output)
         self.assertTrue(os.path.exists(folder.file("python/grüße.txt")))
+
+    def test_a_listener_answer_without_truth_is_reported_and_the_next_listener_hears(self):
+        folder = PluginFolder({"untrue.py": '''
+            import tavro
+            CHANNEL = 0x60005556
+            class Answer:
+                def __bool__(self):
+                    raise ValueError("an answer without truth")
+            class Untrue(tavro.Plugin):
+                def on_host_run(self, loaded):
+                    heard = []
+                    first = tavro.bus.DEFAULT_LEVEL - 2
+                    self.listeners = [
+                        tavro.bus.listen(CHANNEL, lambda m: Answer(), level=first),
+                        tavro.bus.listen(CHANNEL, lambda m: heard.append(m.code), level=first + 1)]
+                    result = tavro.bus.dispatch(3, CHANNEL)
+                    print("dispatch result", result, "heard", heard, flush=True)
+                    for listener in self.listeners:
+                        listener.remove()
+        '''})
+        status, output = folder.host_run()
+        self.assertEqual(1, status)
+        self.assertIn("dispatch result 1 heard [3]", output)
+        self.assertIn("a plug-in reported a problem: untrue: a bus listener raised:", output)
+        self.assertIn("in __bool__", output)
+        self.assertIn("ValueError: an answer without truth", output)
+        self.assertNotIn("SystemError", output)
+        self.assertHostAlive(output)
+
+
+class BusTest(Base):
+    def test_every_kind_of_listener_hears_and_a_message_it_keeps_stays_safe(self):
+        folder = PluginFolder({"kinds.py": '''
+            import functools
+            import tavro
+            CHANNEL, INNER = 0x60006661, 0x60006662
+            heard = []
+            kept = []
+
+            def function(message):
+                heard.append(("function", message.code))
+
+            def tagged(tag, message):
+                heard.append((tag, message.code))
+
+            class Callable:
+                def __call__(self, message):
+                    heard.append(("callable", message.code))
+                    return True
+
+            class Kinds(tavro.Plugin):
+                def method(self, message):
+                    heard.append(("method", message.code))
+
+                def leaver(self, message):
+                    # Takes itself off the bus: the bridge let go of this bound method.
+                    self.leaving.remove()
+                    heard.append(("leaver", message.code, self.leaving.registered))
+
+                def outer(self, message):
+                    before = (message.code, message.listener)
+                    assert tavro.bus.dispatch(9, INNER) == tavro.bus.RESULT_OK
+                    heard.append(("outer", message.code, (message.code, message.listener) == before))
+
+                def on_host_run(self, loaded):
+                    listen = tavro.bus.listen
+                    self.listeners = [listen(CHANNEL, function), listen(CHANNEL, lambda m: False),
+                                      listen(CHANNEL, Callable()), listen(CHANNEL, self.method),
+                                      listen(CHANNEL, functools.partial(tagged, "partial")),
+                                      listen(CHANNEL, kept.append), listen(CHANNEL, self.outer),
+                                      listen(INNER, function)]
+                    self.leaving = listen(CHANNEL, self.leaver)
+                    for code in (5, 6):
+                        result = tavro.bus.dispatch(code, CHANNEL)
+                        print("dispatch result", result, flush=True)
+                    print("heard", sorted(heard, key=repr), flush=True)
+                    keeper = self.listeners[5].id
+                    print("kept", len(kept), kept[0] is not kept[1],
+                          all(m.listener == keeper for m in kept), flush=True)
+                    for m in kept:
+                        try:
+                            m.code
+                        except tavro.Error as e:
+                            print("kept message:", e, flush=True)
+                    for listener in self.listeners:
+                        listener.remove()
+        '''})
+        status, output = folder.host_run()
+        self.assertEqual(0, status, output)
+        self.assertEqual(2, output.count("dispatch result 1\n"), output)
+        heard = sorted([("function", 5), ("function", 6), ("function", 9), ("function", 9),
+                        ("callable", 5), ("callable", 6), ("method", 5), ("method", 6),
+                        ("partial", 5), ("partial", 6), ("leaver", 5, False),
+                        ("outer", 5, True), ("outer", 6, True)], key=repr)
+        self.assertIn("heard %r" % heard, output)
+        self.assertIn("kept 2 True True", output)
+        self.assertEqual(2, output.count("kept message: the message is gone"), output)
+        self.assertHostAlive(output)
 
 
 class IsolationTest(Base):

@@ -1,5 +1,6 @@
 #include "bindings/Bindings.h"
 #include "bindings/Convert.h"
+#include "bindings/FastCall.h"
 #include "bridge/PythonErrors.h"
 
 #include <TAVRO/APP/IMessage.h>
@@ -21,9 +22,13 @@ App::IMessage* Bus() {
     return Need(Table().pMessage, "message bus (IMessage)");
 }
 
-// The message a listener receives, valid for the length of its call only.
+// The message a listener receives, valid for the length of its call only; the listener's id
+// stays readable after it.
 struct MessageView {
     App::MessageRecord* record = nullptr;
+    // The bus's copy of the receiving listener during the call (read only when asked: most
+    // listeners never ask); after the call its id is in `listener`.
+    const App::MessageListener* copy = nullptr;
     GUID listener{};
 
     App::MessageRecord& Record() const {
@@ -32,6 +37,7 @@ struct MessageView {
         }
         return *record;
     }
+    GUID Listener() const { return copy != nullptr ? copy->id : listener; }
 };
 
 py::list Channels(const std::vector<unsigned>& channels) {
@@ -61,13 +67,12 @@ App::GuidSet ToGuidSet(const py::object& value) {
 // of it runs.
 class PythonListener final : public App::IMessageHandler {
 public:
-    PythonListener(py::object handler, const PluginIdentity* owner, std::string name)
-        : handler_(std::move(handler)), owner_(owner), name_(std::move(name)) {}
+    PythonListener(py::object handler, const PluginIdentity* owner)
+        : handler_(std::move(handler)), owner_(owner) {}
 
     bool OnMessage(App::MessageRecord* message, const App::MessageListener* listener) override;
 
     const PluginIdentity* Owner() const { return owner_; }
-    const std::string& Name() const { return name_; }
     void Forget() {
         py::gil_scoped_acquire gil;
         handler_ = py::object();
@@ -76,11 +81,11 @@ public:
 private:
     py::object handler_;
     const PluginIdentity* owner_;
-    std::string name_;
 };
 
 struct Registered {
     std::unique_ptr<PythonListener> handler;
+    std::string name;
 };
 
 std::map<GUID, Registered, Platform::GuidOrder>& Listeners() {
@@ -101,66 +106,118 @@ void FreeRetired() {
     }
 }
 
-// One message view reused from delivery to delivery while nobody else holds it; `view` is the
-// C++ record inside the Python object.
-PyObject* ViewFor(App::MessageRecord* message, const App::MessageListener* listener,
-                  MessageView*& view) {
-    static PyObject* cached = nullptr;
-    static MessageView* cachedView = nullptr;
-    static unsigned generation = 0;
-    if (generation != ModuleGeneration()) {
-        cached = nullptr;
-        generation = ModuleGeneration();
+// One message view reused from delivery to delivery while nobody else holds it.
+class ReusedView {
+public:
+    // The view for a delivery of `message` to `listener`, a new reference; `view` is the C++
+    // record inside the Python object.
+    PyObject* Lend(App::MessageRecord* message, const App::MessageListener* listener,
+                   MessageView*& view) {
+        if (generation_ != ModuleGeneration()) {
+            // The interpreter that held the last one is gone.
+            object_ = nullptr;
+            generation_ = ModuleGeneration();
+        }
+        if (object_ == nullptr || Py_REFCNT(object_) != 1) {
+            Renew();
+        }
+        view_->record = message;
+        view_->copy = listener;
+        view_->listener = GUID{};
+        view = view_;
+        Py_INCREF(object_);
+        return object_;
     }
-    if (cached == nullptr || Py_REFCNT(cached) != 1) {
-        // The listener kept the last one: it keeps it, and deliveries go on with a new one.
-        Py_XDECREF(cached);
+
+    // Ends the delivery: the record is gone, and a view the listener kept keeps the listener's
+    // id. Lets go of the reference Lend gave.
+    void Return(PyObject* object, MessageView* view) {
+        const Py_ssize_t lent = object == object_ ? 2 : 1;
+        if (Py_REFCNT(object) > lent && view->copy != nullptr) {
+            view->listener = view->copy->id;
+        }
+        view->record = nullptr;
+        view->copy = nullptr;
+        Py_DECREF(object);
+    }
+
+private:
+    // A listener kept the last view (or a delivery further up the stack uses it): it keeps it,
+    // and deliveries go on with a new one.
+    [[gnu::noinline]] void Renew() {
+        Py_XDECREF(object_);
         py::object made = py::cast(MessageView{});
-        cachedView = made.cast<MessageView*>();
-        cached = made.release().ptr();
+        view_ = made.cast<MessageView*>();
+        object_ = made.release().ptr();
     }
-    cachedView->record = message;
-    cachedView->listener = listener != nullptr ? listener->id : GUID{};
-    view = cachedView;
-    return cached;
+
+    PyObject* object_ = nullptr;
+    MessageView* view_ = nullptr;
+    unsigned generation_ = 0;
+};
+
+ReusedView gView;
+
+// Holds the GIL for one delivery: a dispatch from Python keeps it, one from C++ takes it.
+class GilForDelivery {
+public:
+    GilForDelivery() : held_(ThisThreadHoldsGil()) {
+        if (!held_) {
+            state_ = PyGILState_Ensure();
+        }
+    }
+    ~GilForDelivery() {
+        if (!held_) {
+            PyGILState_Release(state_);
+        }
+    }
+    GilForDelivery(const GilForDelivery&) = delete;
+    GilForDelivery& operator=(const GilForDelivery&) = delete;
+
+private:
+    bool held_;
+    PyGILState_STATE state_{};
+};
+
+// Counts the listener calls running, for FreeRetired.
+class CallDepthScope {
+public:
+    CallDepthScope() { ++gCallDepth; }
+    ~CallDepthScope() { --gCallDepth; }
+    CallDepthScope(const CallDepthScope&) = delete;
+    CallDepthScope& operator=(const CallDepthScope&) = delete;
+};
+
+// Reports the listener's Python error with its traceback and throws it, as a C++ handler's
+// exception: the bus counts the delivery as failed.
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void ThrowListenerError(const PluginIdentity* owner) {
+    py::error_already_set error;
+    const std::string failure = "a bus listener raised:\n" + DescribePythonError(error);
+    ReportProblemAs(owner != nullptr ? owner->Name() : "python", failure);
+    throw std::runtime_error(failure);
 }
 
 bool PythonListener::OnMessage(App::MessageRecord* message, const App::MessageListener* listener) {
-    // A dispatch from Python keeps the GIL; one from C++ takes it for the call.
-    const bool held = PyGILState_Check() == 1;
-    PyGILState_STATE state{};
-    if (!held) {
-        state = PyGILState_Ensure();
+    const GilForDelivery gil;
+    PyObject* handler = handler_.ptr();
+    if (handler == nullptr) {
+        return false;
     }
-    bool handled = false;
-    std::string failure;
-    if (handler_) {
-        ++gCallDepth;
-        CurrentPluginScope current(owner_);
-        MessageView* view = nullptr;
-        PyObject* viewObject = ViewFor(message, listener, view);
-        Py_INCREF(viewObject);
-        PyObject* answer = PyObject_CallOneArg(handler_.ptr(), viewObject);
-        view->record = nullptr;
-        Py_DECREF(viewObject);
-        if (answer != nullptr) {
-            handled = PyObject_IsTrue(answer) == 1;
-            Py_DECREF(answer);
-        } else {
-            py::error_already_set error;
-            failure = "a bus listener raised:\n" + DescribePythonError(error);
-            ReportProblemAs(owner_ != nullptr ? owner_->Name() : "python", failure);
-        }
-        --gCallDepth;
+    const CallDepthScope depth;
+    const CurrentPluginScope current(owner_);
+    MessageView* view = nullptr;
+    PyObject* viewObject = gView.Lend(message, listener, view);
+    // Held for the call: the listener may take itself off the bus, which lets go of handler_.
+    Py_INCREF(handler);
+    PyObject* answer = CallWithOne(handler, viewObject);
+    gView.Return(viewObject, view);
+    Py_DECREF(handler);
+    const int handled = answer != nullptr ? Truth(answer) : -1;
+    Py_XDECREF(answer);
+    if (handled < 0) {
+        ThrowListenerError(owner_);
     }
-    if (!held) {
-        PyGILState_Release(state);
-    }
-    if (!failure.empty()) {
-        // As a C++ handler's exception: the bus counts the delivery as failed.
-        throw std::runtime_error(failure);
-    }
-    return handled;
+    return handled == 1;
 }
 
 void Unregister(const GUID& id) {
@@ -194,10 +251,10 @@ void ReleaseListenersOf(const PluginIdentity* plugin) {
         }
     }
     for (const GUID& id : left) {
-        Platform::WriteDebugText(
-            "python: " + (plugin != nullptr ? plugin->File() : "?") +
-            " unloads with its bus listener \"" + Listeners()[id].handler->Name() + "\" " +
-            Platform::GuidToString(id) + " still registered; it is taken off the bus");
+        Platform::WriteDebugText("python: " + (plugin != nullptr ? plugin->File() : "?") +
+                                 " unloads with its bus listener \"" + Listeners()[id].name +
+                                 "\" " + Platform::GuidToString(id) +
+                                 " still registered; it is taken off the bus");
         Unregister(id);
     }
 }
@@ -232,7 +289,7 @@ void BindBus(py::module_& tavro) {
             "sender", [](const MessageView& v) { return ToUuid(v.Record().sender); },
             "Who sent it.")
         .def_property_readonly(
-            "listener", [](const MessageView& v) { return ToUuid(v.listener); },
+            "listener", [](const MessageView& v) { return ToUuid(v.Listener()); },
             "The id of the listener receiving it.")
         .def_property(
             "code", [](const MessageView& v) { return v.Record().code; },
@@ -285,7 +342,7 @@ void BindBus(py::module_& tavro) {
             listener.channels = ToChannels(channels);
             listener.level = level;
             listener.senders = ToGuidSet(senders);
-            auto object = std::make_unique<PythonListener>(handler, CurrentPlugin(), name);
+            auto object = std::make_unique<PythonListener>(handler, CurrentPlugin());
             listener.handler = object.get();
             if (Listeners().count(listener.id) != 0) {
                 throw ServiceFailure("the listener id " + Platform::GuidToString(listener.id) +
@@ -295,7 +352,7 @@ void BindBus(py::module_& tavro) {
                     "registering the listener \"" + name +
                         "\" (channels and level must be at "
                         "least MIN_MESSAGE_ID, the id not registered yet)");
-            Listeners()[listener.id] = Registered{std::move(object)};
+            Listeners()[listener.id] = Registered{std::move(object), name};
             return ListenerHandle{listener.id, name};
         },
         py::arg("channels"), py::arg("handler"), py::arg("level") = App::DEFAULT_MESSAGE_LEVEL,

@@ -12,9 +12,15 @@ namespace TAVRO::Python {
 // Makes the `tavro` module and puts it into sys.modules (replacing an earlier one). GIL held.
 void InstallTavroModule();
 
+namespace Detail {
+extern unsigned gModuleGeneration;
+} // namespace Detail
+
 // Counts the modules made: Python objects cached by a binding belong to one interpreter and
 // are made again when the generation changes.
-unsigned ModuleGeneration();
+inline unsigned ModuleGeneration() {
+    return Detail::gModuleGeneration;
+}
 
 // tavro.Plugin and tavro.Refused of the module installed last.
 pybind11::object PluginBaseType();

@@ -78,9 +78,10 @@ py::handle gPluginBase;
 py::handle gRefused;
 py::handle gError;
 py::handle gMissing;
-unsigned gGeneration = 0;
 
 } // namespace
+
+unsigned Detail::gModuleGeneration = 0;
 
 py::object PluginBaseType() {
     return py::reinterpret_borrow<py::object>(gPluginBase);
@@ -90,12 +91,8 @@ py::handle RefusedType() {
     return gRefused;
 }
 
-unsigned ModuleGeneration() {
-    return gGeneration;
-}
-
 void InstallTavroModule() {
-    ++gGeneration;
+    ++Detail::gModuleGeneration;
     static PyModuleDef definition{};
     definition = PyModuleDef{
         PyModuleDef_HEAD_INIT, "tavro", nullptr, -1, nullptr, nullptr, nullptr, nullptr, nullptr};

@@ -9,10 +9,11 @@ namespace {
 
 APP::AppSystemTable gTable{};
 std::thread::id gHostThread;
-const PluginIdentity* gCurrent = nullptr;
 PluginDirectory* gDirectory = nullptr;
 
 } // namespace
+
+const PluginIdentity* Detail::gCurrentPlugin = nullptr;
 
 const APP::AppSystemTable& Table() {
     return gTable;
@@ -25,18 +26,6 @@ void SetTable(const APP::AppSystemTable& table) {
 
 bool OnHostThread() {
     return std::this_thread::get_id() == gHostThread;
-}
-
-const PluginIdentity* CurrentPlugin() {
-    return gCurrent;
-}
-
-CurrentPluginScope::CurrentPluginScope(const PluginIdentity* plugin) : previous_(gCurrent) {
-    gCurrent = plugin;
-}
-
-CurrentPluginScope::~CurrentPluginScope() {
-    gCurrent = previous_;
 }
 
 PluginDirectory* Directory() {

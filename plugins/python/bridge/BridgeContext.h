@@ -38,14 +38,23 @@ bool OnHostThread();
 const APP::AppSystemTable& Table();
 void SetTable(const APP::AppSystemTable& table);
 
-// The plug-in whose code runs now, or null (code of the bridge itself).
-const PluginIdentity* CurrentPlugin();
+namespace Detail {
+extern const PluginIdentity* gCurrentPlugin;
+} // namespace Detail
 
-// Makes `plugin` the current plug-in for its lifetime.
+// The plug-in whose code runs now, or null (code of the bridge itself).
+inline const PluginIdentity* CurrentPlugin() {
+    return Detail::gCurrentPlugin;
+}
+
+// Makes `plugin` the current plug-in for its lifetime. Inline: every bus delivery to a Python
+// listener makes one.
 class CurrentPluginScope {
 public:
-    explicit CurrentPluginScope(const PluginIdentity* plugin);
-    ~CurrentPluginScope();
+    explicit CurrentPluginScope(const PluginIdentity* plugin) : previous_(Detail::gCurrentPlugin) {
+        Detail::gCurrentPlugin = plugin;
+    }
+    ~CurrentPluginScope() { Detail::gCurrentPlugin = previous_; }
     CurrentPluginScope(const CurrentPluginScope&) = delete;
     CurrentPluginScope& operator=(const CurrentPluginScope&) = delete;
 
