@@ -24,7 +24,17 @@ TAVRO_PLATFORM_API int ListChildToEnd(int pid);
 // Takes entry `entry` (from ListChildToEnd; -1 does nothing) off the list.
 TAVRO_PLATFORM_API void UnlistChildToEnd(int entry);
 
-// Deletes every listed file and sends every listed child SIGTERM. Safe in a signal handler.
+// Lists the folder `path` (copied) as a work folder: its files and then the folder itself are
+// removed with the process. The answer is its entry, or -1 when the list is full or no copy
+// could be made.
+TAVRO_PLATFORM_API int ListWorkFolder(const std::string& path);
+
+// Takes entry `entry` (from ListWorkFolder; -1 does nothing) off the list.
+TAVRO_PLATFORM_API void UnlistWorkFolder(int entry);
+
+// Sends every listed child SIGTERM and waits a little for them to end (so that they delete
+// their own unfinished files first), deletes every listed file, then empties and removes every
+// listed work folder. Safe in a signal handler.
 TAVRO_PLATFORM_API void CleanUpForTermination() noexcept;
 
 // From now on SIGHUP, SIGINT and SIGTERM run CleanUpForTermination and then end the process as
