@@ -1,7 +1,9 @@
 #include "draw/3DDrawToolsImp.h"
 
+#include "draw/DrawingRefusal.h"
 #include "draw/ManualObjectFilling.h"
 #include "draw/MeshBatching.h"
+#include "draw/SinglePrecisionPlacement.h"
 #include "geom/Matrix3d.h"
 #include "geom/Point.h"
 #include "services/Services.h"
@@ -63,34 +65,31 @@ bool C3DDrawToolsImp::BuildLineDrawing(const LinePath* path, GUID* id, bool worl
     }
     IAppHost* host = Services::CurrentHost();
     Ogre::SceneManager* scene = HostSceneManager();
+    const MaterialRecord* material = UsableCurrentMaterial();
+    if (host == nullptr || scene == nullptr || material == nullptr) {
+        AbandonDrawing(start);
+        return false;
+    }
+    const std::string name = Platform::GuidToString(start.id);
     Ogre::ManualObject* object = nullptr;
+    bool built = false;
     try {
-        const MaterialRecord* material = UsableCurrentMaterial();
-        if (host == nullptr || scene == nullptr) {
-            AbandonDrawing(start);
-            return false;
-        }
-        const std::string name = Platform::GuidToString(start.id);
         if (world) {
             host->FitOriginToPoints(path->points);
         }
         object = scene->createManualObject(name);
-        if (object == nullptr || material == nullptr) {
-            DestroyLooseObject(*scene, object);
-            AbandonDrawing(start);
-            return false;
-        }
-        if (!FillLineSection(*object, material->ogreName, *path,
-                             PointFrame{world ? host : nullptr}) ||
-            !host->AttachLineObject(*path, object, name, start.node, 0)) {
-            DestroyLooseObject(*scene, object);
-            AbandonDrawing(start);
-            return false;
-        }
-    } catch (...) {
+        built = object != nullptr &&
+                FillLineSection(*object, material->ogreName, *path,
+                                PointFrame{world ? host : nullptr}) &&
+                host->AttachLineObject(*path, object, name, start.node, 0) &&
+                Placeable(start, world ? "CreateLineDrawing" : "CreateLineDrawingScene");
+    } catch (const std::exception& error) {
+        ReportDrawingRefusal(world ? "CreateLineDrawing" : "CreateLineDrawingScene", error.what());
+    }
+    if (!built) {
         DestroyLooseObject(*scene, object);
         AbandonDrawing(start);
-        throw;
+        return false;
     }
     RegisterDrawing(start);
     return true;
@@ -110,27 +109,37 @@ bool C3DDrawToolsImp::BuildSurfaceDrawing(const SurfaceGeometry* geometry, GUID*
         AbandonDrawing(start);
         return false;
     }
+    const char* operation = world ? "CreateSurfaceDrawing" : "CreateSurfaceDrawingScene";
     const std::string name = Platform::GuidToString(start.id);
     Ogre::ManualObject* object = nullptr;
+    bool built = false;
     try {
         if (world) {
             host->FitOriginToGeometry(*geometry);
         }
         object = scene->createManualObject(name);
-        if (object == nullptr ||
-            !FillSurfaces(*object, *geometry, PointFrame{world ? host : nullptr}) ||
-            !host->AttachSurfaceObject(*geometry, object, name, start.node, 0)) {
-            DestroyLooseObject(*scene, object);
-            AbandonDrawing(start);
-            return false;
-        }
-    } catch (...) {
+        built = object != nullptr &&
+                FillSurfaces(*object, *geometry, PointFrame{world ? host : nullptr}) &&
+                host->AttachSurfaceObject(*geometry, object, name, start.node, 0) &&
+                Placeable(start, operation);
+    } catch (const std::exception& error) {
+        ReportDrawingRefusal(operation, error.what());
+    }
+    if (!built) {
         DestroyLooseObject(*scene, object);
         AbandonDrawing(start);
-        throw;
+        return false;
     }
     RegisterDrawing(start);
     return true;
+}
+
+bool C3DDrawToolsImp::Placeable(const DrawingStart& start, const char* operation) {
+    if (PlacementRepresentable(*start.node)) {
+        return true;
+    }
+    ReportDrawingRefusal(operation, "its bounding box in the scene exceeds single precision");
+    return false;
 }
 
 bool C3DDrawToolsImp::FillSurfaces(Ogre::ManualObject& object, const SurfaceGeometry& geometry,
@@ -157,8 +166,9 @@ bool C3DDrawToolsImp::BuildMeshDrawing(const GUID* meshId, const double* matrix,
     }
     Ogre::SceneManager* scene = HostSceneManager();
     Ogre::MeshManager* meshes = Ogre::MeshManager::getSingletonPtr();
+    IAppHost* host = Services::CurrentHost();
     const auto mesh = meshes_.find(*meshId);
-    if (scene == nullptr || meshes == nullptr || mesh == meshes_.end() ||
+    if (scene == nullptr || meshes == nullptr || host == nullptr || mesh == meshes_.end() ||
         !meshes->resourceExists(mesh->second.ogreName) ||
         !meshes->getByName(mesh->second.ogreName,
                            Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME)) {
@@ -168,34 +178,51 @@ bool C3DDrawToolsImp::BuildMeshDrawing(const GUID* meshId, const double* matrix,
     if (!BeginDrawing(id, true, start)) {
         return false;
     }
+    const char* operation = world ? "CreateMeshDrawing" : "CreateMeshDrawingScene";
     const std::string name = Platform::GuidToString(start.id);
     Ogre::Entity* entity = nullptr;
+    bool built = false;
     try {
+        double values[16];
+        for (int i = 0; i < 16; ++i) {
+            values[i] = matrix[i];
+        }
+        Geom::Matrix3d placement = Geom::Matrix3d::fromRowMajor(values);
         if (world) {
-            double values[16];
-            for (int i = 0; i < 16; ++i) {
-                values[i] = matrix[i];
-            }
+            // The matrix's point, the mesh's zero, is where the scene origin is fitted; the
+            // entity then stands where ConvertWorldPoint puts that point, as the world points
+            // of line and surface drawings do.
             Geom::Point3d place = Geom::Point3d::kOrigin;
-            place.transformBy(Geom::Matrix3d::fromRowMajor(values));
+            place.transformBy(placement);
             const Point3 point{place.x, place.y, place.z};
             Services::Scene()->FitOriginToPoint(&point);
+            const Point3 origin = Services::Scene()->GetSceneOrigin();
+            placement(0, 3) += origin.x;
+            placement(1, 3) += origin.y;
+            placement(2, 3) += origin.z;
         }
         entity = scene->createEntity(name, mesh->second.ogreName,
                                      Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
-        if (entity == nullptr) {
-            AbandonDrawing(start);
-            return false;
+        if (entity != nullptr) {
+            entity->setCastShadows(true);
+            entity->setRenderQueueGroup(EntityRenderQueue(*entity, *host));
+            start.node->attachObject(entity);
+            built = ApplyTransform(start.node, placement);
+            if (!built) {
+                ReportDrawingRefusal(operation,
+                                     "the matrix cannot place the mesh in single precision");
+            }
         }
-        entity->setCastShadows(true);
-        start.node->attachObject(entity);
-    } catch (...) {
+    } catch (const std::exception& error) {
+        ReportDrawingRefusal(operation, error.what());
+    }
+    if (!built) {
         DestroyLooseObject(*scene, entity);
         AbandonDrawing(start);
-        throw;
+        return false;
     }
     RegisterDrawing(start);
-    return SetLocalTransform(&start.id, matrix);
+    return true;
 }
 
 } // namespace TAVRO::APP::System

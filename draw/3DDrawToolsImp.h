@@ -18,6 +18,7 @@
 
 #include "draw/ManualObjectFilling.h"
 #include "draw/OgreResourceCollector.h"
+#include "geom/Matrix3d.h"
 
 #include <TAVRO/APP/DrawRecords3D.h>
 #include <TAVRO/APP/I3DDrawTools.h>
@@ -31,6 +32,7 @@
 #include <unordered_map>
 
 namespace Ogre {
+class Entity;
 class ManualObject;
 class Matrix4;
 class SceneManager;
@@ -147,9 +149,14 @@ private:
     bool DestroyDrawingObjects(DrawingRecord& record);
     // Destroys every drawing of a layer and the layer's node.
     bool DestroyLayerContents(LayerRecord& layer);
-    // Sets the node from a matrix already converted (and, for world transforms, moved into the
-    // scene frame), adding the scene origin to the decomposed translation when `addOrigin`.
-    bool ApplyTransform(Ogre::SceneNode* node, const Ogre::Matrix4& matrix, bool addOrigin);
+    // Sets the node from a matrix in the scene's frame, narrowed to single precision once. False,
+    // and the node as it was, when the host cannot split the matrix or OGRE could not hold the
+    // node or anything below it where the matrix puts it (see SinglePrecisionPlacement.h).
+    bool ApplyTransform(Ogre::SceneNode* node, const Geom::Matrix3d& sceneMatrix);
+    bool ApplyTransform(Ogre::SceneNode* node, const Ogre::Matrix4& sceneMatrix);
+    // False, with the reason on the debug channel, when the new drawing's node cannot stand
+    // where it is (see SinglePrecisionPlacement.h).
+    bool Placeable(const DrawingStart& start, const char* operation);
 
     // Where each registered drawing is: its layer and its record (map nodes do not move). Drawing
     // ids are unique across layers, so this finds what a walk through the layers in key order
@@ -175,6 +182,12 @@ private:
     // The render queue of objects using `material`: translucent for an opacity other than
     // exactly 1 or an alpha texture, else opaque.
     static uint8_t RenderQueueFor(const MaterialRecord& material, IAppHost& host);
+    // The render queue of an entity: translucent when one of its materials is, by the rule
+    // above for registered materials and by OGRE's own judgement (a blending pass) for the
+    // others, such as a model's; else opaque.
+    uint8_t EntityRenderQueue(const Ogre::Entity& entity, IAppHost& host) const;
+    // Gives every entity at or below `node` its render queue by EntityRenderQueue.
+    void QueueModelEntities(Ogre::SceneNode& node, IAppHost& host) const;
     // Appends the batched parts of `geometry` to `object` with the current material and sets
     // the object's render queue from it; false, with the object untouched, without a usable
     // current material or host, and false, the object to be destroyed, for a position that

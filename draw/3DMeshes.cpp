@@ -1,7 +1,9 @@
 #include "draw/3DDrawToolsImp.h"
 
+#include "draw/DrawingRefusal.h"
 #include "draw/ManualObjectFilling.h"
 #include "draw/RegistryIds.h"
+#include "draw/SinglePrecisionPlacement.h"
 
 #include <OgreManualObject.h>
 #include <OgreMeshManager.h>
@@ -63,30 +65,36 @@ bool C3DDrawToolsImp::BuildMesh(const std::vector<const SurfaceGeometry*>& geome
     const std::string& group = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
     const bool meshExisted = meshes->resourceExists(name);
     CurrentMaterialRestore restore(currentMaterial_);
-    Ogre::ManualObject* object = scene->createManualObject(name);
-    if (object == nullptr) {
-        return false;
-    }
-    bool built = true;
+    const char* operation = materialIds != nullptr ? "CreateMultiMaterialMesh" : "CreateMesh";
+    Ogre::ManualObject* object = nullptr;
+    bool built = false;
     try {
+        object = scene->createManualObject(name);
+        built = object != nullptr;
         for (std::size_t i = 0; built && i < geometries.size(); ++i) {
             if (materialIds != nullptr) {
                 currentMaterial_ = (*materialIds)[i];
             }
             built = FillSurfaces(*object, *geometries[i], PointFrame{});
         }
+        if (built && !BoxRepresentable(object->getBoundingBox())) {
+            ReportDrawingRefusal(operation, "its bounding box exceeds single precision");
+            built = false;
+        }
         if (built) {
             object->convertToMesh(name, group);
         }
-    } catch (...) {
-        scene->destroyManualObject(object);
+    } catch (const std::exception& error) {
+        ReportDrawingRefusal(operation, error.what());
+        built = false;
         if (!meshExisted && meshes->resourceExists(name)) {
             meshes->remove(name, group);
         }
-        throw;
     }
     // The mesh holds its own copy of the geometry; the object would only stay behind unseen.
-    scene->destroyManualObject(object);
+    if (object != nullptr) {
+        scene->destroyManualObject(object);
+    }
     if (!built) {
         return false;
     }

@@ -230,9 +230,11 @@ private:
 
     // The scene origin as this host reports it (HasSceneOrigin, GetSceneOriginFloats) is the
     // offset that takes a world point into the scene frame: scene point = world point + offset.
-    // The first finite world point fitted (FitOriginToPoints, FitOriginToGeometry) becomes the
-    // scene's zero, so the offset is that point negated, and ConvertWorldPoint adds it; the
-    // library's world transforms, T(o) . M . T(-o), and SetTransform's added origin use the same o.
+    // The first world point fitted (FitOriginToPoints, FitOriginToGeometry) that single precision
+    // holds becomes the scene's zero, so the offset is that point negated, and ConvertWorldPoint
+    // adds it in double precision; the library's world transforms, T(o) . M . T(-o), and
+    // SetTransform's added origin use the same o, which the library recovers in double precision
+    // through ConvertWorldPoint.
     bool hasOrigin_ = false;
     double sceneOffset_[3] = {0.0, 0.0, 0.0};
 

@@ -273,8 +273,11 @@ public:
     virtual bool RenderViewIntoTexture(const std::string& textureName) = 0;
 
     // Slot 60. Maps point `a` (single precision) for I2DDrawTools::MapPoint; on true `b`, which
-    // comes in with the plug-in's values, holds the result. `c` is passed through. (Vectors by
-    // reference: natural choice.)
+    // comes in with the plug-in's values, holds the result. `c` is the plug-in's value. For
+    // c = kMapWorldToViewport the library has already taken the world point into the scene frame
+    // (ConvertWorldPoint), and for kMapViewportToWorld it takes the scene point the host answers
+    // back to the world itself: both in double precision, which single-precision vectors could
+    // not carry at survey coordinates. (Vectors by reference: natural choice.)
     virtual bool MapScreenPoint(const Ogre::Vector3& a, Ogre::Vector3& b, int32_t c) = 0;
 
     // Slot 61. The culling mode that new 3D materials get.

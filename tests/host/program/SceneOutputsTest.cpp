@@ -99,7 +99,7 @@ protected:
         Story::IDataChannel* channel = store_->CreateChannel();
         Story::IDataTimeWindow* window = store_->CreateTimeWindow();
         Story::IDataCameraPath* path = store_->CreateCameraPath();
-        channel->SetKind(1);
+        channel->SetKind(TAVRO::APP::System::kCameraChannelKind);
         double time = 0.0;
         for (const App::Point3& where : {from, to}) {
             Story::IDataCameraPathPoint* point = store_->CreateCameraPathPoint();
