@@ -73,14 +73,14 @@ public:
     virtual Ogre::Camera* GetCamera() = 0;
 
     // Slot 9. Places the view camera: position, target and up vector, in single precision. The
-    // up vector is (0, 0, 0) when the caller gives no up direction. The camera service does not
-    // look at the result (bool: natural choice).
+    // up vector is (0, 0, 0) when the caller gives no up direction. False (a frame the host
+    // refuses, leaving the camera as it was) makes the camera service's SetCamera fail.
     virtual bool SetCameraFrame(float positionX, float positionY, float positionZ, float targetX,
                                 float targetY, float targetZ, float upX, float upY, float upZ) = 0;
 
     // Slot 10. Reads the view camera through nine out-pointers: position, target and three
-    // further host values that the library does not read. The camera service does not look at
-    // the result (bool: natural choice).
+    // further host values that the library does not read. False makes the camera service's
+    // GetCamera fail.
     virtual bool GetCameraFrame(float* positionX, float* positionY, float* positionZ,
                                 float* targetX, float* targetY, float* targetZ, float* extra1,
                                 float* extra2, float* extra3) = 0;

@@ -311,5 +311,28 @@ TEST(FrameFolder, RefusesAFlythroughTheFileSystemHasNoRoomFor) {
     EXPECT_FALSE(folder.CheckBeforeFirstFrame(1, real + 64 * kMiB, error));
 }
 
+// Removing the earlier frames also removes the new files a killed writer left beside its frame
+// names, and nothing that only looks like them.
+TEST(FrameFolder, RemovesTheUnfinishedFilesOfAKilledWriter) {
+    TAVRO::Test::ScratchDirectory dir;
+    const std::vector<std::string> removed = {"frame-00001.png", ".frame-00002.png.a1B2c3",
+                                              ".contact-sheet.png.Zz0099"};
+    const std::vector<std::string> kept = {".frame-00002.png", ".frame-00002.png.abc",
+                                           ".frame-2.png.a1B2c3", ".notes.txt.a1B2c3", "keep.png"};
+    for (const auto& names : {removed, kept}) {
+        for (const std::string& name : names) {
+            std::ofstream(dir.File(name)) << "x";
+        }
+    }
+    std::string error;
+    ASSERT_TRUE(TAVRO::Host::FrameFolder(dir.Path()).RemoveEarlierFrames(error)) << error;
+    for (const std::string& name : removed) {
+        EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << name;
+    }
+    for (const std::string& name : kept) {
+        EXPECT_TRUE(std::filesystem::exists(dir.File(name))) << name;
+    }
+}
+
 } // namespace
 } // namespace TAVRO::Test
