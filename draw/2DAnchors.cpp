@@ -1,5 +1,7 @@
 #include "draw/2DAnchors.h"
 
+#include <TAVRO/APP/DrawRecords2D.h>
+
 #include <cfloat>
 #include <cmath>
 #include <initializer_list>
@@ -11,7 +13,7 @@ ElementCorner AnchoredCorner(int32_t anchor, double x, double y, double width, d
     // likewise from the top.
     int column = 1;
     int row = 1;
-    if (anchor >= 0 && anchor <= 8) {
+    if (anchor >= kAnchorTopLeft && anchor <= kAnchorBottomRight) {
         column = anchor % 3;
         row = anchor / 3;
     }

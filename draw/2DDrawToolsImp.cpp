@@ -3,6 +3,7 @@
 #include "services/Services.h"
 
 #include <TAVRO/APP/IAppHost.h>
+#include <TAVRO/APP/IScene.h>
 
 #include <OgreOverlayElement.h>
 #include <OgreVector.h>
@@ -55,11 +56,20 @@ bool C2DDrawToolsImp::MapPoint(const Point3* a, Point3* b, int32_t c) {
     if (host == nullptr || a == nullptr || b == nullptr) {
         return false;
     }
-    const Ogre::Vector3 from(static_cast<float>(a->x), static_cast<float>(a->y),
-                             static_cast<float>(a->z));
+    // A world point goes into the scene frame in double precision and is narrowed there once.
+    const Ogre::Vector3 from =
+        c == kMapWorldToViewport ? host->ConvertWorldPoint(a->x, a->y, a->z)
+                                 : Ogre::Vector3(static_cast<float>(a->x), static_cast<float>(a->y),
+                                                 static_cast<float>(a->z));
     Ogre::Vector3 to(static_cast<float>(b->x), static_cast<float>(b->y), static_cast<float>(b->z));
     if (!host->MapScreenPoint(from, to, c)) {
         return false;
+    }
+    if (c == kMapViewportToWorld) {
+        // The scene point back to the world, less the origin in double precision.
+        const Point3 origin = Services::Scene()->GetSceneOrigin();
+        *b = Point3{to.x - origin.x, to.y - origin.y, to.z - origin.z};
+        return true;
     }
     b->x = to.x;
     b->y = to.y;

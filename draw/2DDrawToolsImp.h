@@ -12,6 +12,8 @@
 //   2DElementDestruction.cpp destroying elements
 //   2DAnchors.cpp            the anchor table
 
+#include "draw/OverlayElementList.h"
+
 #include <TAVRO/APP/I2DDrawTools.h>
 #include <TAVRO/PLATFORM/Guid.h>
 
@@ -148,6 +150,8 @@ private:
 
     std::map<std::string, Ogre::Overlay*> layers_;
     GuidMap<ScreenElementRecord> elements_;
+    // Where each element made here sits in its layer's overlay.
+    OverlayElementList layerElements_;
     std::string currentLayer_;
 };
 

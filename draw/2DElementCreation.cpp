@@ -94,9 +94,7 @@ bool C2DDrawToolsImp::BeginElement(GUID* id, const Ogre::Matrix4& transform, Ele
     start.panel = static_cast<Ogre::OverlayContainer*>(element);
 
     host->RegisterScreenElement(element);
-    try {
-        overlay->add2D(start.panel);
-    } catch (const Ogre::Exception&) {
+    if (!layerElements_.Add(*overlay, *start.panel)) {
         AbandonElement(start);
         return false;
     }
@@ -133,10 +131,7 @@ void C2DDrawToolsImp::RegisterElement(ElementStart& start) {
 void C2DDrawToolsImp::AbandonElement(ElementStart& start) {
     ScreenElementRecord& record = start.record;
     if (start.inOverlay && record.layer != nullptr) {
-        try {
-            record.layer->remove2D(start.panel);
-        } catch (...) {
-        }
+        layerElements_.Remove(*record.layer, *start.panel);
     }
     Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();
     if (record.element != nullptr && overlays != nullptr) {

@@ -37,10 +37,8 @@ bool C2DDrawToolsImp::DestroyElementObjects(ScreenElementRecord* record) {
         return false;
     }
     if (record->element->isContainer()) {
-        try {
-            record->layer->remove2D(static_cast<Ogre::OverlayContainer*>(record->element));
-        } catch (...) {
-        }
+        layerElements_.Remove(*record->layer,
+                              *static_cast<Ogre::OverlayContainer*>(record->element));
     }
     if (Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr()) {
         try {

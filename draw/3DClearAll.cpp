@@ -1,5 +1,7 @@
 #include "draw/3DDrawToolsImp.h"
 
+#include "draw/SceneNodeRemoval.h"
+
 #include <OgreSceneNode.h>
 
 #include <vector>
@@ -34,11 +36,8 @@ bool C3DDrawToolsImp::ClearAll() {
             DestroyLayerContents(layer.second);
         }
     }
-    if (Ogre::SceneNode* parent = tree_.root->getParentSceneNode()) {
-        try {
-            parent->removeAndDestroyChild(tree_.root->getName());
-        } catch (...) {
-        }
+    if (Ogre::SceneManager* scene = HostSceneManager()) {
+        DestroySceneNode(*scene, *tree_.root);
     }
     tree_.root = nullptr;
 

@@ -25,6 +25,7 @@
 #include "draw/3DDrawingTree.h"
 #include "draw/ManualObjectFilling.h"
 #include "draw/OgreResourceCollector.h"
+#include "geom/Matrix3d.h"
 
 #include <TAVRO/APP/DrawRecords3D.h>
 #include <TAVRO/APP/I3DDrawTools.h>
@@ -36,6 +37,7 @@
 #include <string>
 
 namespace Ogre {
+class Entity;
 class ManualObject;
 class Matrix4;
 class SceneManager;
@@ -106,6 +108,8 @@ private:
     // RegisterDrawing takes it, AbandonDrawing removes the node and every object attached to it.
     struct DrawingStart {
         GUID id{};
+        // The caller's in/out id, given `id` once the drawing is registered.
+        GUID* callerId = nullptr;
         Ogre::SceneNode* layerNode = nullptr;
         Ogre::SceneNode* node = nullptr;
     };
@@ -115,10 +119,11 @@ private:
     Ogre::SceneNode* DrawingRoot();
     // The common creation steps up to the drawing node: root, current layer (and current
     // material when `needMaterial`), the in/out id checked across all layers, the layer's node,
-    // the drawing node. False leaves nothing behind.
+    // the drawing node. False leaves nothing behind, the caller's id untouched.
     bool BeginDrawing(GUID* id, bool needMaterial, DrawingStart& start);
-    // Inserts the finished drawing into the current layer.
-    void RegisterDrawing(
+    // Inserts the finished drawing into the current layer and gives the caller its id; false,
+    // nothing registered and the id untouched, when memory runs out (then AbandonDrawing).
+    bool RegisterDrawing(
         const DrawingStart& start,
         std::unique_ptr<COgreResourceCollector_I3DDrawTools_DrawingsNode> collector = nullptr);
     // Undoes BeginDrawing after a later step failed.
@@ -135,9 +140,14 @@ private:
     bool DestroyDrawingObjects(DrawingRecord& record);
     // Destroys every drawing of a layer and the layer's node.
     bool DestroyLayerContents(LayerRecord& layer);
-    // Sets the node from a matrix already converted (and, for world transforms, moved into the
-    // scene frame), adding the scene origin to the decomposed translation when `addOrigin`.
-    bool ApplyTransform(Ogre::SceneNode* node, const Ogre::Matrix4& matrix, bool addOrigin);
+    // Sets the node from a matrix in the scene's frame, narrowed to single precision once. False,
+    // and the node as it was, when the host cannot split the matrix or OGRE could not hold the
+    // node or anything below it where the matrix puts it (see SinglePrecisionPlacement.h).
+    bool ApplyTransform(Ogre::SceneNode* node, const Geom::Matrix3d& sceneMatrix);
+    bool ApplyTransform(Ogre::SceneNode* node, const Ogre::Matrix4& sceneMatrix);
+    // False, with the reason on the debug channel, when the new drawing's node cannot stand
+    // where it is (see SinglePrecisionPlacement.h).
+    bool Placeable(const DrawingStart& start, const char* operation);
 
     using DrawingPlace = DrawingTree::DrawingPlace;
 
@@ -152,6 +162,12 @@ private:
     // The render queue of objects using `material`: translucent for an opacity other than
     // exactly 1 or an alpha texture, else opaque.
     static uint8_t RenderQueueFor(const MaterialRecord& material, IAppHost& host);
+    // The render queue of an entity: translucent when one of its materials is, by the rule
+    // above for registered materials and by OGRE's own judgement (a blending pass) for the
+    // others, such as a model's; else opaque.
+    uint8_t EntityRenderQueue(const Ogre::Entity& entity, IAppHost& host) const;
+    // Gives every entity at or below `node` its render queue by EntityRenderQueue.
+    void QueueModelEntities(Ogre::SceneNode& node, IAppHost& host) const;
     // Appends the batched parts of `geometry` to `object` with the current material and sets
     // the object's render queue from it; false, with the object untouched, without a usable
     // current material or host, and false, the object to be destroyed, for a position that

@@ -1,9 +1,12 @@
 #include "draw/3DDrawToolsImp.h"
 
+#include "draw/SceneNodeRemoval.h"
+
 #include <OgreMovableObject.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
+#include <new>
 #include <vector>
 
 namespace TAVRO::APP::System {
@@ -20,21 +23,6 @@ std::vector<Ogre::MovableObject*> AttachedObjects(Ogre::SceneNode& node) {
     return objects;
 }
 
-// Removes `node` (with what hangs below it) from its parent by its name; false when OGRE
-// refuses.
-bool RemoveFromParent(Ogre::SceneNode& node) {
-    Ogre::SceneNode* parent = node.getParentSceneNode();
-    if (parent == nullptr) {
-        return true;
-    }
-    try {
-        parent->removeAndDestroyChild(node.getName());
-        return true;
-    } catch (const Ogre::Exception&) {
-        return false;
-    }
-}
-
 } // namespace
 
 C3DDrawToolsImp::DrawingRecord* C3DDrawToolsImp::FindDrawing(const GUID& id) {
@@ -49,12 +37,13 @@ bool C3DDrawToolsImp::BeginDrawing(GUID* id, bool needMaterial, DrawingStart& st
     if (needMaterial && Platform::IsNullGuid(resources_.currentMaterial)) {
         return false;
     }
-    if (Platform::IsNullGuid(*id)) {
-        *id = Platform::NewGuid();
-        if (Platform::IsNullGuid(*id)) {
+    GUID claimed = *id;
+    if (Platform::IsNullGuid(claimed)) {
+        claimed = Platform::NewGuid();
+        if (Platform::IsNullGuid(claimed)) {
             return false;
         }
-    } else if (FindDrawing(*id) != nullptr) {
+    } else if (FindDrawing(claimed) != nullptr) {
         return false;
     }
     auto layer = tree_.layers.find(tree_.currentLayer);
@@ -66,28 +55,44 @@ bool C3DDrawToolsImp::BeginDrawing(GUID* id, bool needMaterial, DrawingStart& st
     Ogre::SceneNode* node = nullptr;
     try {
         node = layer->second.node->createChildSceneNode(
-            Platform::GuidToString(*id), Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+            Platform::GuidToString(claimed), Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     } catch (const Ogre::Exception&) {
+        return false;
+    } catch (const std::bad_alloc&) {
         return false;
     }
     if (node == nullptr) {
         return false;
     }
-    start.id = *id;
+    start.id = claimed;
+    start.callerId = id;
     start.layerNode = layer->second.node;
     start.node = node;
     return true;
 }
 
-void C3DDrawToolsImp::RegisterDrawing(
+bool C3DDrawToolsImp::RegisterDrawing(
     const DrawingStart& start,
     std::unique_ptr<COgreResourceCollector_I3DDrawTools_DrawingsNode> collector) {
     LayerRecord& layer = tree_.layers.at(tree_.currentLayer);
-    DrawingRecord& drawing = layer.drawings[start.id];
-    drawing.id = start.id;
-    drawing.node = start.node;
-    drawing.collector = std::move(collector);
-    tree_.index[start.id] = DrawingPlace{tree_.currentLayer, &drawing};
+    auto placed = layer.drawings.end();
+    try {
+        placed = layer.drawings.emplace(start.id, DrawingRecord{}).first;
+        DrawingRecord& drawing = placed->second;
+        drawing.id = start.id;
+        drawing.node = start.node;
+        tree_.index[start.id] = DrawingPlace{tree_.currentLayer, &drawing};
+        drawing.collector = std::move(collector);
+    } catch (const std::bad_alloc&) {
+        if (placed != layer.drawings.end()) {
+            layer.drawings.erase(placed);
+        }
+        return false;
+    }
+    if (start.callerId != nullptr) {
+        *start.callerId = start.id;
+    }
+    return true;
 }
 
 void C3DDrawToolsImp::AbandonDrawing(const DrawingStart& start) {
@@ -105,7 +110,9 @@ void C3DDrawToolsImp::AbandonDrawing(const DrawingStart& start) {
             }
         }
     }
-    RemoveFromParent(*start.node);
+    if (scene != nullptr) {
+        DestroySceneNode(*scene, *start.node);
+    }
 }
 
 bool C3DDrawToolsImp::DestroyDrawingObjects(DrawingRecord& record) {
@@ -132,7 +139,7 @@ bool C3DDrawToolsImp::DestroyDrawingObjects(DrawingRecord& record) {
             }
         }
     }
-    if (!RemoveFromParent(*record.node)) {
+    if (!DestroySceneNode(*scene, *record.node)) {
         result = false;
     }
     record.node = nullptr;

@@ -1,5 +1,7 @@
 #include "draw/3DDrawToolsImp.h"
 
+#include "draw/SceneNodeRemoval.h"
+
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
@@ -79,21 +81,20 @@ bool C3DDrawToolsImp::DestroyLayerContents(LayerRecord& layer) {
         return true;
     }
     bool result = true;
-    // Taken out whole first: whatever the host does meanwhile, it finds none of them.
+    // Taken out whole first: whatever the host does meanwhile, it finds none of them, and no
+    // drawing node is then looked for among the layer's children.
     GuidMap<DrawingRecord> drawings;
     drawings.swap(layer.drawings);
+    layer.node->removeAllChildren();
     for (auto& entry : drawings) {
         tree_.index.erase(entry.first);
         if (!DestroyDrawingObjects(entry.second)) {
             result = false;
         }
     }
-    if (Ogre::SceneNode* parent = layer.node->getParentSceneNode()) {
-        try {
-            parent->removeAndDestroyChild(layer.node->getName());
-        } catch (const Ogre::Exception&) {
-            result = false;
-        }
+    Ogre::SceneManager* scene = HostSceneManager();
+    if (scene == nullptr || !DestroySceneNode(*scene, *layer.node)) {
+        result = false;
     }
     layer.node = nullptr;
     layer.drawings.clear();

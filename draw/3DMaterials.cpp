@@ -7,9 +7,11 @@
 
 #include <TAVRO/APP/IAppHost.h>
 
+#include <OgreEntity.h>
 #include <OgreMaterial.h>
 #include <OgreMaterialManager.h>
 #include <OgreResourceGroupManager.h>
+#include <OgreSubEntity.h>
 #include <OgreTextureManager.h>
 
 namespace TAVRO::APP::System {
@@ -137,6 +139,27 @@ const MaterialRecord* C3DDrawToolsImp::UsableCurrentMaterial() const {
 uint8_t C3DDrawToolsImp::RenderQueueFor(const MaterialRecord& material, IAppHost& host) {
     const bool translucent = material.desc.opacity != 1.0f || material.desc.alphaTexture;
     return translucent ? host.GetTranslucentRenderQueue() : host.GetOpaqueRenderQueue();
+}
+
+uint8_t C3DDrawToolsImp::EntityRenderQueue(const Ogre::Entity& entity, IAppHost& host) const {
+    for (const Ogre::SubEntity* sub : entity.getSubEntities()) {
+        const Ogre::MaterialPtr& ogreMaterial = sub->getMaterial();
+        if (!ogreMaterial) {
+            continue;
+        }
+        GUID id{};
+        const auto registered = Platform::GuidFromString(ogreMaterial->getName(), id)
+                                    ? resources_.materials.find(id)
+                                    : resources_.materials.end();
+        const bool translucent =
+            registered != resources_.materials.end()
+                ? RenderQueueFor(registered->second, host) == host.GetTranslucentRenderQueue()
+                : ogreMaterial->isTransparent();
+        if (translucent) {
+            return host.GetTranslucentRenderQueue();
+        }
+    }
+    return host.GetOpaqueRenderQueue();
 }
 
 } // namespace TAVRO::APP::System

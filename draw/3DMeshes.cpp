@@ -1,12 +1,16 @@
 #include "draw/3DDrawToolsImp.h"
 
+#include "draw/DrawingRefusal.h"
 #include "draw/ManualObjectFilling.h"
 #include "draw/RegistryIds.h"
+#include "draw/SinglePrecisionPlacement.h"
 
 #include <OgreManualObject.h>
 #include <OgreMeshManager.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
+
+#include <new>
 
 namespace TAVRO::APP::System {
 
@@ -31,7 +35,13 @@ bool C3DDrawToolsImp::CreateMesh(const SurfaceGeometry* geometry, GUID* meshId) 
     if (geometry == nullptr) {
         return false;
     }
-    return BuildMesh({geometry}, nullptr, meshId);
+    std::vector<const SurfaceGeometry*> parts;
+    try {
+        parts.push_back(geometry);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return BuildMesh(parts, nullptr, meshId);
 }
 
 bool C3DDrawToolsImp::CreateMultiMaterialMesh(const std::vector<GUID>& materialIds,
@@ -41,7 +51,11 @@ bool C3DDrawToolsImp::CreateMultiMaterialMesh(const std::vector<GUID>& materialI
         return false;
     }
     std::vector<const SurfaceGeometry*> parts;
-    parts.reserve(geometries.size());
+    try {
+        parts.reserve(geometries.size());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     for (const SurfaceGeometry& geometry : geometries) {
         parts.push_back(&geometry);
     }
@@ -50,47 +64,71 @@ bool C3DDrawToolsImp::CreateMultiMaterialMesh(const std::vector<GUID>& materialI
 
 bool C3DDrawToolsImp::BuildMesh(const std::vector<const SurfaceGeometry*>& geometries,
                                 const std::vector<GUID>* materialIds, GUID* meshId) {
-    if (DrawingRoot() == nullptr || Platform::IsNullGuid(resources_.currentMaterial) ||
-        !ClaimRegistryId(resources_.meshes, meshId)) {
+    if (meshId == nullptr) {
         return false;
     }
     Ogre::SceneManager* scene = HostSceneManager();
     Ogre::MeshManager* meshes = Ogre::MeshManager::getSingletonPtr();
-    if (scene == nullptr || meshes == nullptr) {
-        return false;
-    }
-    const std::string name = Platform::GuidToString(*meshId);
     const std::string& group = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
-    const bool meshExisted = meshes->resourceExists(name);
+    const char* operation = materialIds != nullptr ? "CreateMultiMaterialMesh" : "CreateMesh";
+    // The caller's id changes only when the mesh is registered.
+    GUID claimed = *meshId;
+    std::string name;
+    bool meshExisted = true;
+    Ogre::ManualObject* object = nullptr;
+    const auto undo = [&] {
+        try {
+            if (object != nullptr) {
+                scene->destroyManualObject(object);
+            }
+            if (!meshExisted && meshes->resourceExists(name)) {
+                meshes->remove(name, group);
+            }
+        } catch (...) {
+        }
+    };
     CurrentMaterialRestore restore(resources_.currentMaterial);
-    Ogre::ManualObject* object = scene->createManualObject(name);
-    if (object == nullptr) {
-        return false;
-    }
-    bool built = true;
     try {
+        if (DrawingRoot() == nullptr || Platform::IsNullGuid(resources_.currentMaterial) ||
+            !ClaimRegistryId(resources_.meshes, &claimed) || scene == nullptr ||
+            meshes == nullptr) {
+            return false;
+        }
+        name = Platform::GuidToString(claimed);
+        meshExisted = meshes->resourceExists(name);
+        object = scene->createManualObject(name);
+        bool built = object != nullptr;
         for (std::size_t i = 0; built && i < geometries.size(); ++i) {
             if (materialIds != nullptr) {
                 resources_.currentMaterial = (*materialIds)[i];
             }
             built = FillSurfaces(*object, *geometries[i], PointFrame{});
         }
+        if (built && !BoxRepresentable(object->getBoundingBox())) {
+            ReportDrawingRefusal(operation, "its bounding box exceeds single precision");
+            built = false;
+        }
         if (built) {
             object->convertToMesh(name, group);
         }
-    } catch (...) {
-        scene->destroyManualObject(object);
-        if (!meshExisted && meshes->resourceExists(name)) {
-            meshes->remove(name, group);
+        // The mesh holds its own copy of the geometry; the object would only stay behind unseen.
+        if (object != nullptr) {
+            scene->destroyManualObject(object);
+            object = nullptr;
         }
+        if (!built) {
+            return false;
+        }
+        resources_.meshes[claimed] = MeshRecord{claimed, name};
+    } catch (const std::exception& error) {
+        undo();
+        ReportDrawingRefusal(operation, error.what());
+        return false;
+    } catch (...) {
+        undo();
         throw;
     }
-    // The mesh holds its own copy of the geometry; the object would only stay behind unseen.
-    scene->destroyManualObject(object);
-    if (!built) {
-        return false;
-    }
-    resources_.meshes[*meshId] = MeshRecord{*meshId, name};
+    *meshId = claimed;
     return true;
 }
 

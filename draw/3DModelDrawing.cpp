@@ -5,6 +5,9 @@
 
 #include <TAVRO/APP/IAppHost.h>
 
+#include <OgreEntity.h>
+#include <OgreSceneNode.h>
+
 #include <new>
 
 namespace TAVRO::APP::System {
@@ -63,8 +66,35 @@ bool C3DDrawToolsImp::LoadModelDrawing(std::string path, GUID* id) {
         AbandonDrawing(start);
         return false;
     }
-    RegisterDrawing(start, std::move(collector));
+    // What the host made stands in the scene and is queued as its materials ask; a model whose
+    // box single precision cannot hold is taken down again.
+    if (!Placeable(start, "LoadModelDrawing")) {
+        DrawingRecord made;
+        made.id = start.id;
+        made.node = start.node;
+        made.collector = std::move(collector);
+        DestroyDrawingObjects(made);
+        return false;
+    }
+    QueueModelEntities(*start.node, *host);
+    if (!RegisterDrawing(start, std::move(collector))) {
+        AbandonDrawing(start);
+        return false;
+    }
     return true;
+}
+
+void C3DDrawToolsImp::QueueModelEntities(Ogre::SceneNode& node, IAppHost& host) const {
+    for (Ogre::MovableObject* object : node.getAttachedObjects()) {
+        if (auto* entity = dynamic_cast<Ogre::Entity*>(object)) {
+            entity->setRenderQueueGroup(EntityRenderQueue(*entity, host));
+        }
+    }
+    for (Ogre::Node* child : node.getChildren()) {
+        if (auto* sceneNode = dynamic_cast<Ogre::SceneNode*>(child)) {
+            QueueModelEntities(*sceneNode, host);
+        }
+    }
 }
 
 } // namespace TAVRO::APP::System

@@ -1,5 +1,6 @@
 #include "draw/3DDrawToolsImp.h"
 
+#include "draw/SinglePrecisionPlacement.h"
 #include "services/Services.h"
 
 #include <TAVRO/APP/IAppHost.h>
@@ -27,12 +28,22 @@ bool NodeBounds(Ogre::SceneNode* node, Point3* min, Point3* max) {
     return true;
 }
 
+// The host's answer; a factor that leaves the node or what is below it where OGRE cannot hold
+// it (see SinglePrecisionPlacement.h) is taken back and answers false.
 bool NodeFactor(Ogre::SceneNode* node, double value) {
     IAppHost* host = Services::CurrentHost();
     if (node == nullptr || host == nullptr) {
         return false;
     }
-    return host->ApplyNodeFactor(node->getName(), value);
+    const Ogre::Vector3 scale = node->getScale();
+    if (!host->ApplyNodeFactor(node->getName(), value)) {
+        return false;
+    }
+    if (!PlacementRepresentable(*node)) {
+        node->setScale(scale);
+        return false;
+    }
+    return true;
 }
 
 bool Hide(Ogre::SceneNode* node, bool hide) {

@@ -1,6 +1,8 @@
 #include "draw/3DDrawToolsImp.h"
 #include "draw/MatrixFromRows.h"
 
+#include "draw/SinglePrecisionPlacement.h"
+#include "geom/Matrix3d.h"
 #include "services/Services.h"
 
 #include <TAVRO/APP/IAppHost.h>
@@ -9,20 +11,69 @@
 #include <OgreMatrix4.h>
 #include <OgreSceneNode.h>
 
+#include <cmath>
+#include <limits>
+
+// The transforms work on the 16 doubles in double precision up to the scene frame: the origin's
+// algebra (T(o) . M . T(-o) for world transforms, the added origin) is done before the matrix is
+// narrowed to single precision once. Survey coordinates far from zero keep their millimetres
+// that way; where single precision already gave the exact result, the result is the same.
+
 namespace TAVRO::APP::System {
 namespace {
 
-Ogre::Vector3 SceneOrigin() {
-    const Point3 origin = Services::Scene()->GetSceneOrigin();
-    return Ogre::Vector3(static_cast<Ogre::Real>(origin.x), static_cast<Ogre::Real>(origin.y),
-                         static_cast<Ogre::Real>(origin.z));
+Geom::Matrix3d FromValues(const double* m) {
+    double values[16];
+    for (int i = 0; i < 16; ++i) {
+        values[i] = m[i];
+    }
+    return Geom::Matrix3d::fromRowMajor(values);
 }
 
-Ogre::Matrix4 Translation(const Ogre::Vector3& v) {
-    Ogre::Matrix4 m = Ogre::Matrix4::IDENTITY;
-    m.setTrans(v);
-    return m;
+Ogre::Matrix4 Narrow(const Geom::Matrix3d& m) {
+    Ogre::Matrix4 out;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            out[row][column] = static_cast<Ogre::Real>(m(row, column));
+        }
+    }
+    return out;
 }
+
+Point3 SceneOrigin() {
+    return Services::Scene()->GetSceneOrigin();
+}
+
+bool Finite(const Ogre::Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A scale OGRE can divide by: every component a finite number of normal size.
+bool UsableScale(const Ogre::Vector3& scale) {
+    for (int i = 0; i < 3; ++i) {
+        if (!std::isfinite(scale[i]) ||
+            !(std::fabs(scale[i]) >= std::numeric_limits<float>::min())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What a node is set to, to be put back when the new values cannot stand.
+struct NodeState {
+    Ogre::Vector3 position;
+    Ogre::Vector3 scale;
+    Ogre::Quaternion orientation;
+
+    explicit NodeState(const Ogre::Node& node)
+        : position(node.getPosition()), scale(node.getScale()), orientation(node.getOrientation()) {
+    }
+    void Restore(Ogre::Node& node) const {
+        node.setOrientation(orientation);
+        node.setPosition(position);
+        node.setScale(scale);
+    }
+};
 
 } // namespace
 
@@ -30,15 +81,21 @@ Ogre::SceneNode* C3DDrawToolsImp::FindTransformNode(const GUID* id) {
     if (id == nullptr || Platform::IsNullGuid(*id)) {
         return nullptr;
     }
-    auto layer = tree_.layers.find(*id);
-    if (layer != tree_.layers.end() && layer->second.node != nullptr) {
-        return layer->second.node;
+    // Layers and drawings never share an id (their nodes are named by it, and OGRE refuses a
+    // second node of a name), so looking at the drawings first finds what looking at the layers
+    // first would, with one hash lookup for the common case of a drawing.
+    if (Ogre::SceneNode* drawing = DrawingNode(id)) {
+        return drawing;
     }
-    return DrawingNode(id);
+    auto layer = tree_.layers.find(*id);
+    return layer != tree_.layers.end() ? layer->second.node : nullptr;
 }
 
-bool C3DDrawToolsImp::ApplyTransform(Ogre::SceneNode* node, const Ogre::Matrix4& matrix,
-                                     bool addOrigin) {
+bool C3DDrawToolsImp::ApplyTransform(Ogre::SceneNode* node, const Geom::Matrix3d& sceneMatrix) {
+    return ApplyTransform(node, Narrow(sceneMatrix));
+}
+
+bool C3DDrawToolsImp::ApplyTransform(Ogre::SceneNode* node, const Ogre::Matrix4& matrix) {
     IAppHost* host = Services::CurrentHost();
     if (host == nullptr) {
         return false;
@@ -50,15 +107,24 @@ bool C3DDrawToolsImp::ApplyTransform(Ogre::SceneNode* node, const Ogre::Matrix4&
     if (!host->DecomposeMatrix(matrix, translation, scale, rotation)) {
         return false;
     }
-    if (addOrigin) {
-        translation += SceneOrigin();
+    const Ogre::Quaternion orientation(rotation.linear());
+    if (!Finite(translation) || !UsableScale(scale) || !std::isfinite(orientation.w) ||
+        !std::isfinite(orientation.x) || !std::isfinite(orientation.y) ||
+        !std::isfinite(orientation.z)) {
+        return false;
     }
+    const NodeState before(*node);
     node->resetOrientation();
     node->setPosition(0, 0, 0);
     node->setScale(scale);
     // The quaternion of the rotation part (what OGRE's deprecated extractQuaternion gives).
-    node->rotate(Ogre::Quaternion(rotation.linear()), Ogre::Node::TS_WORLD);
+    node->rotate(orientation, Ogre::Node::TS_WORLD);
+    // A translation in the scene's frame divides by the parents' derived scale.
     node->translate(translation, Ogre::Node::TS_WORLD);
+    if (!Finite(node->getPosition()) || !PlacementRepresentable(*node)) {
+        before.Restore(*node);
+        return false;
+    }
     return true;
 }
 
@@ -67,7 +133,16 @@ bool C3DDrawToolsImp::SetTransform(const GUID* id, const double* matrix, bool ad
     if (node == nullptr || matrix == nullptr) {
         return false;
     }
-    return ApplyTransform(node, MatrixFromRows(matrix), addOrigin);
+    Geom::Matrix3d m = FromValues(matrix);
+    if (addOrigin) {
+        // The decomposed translation is the matrix's fourth column: adding the origin there
+        // before narrowing adds it in double precision.
+        const Point3 origin = SceneOrigin();
+        m(0, 3) += origin.x;
+        m(1, 3) += origin.y;
+        m(2, 3) += origin.z;
+    }
+    return ApplyTransform(node, m);
 }
 
 bool C3DDrawToolsImp::SetLocalTransform(const GUID* id, const double* matrix) {
@@ -75,7 +150,11 @@ bool C3DDrawToolsImp::SetLocalTransform(const GUID* id, const double* matrix) {
     if (node == nullptr || matrix == nullptr) {
         return false;
     }
-    return ApplyTransform(node, MatrixFromRows(matrix), false);
+    Ogre::Matrix4 local;
+    for (int i = 0; i < 16; ++i) {
+        local[i / 4][i % 4] = static_cast<Ogre::Real>(matrix[i]);
+    }
+    return ApplyTransform(node, local);
 }
 
 bool C3DDrawToolsImp::SetWorldTransform(const GUID* id, const double* matrix) {
@@ -83,10 +162,10 @@ bool C3DDrawToolsImp::SetWorldTransform(const GUID* id, const double* matrix) {
     if (node == nullptr || matrix == nullptr) {
         return false;
     }
-    const Ogre::Vector3 origin = SceneOrigin();
-    // T(o) . M . T(-o); the product is what OGRE's deprecated concatenate computes.
-    const Ogre::Matrix4 world = Translation(origin) * MatrixFromRows(matrix) * Translation(-origin);
-    return ApplyTransform(node, world, false);
+    const Point3 o = SceneOrigin();
+    const Geom::Matrix3d world = Geom::Matrix3d::translation(o.x, o.y, o.z) * FromValues(matrix) *
+                                 Geom::Matrix3d::translation(-o.x, -o.y, -o.z);
+    return ApplyTransform(node, world);
 }
 
 } // namespace TAVRO::APP::System

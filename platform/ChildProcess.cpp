@@ -1,6 +1,7 @@
 #include <TAVRO/PLATFORM/ChildProcess.h>
 
 #include <TAVRO/PLATFORM/SystemError.h>
+#include <TAVRO/PLATFORM/TerminationCleanup.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -58,8 +59,10 @@ ChildProcess::~ChildProcess() {
     Kill();
 }
 
-ChildProcess::ChildProcess(ChildProcess&& other) noexcept : pid_(other.pid_) {
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : pid_(other.pid_), endEntry_(other.endEntry_) {
     other.pid_ = -1;
+    other.endEntry_ = -1;
 }
 
 bool ChildProcess::Start(const ChildProcessStart& start, std::string& error) {
@@ -91,6 +94,7 @@ bool ChildProcess::Start(const ChildProcessStart& start, std::string& error) {
         return false;
     }
     pid_ = pid;
+    endEntry_ = ListChildToEnd(pid);
     return true;
 }
 
@@ -103,6 +107,9 @@ int ChildProcess::Wait() {
     do {
         got = waitpid(pid_, &status, 0);
     } while (got < 0 && errno == EINTR);
+    // Unlisted only once waited for: until then the id is still this child's.
+    UnlistChildToEnd(endEntry_);
+    endEntry_ = -1;
     pid_ = -1;
     if (got < 0) {
         return -1;

@@ -1,6 +1,7 @@
 #include <TAVRO/PLATFORM/FileIdentity.h>
 #include <TAVRO/PLATFORM/FileReplacement.h>
 #include <TAVRO/PLATFORM/SystemError.h>
+#include <TAVRO/PLATFORM/TerminationCleanup.h>
 
 #include <cerrno>
 #include <chrono>
@@ -235,6 +236,7 @@ FileStatus FileReplacement::CreateNewFile() {
         return Failure("cannot create a new file in " + directory_, errno);
     }
     newPath_ = path.data();
+    unfinishedEntry_ = ListUnfinishedFile(newPath_);
     newFile_.fd_ = fd;
     newFile_.lastError_ = 0;
     return {};
@@ -283,6 +285,8 @@ FileStatus FileReplacement::Commit() {
         return status;
     }
     replaced_ = true;
+    UnlistUnfinishedFile(unfinishedEntry_);
+    unfinishedEntry_ = -1;
     newFile_.Close();
     const int dir = open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // Some file systems cannot flush a directory and say so with EINVAL; the rename stands.
@@ -300,6 +304,8 @@ FileStatus FileReplacement::Commit() {
 void FileReplacement::Abandon() {
     if (begun_ && !replaced_ && !newPath_.empty()) {
         unlink(newPath_.c_str());
+        UnlistUnfinishedFile(unfinishedEntry_);
+        unfinishedEntry_ = -1;
         newPath_.clear();
     }
     newFile_.Close();

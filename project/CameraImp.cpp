@@ -67,8 +67,10 @@ bool CCameraImp::GetCamera(CameraState* state) {
     float position[3] = {0.0f, 0.0f, 0.0f};
     float target[3] = {0.0f, 0.0f, 0.0f};
     float unused[3] = {0.0f, 0.0f, 0.0f};
-    host->GetCameraFrame(&position[0], &position[1], &position[2], &target[0], &target[1],
-                         &target[2], &unused[0], &unused[1], &unused[2]);
+    if (!host->GetCameraFrame(&position[0], &position[1], &position[2], &target[0], &target[1],
+                              &target[2], &unused[0], &unused[1], &unused[2])) {
+        return false;
+    }
     // The world up direction: with OGRE 1.12 the camera hangs on a scene node that carries its
     // orientation, so the camera's own (deprecated) getUp would miss the node's turn.
     state->Up = ToPoint3(camera->getRealUp());
@@ -97,8 +99,11 @@ bool CCameraImp::SetCamera(const CameraState* state) {
     const Ogre::Vector3 position = ToOgreVector(state->Position);
     const Ogre::Vector3 target = ToOgreVector(state->Target);
     const Ogre::Vector3 up = state->UpEnabled ? ToOgreVector(state->Up) : Ogre::Vector3::ZERO;
-    host->SetCameraFrame(position.x, position.y, position.z, target.x, target.y, target.z, up.x,
-                         up.y, up.z);
+    // A frame the host refuses (a NaN position, say) left the camera where it was.
+    if (!host->SetCameraFrame(position.x, position.y, position.z, target.x, target.y, target.z,
+                              up.x, up.y, up.z)) {
+        return false;
+    }
     if (state->FieldOfView == 0.0) {
         if (camera->getProjectionType() != Ogre::PT_ORTHOGRAPHIC) {
             SwitchProjection(*camera, Ogre::PT_ORTHOGRAPHIC);

@@ -13,6 +13,8 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -105,7 +107,24 @@ Point3 CSceneImp::GetSceneOrigin() {
     float y = 0.0f;
     float z = 0.0f;
     host->GetSceneOriginFloats(&x, &y, &z);
-    return Point3{x, y, z};
+    // The host hands the origin out in single precision but converts world points with it in
+    // double (ConvertWorldPoint): the world point at minus the single-precision origin lands
+    // on the small remainder, which single precision carries to a few nanometres. A remainder
+    // beyond the rounding of single precision means a host that converts otherwise; then the
+    // single-precision origin stands.
+    const Point3 rounded{x, y, z};
+    const Ogre::Vector3 rest = host->ConvertWorldPoint(-rounded.x, -rounded.y, -rounded.z);
+    const double values[3] = {rounded.x, rounded.y, rounded.z};
+    const double remainders[3] = {rest.x, rest.y, rest.z};
+    double refined[3];
+    for (int i = 0; i < 3; ++i) {
+        const float value = static_cast<float>(values[i]);
+        const double ulp =
+            std::nextafter(std::fabs(value), std::numeric_limits<float>::infinity()) -
+            double(std::fabs(value));
+        refined[i] = std::fabs(remainders[i]) <= ulp ? values[i] + remainders[i] : values[i];
+    }
+    return Point3{refined[0], refined[1], refined[2]};
 }
 
 int32_t CSceneImp::SceneValueA() {

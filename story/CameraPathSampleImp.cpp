@@ -2,6 +2,9 @@
 
 #include "services/Services.h"
 #include "services/SingleInstance.h"
+#include "story/DataCameraPathPointImp.h"
+#include "story/DataTimeWindowImp.h"
+#include "story/ObjectCopy.h"
 
 #include <TAVRO/APP/IAppHost.h>
 
@@ -28,8 +31,13 @@ bool CStoryImp::CCameraPathSampleImp::Build(IDataChannel* channel) {
     CStoryImp* store = SingleInstance<CStoryImp>::Get();
     const int windowCount = channel->GetTimeWindowCount();
     for (int i = 0; i < windowCount; ++i) {
-        IDataTimeWindow* window = nullptr;
-        if (!channel->GetTimeWindow(static_cast<uint32_t>(i), &window) || window == nullptr) {
+        IDataTimeWindow* listed = nullptr;
+        if (!channel->GetTimeWindow(static_cast<uint32_t>(i), &listed)) {
+            return false;
+        }
+        // A window or point the store destroyed while still listed is not read.
+        IDataTimeWindow* window = LibraryObject<CDataTimeWindowImp>(listed);
+        if (window == nullptr) {
             return false;
         }
         IObject* target = nullptr;
@@ -51,8 +59,12 @@ bool CStoryImp::CCameraPathSampleImp::AppendPathKeys(IDataTimeWindow* window,
                                                      IDataCameraPath* path) {
     const int pointCount = path->GetPointCount();
     for (int j = 0; j < pointCount; ++j) {
-        IDataCameraPathPoint* point = nullptr;
-        if (!path->GetPoint(static_cast<uint32_t>(j), &point) || point == nullptr) {
+        IDataCameraPathPoint* listed = nullptr;
+        if (!path->GetPoint(static_cast<uint32_t>(j), &listed)) {
+            return false;
+        }
+        IDataCameraPathPoint* point = LibraryObject<CDataCameraPathPointImp>(listed);
+        if (point == nullptr) {
             return false;
         }
         CameraKey key;

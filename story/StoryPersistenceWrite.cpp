@@ -3,36 +3,70 @@
 #include "services/Services.h"
 #include "services/SingleInstance.h"
 #include "story/DataCameraPathImp.h"
+#include "story/DataCameraPathPointImp.h"
+#include "story/DataCaptionsImp.h"
 #include "story/DataCaptionsStreamImp.h"
+#include "story/DataChannelImp.h"
 #include "story/DataExtentionImp.h"
 #include "story/DataStoryBookImp.h"
 #include "story/DataStoryImp.h"
+#include "story/DataTimeWindowImp.h"
+#include "story/ObjectCopy.h"
 #include "story/StoryImp.h"
 #include "story/StoryPersistence.h"
 
 #include <TAVRO/APP/IAppHost.h>
 #include <TAVRO/TOOLS/IDataStreamWrite.h>
 
+#include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace TAVRO::APP::System {
 namespace {
 
 using Tools::IDataStreamWrite;
 
+// The elements of a listing of `count` that are live objects of the store, in list order, or
+// false when `get` fails. An element the store destroyed while the listing still held it is left
+// out without being read: its storage holds no object any more.
+template <class Imp, class Element, class Get>
+bool LiveElements(int count, Get get, std::vector<Imp*>& live) {
+    if (count < 0) {
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        Element* element = nullptr;
+        if (!get(static_cast<uint32_t>(i), &element)) {
+            return false;
+        }
+        if (Imp* mine = LibraryObject<Imp>(element)) {
+            live.push_back(mine);
+        }
+    }
+    return true;
+}
+
 class StoryStreamWriter {
 public:
     explicit StoryStreamWriter(IDataStreamWrite& stream) : stream_(stream) {}
 
     bool Path(IStory::IDataCameraPath& path) {
-        const int count = path.GetPointCount();
-        if (!stream_.WriteID(path.GetID()) || !stream_.Write(path.GetName()) || !Count(count)) {
+        std::vector<CStoryImp::CDataCameraPathPointImp*> points;
+        const bool listed =
+            LiveElements<CStoryImp::CDataCameraPathPointImp, IStory::IDataCameraPathPoint>(
+                path.GetPointCount(),
+                [&](uint32_t i, IStory::IDataCameraPathPoint** out) {
+                    return path.GetPoint(i, out);
+                },
+                points);
+        if (!stream_.WriteID(path.GetID()) || !stream_.Write(path.GetName()) || !listed ||
+            !Count(points.size())) {
             return false;
         }
-        for (int i = 0; i < count; ++i) {
-            IStory::IDataCameraPathPoint* point = nullptr;
-            if (!path.GetPoint(static_cast<uint32_t>(i), &point) || !Point(*point)) {
+        for (auto* point : points) {
+            if (!Point(*point)) {
                 return false;
             }
         }
@@ -40,16 +74,20 @@ public:
     }
 
     bool Stream(IStory::IDataCaptionsStream& captionsStream) {
-        const int count = captionsStream.GetCaptionsCount();
+        std::vector<CStoryImp::CDataCaptionsImp*> listing;
+        const bool listed = LiveElements<CStoryImp::CDataCaptionsImp, IStory::IDataCaptions>(
+            captionsStream.GetCaptionsCount(),
+            [&](uint32_t i, IStory::IDataCaptions** out) {
+                return captionsStream.GetCaptions(i, out);
+            },
+            listing);
         stream_.WriteID(captionsStream.GetID());
         stream_.Write(captionsStream.GetName());
-        if (!Count(count)) {
+        if (!listed || !Count(listing.size())) {
             return false;
         }
-        for (int i = 0; i < count; ++i) {
-            IStory::IDataCaptions* captions = nullptr;
-            if (!captionsStream.GetCaptions(static_cast<uint32_t>(i), &captions) ||
-                !Captions(*captions)) {
+        for (auto* captions : listing) {
+            if (!Captions(*captions)) {
                 return false;
             }
         }
@@ -57,15 +95,18 @@ public:
     }
 
     bool Story(IStory::IDataStory& story) {
-        const int count = story.GetChannelCount();
+        std::vector<CStoryImp::CDataChannelImp*> channels;
+        const bool listed = LiveElements<CStoryImp::CDataChannelImp, IStory::IDataChannel>(
+            story.GetChannelCount(),
+            [&](uint32_t i, IStory::IDataChannel** out) { return story.GetChannel(i, out); },
+            channels);
         stream_.WriteID(story.GetID());
         stream_.Write(story.GetName());
-        if (!Count(count)) {
+        if (!listed || !Count(channels.size())) {
             return false;
         }
-        for (int i = 0; i < count; ++i) {
-            IStory::IDataChannel* channel = nullptr;
-            if (!story.GetChannel(static_cast<uint32_t>(i), &channel) || !Channel(*channel)) {
+        for (auto* channel : channels) {
+            if (!Channel(*channel)) {
                 return false;
             }
         }
@@ -73,17 +114,16 @@ public:
     }
 
     bool Book(IStory::IDataStoryBook& book) {
-        const int count = book.GetStoryCount();
+        std::vector<CStoryImp::CDataStoryImp*> stories;
+        const bool listed = LiveElements<CStoryImp::CDataStoryImp, IStory::IDataStory>(
+            book.GetStoryCount(),
+            [&](uint32_t i, IStory::IDataStory** out) { return book.GetStory(i, out); }, stories);
         stream_.WriteID(book.GetID());
         stream_.Write(book.GetName());
-        if (!Count(count)) {
+        if (!listed || !Count(stories.size())) {
             return false;
         }
-        for (int i = 0; i < count; ++i) {
-            IStory::IDataStory* story = nullptr;
-            if (!book.GetStory(static_cast<uint32_t>(i), &story)) {
-                return false;
-            }
+        for (auto* story : stories) {
             stream_.WriteID(story->GetID());
         }
         return Extension(book);
@@ -93,7 +133,7 @@ public:
     void TopCount(size_t count) { stream_.Write(static_cast<unsigned long>(count)); }
 
 private:
-    bool Count(int count) { return count >= 0 && stream_.Write(static_cast<unsigned long>(count)); }
+    bool Count(size_t count) { return stream_.Write(static_cast<unsigned long>(count)); }
 
     bool Vector(const Point3& v) {
         const double xyz[3] = {v.x, v.y, v.z};
@@ -113,8 +153,8 @@ private:
         const int count = captions.GetEntryCount();
         if (!stream_.WriteID(captions.GetID()) || !stream_.Write(captions.GetName()) ||
             !stream_.Write(captions.GetValueA()) || !stream_.Write(captions.GetValueB()) ||
-            !stream_.WriteBuffer(word.data(), static_cast<unsigned>(word.size())) ||
-            !Count(count)) {
+            !stream_.WriteBuffer(word.data(), static_cast<unsigned>(word.size())) || count < 0 ||
+            !Count(static_cast<size_t>(count))) {
             return false;
         }
         for (int i = 0; i < count; ++i) {
@@ -137,17 +177,22 @@ private:
     }
 
     bool Channel(IStory::IDataChannel& channel) {
-        const int count = channel.GetTimeWindowCount();
+        std::vector<CStoryImp::CDataTimeWindowImp*> windows;
+        const bool listed = LiveElements<CStoryImp::CDataTimeWindowImp, IStory::IDataTimeWindow>(
+            channel.GetTimeWindowCount(),
+            [&](uint32_t i, IStory::IDataTimeWindow** out) {
+                return channel.GetTimeWindow(i, out);
+            },
+            windows);
         stream_.WriteID(channel.GetID());
         stream_.Write(channel.GetName());
         stream_.Write(static_cast<int>(channel.GetKind()));
         stream_.Write(channel.GetFlag());
-        if (!Count(count)) {
+        if (!listed || !Count(windows.size())) {
             return false;
         }
-        for (int i = 0; i < count; ++i) {
-            IStory::IDataTimeWindow* window = nullptr;
-            if (!channel.GetTimeWindow(static_cast<uint32_t>(i), &window) || !Window(*window)) {
+        for (auto* window : windows) {
+            if (!Window(*window)) {
                 return false;
             }
         }

@@ -172,7 +172,7 @@ int main() {
     }
     std::printf("# SetLocalTransform %.1f ns, direct on the node %.1f ns per drawing\n",
                 bestService * 1e9 / ids.size(), bestAnchor * 1e9 / nodes.size());
-    TAVRO::Bench::PrintRatio(kRatioName, bestService / bestAnchor, "<=", 1.5);
+    TAVRO::Bench::PrintRatio(kRatioName, bestService / bestAnchor, "<=", 1.2);
 
     draw.ClearAll();
     TAVRO::APP::GetAppManager()->SetHost(nullptr);

@@ -93,6 +93,15 @@ bool FrameFolder::IsFrameName(const std::string& name) {
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool FrameFolder::IsUnfinishedName(const std::string& name) {
+    // The new file a writer makes beside a name: "." + name + "." + six characters.
+    constexpr std::size_t kUnique = 6;
+    if (name.size() < 2 + kUnique || name[0] != '.' || name[name.size() - kUnique - 1] != '.') {
+        return false;
+    }
+    return IsOwnName(name.substr(1, name.size() - kUnique - 2));
+}
+
 bool FrameFolder::IsOwnName(const std::string& name) {
     return name == kSheetName || IsFrameName(name);
 }
@@ -146,8 +155,9 @@ bool FrameFolder::RemoveEarlierFrames(std::string& error) const {
     for (std::filesystem::directory_iterator entry(directory_, failure), end;
          !failure && entry != end; entry.increment(failure)) {
         std::error_code notRegular;
+        const std::string name = entry->path().filename().string();
         if (!entry->is_symlink(notRegular) && entry->is_regular_file(notRegular) &&
-            IsFrameName(entry->path().filename().string())) {
+            (IsFrameName(name) || IsUnfinishedName(name))) {
             earlier.push_back(entry->path());
         }
     }

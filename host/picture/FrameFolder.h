@@ -36,6 +36,9 @@ public:
     static bool IsFrameName(const std::string& name);
     // A frame's name or the sheet's: the names the folder's writer owns.
     static bool IsOwnName(const std::string& name);
+    // The name of the new file a writer of one of those names makes beside it until the file is
+    // whole (".frame-00012.png.a1B2c3"): left behind only by a writer that was killed.
+    static bool IsUnfinishedName(const std::string& name);
     std::string FramePath(std::size_t index) const;
     std::string SheetPath() const;
 
@@ -48,7 +51,7 @@ public:
                                const FreeSpaceQuery& freeSpace = FreeSpaceOf) const;
 
     // Removes the regular files with frame names, so that a reused folder does not keep the extra
-    // frames of an earlier, longer run.
+    // frames of an earlier, longer run, and the unfinished new files of a writer that was killed.
     bool RemoveEarlierFrames(std::string& error) const;
 
     bool WriteFrame(std::size_t index, const Ogre::Image& frame, std::string& error) const;

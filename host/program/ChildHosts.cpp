@@ -10,6 +10,7 @@
 
 #include <TAVRO/PLATFORM/ChildProcess.h>
 #include <TAVRO/PLATFORM/Guid.h>
+#include <TAVRO/PLATFORM/TerminationCleanup.h>
 
 #include <OgreDataStream.h>
 #include <OgreImage.h>
@@ -52,6 +53,8 @@ public:
             path_.clear();
             return false;
         }
+        // Removed also when a signal ends the run.
+        entry_ = Platform::ListWorkFolder(path_.string());
         return true;
     }
     ~WorkFolder() {
@@ -59,11 +62,13 @@ public:
             std::error_code ignored;
             fs::remove_all(path_, ignored);
         }
+        Platform::UnlistWorkFolder(entry_);
     }
     const fs::path& Path() const { return path_; }
 
 private:
     fs::path path_;
+    int entry_ = -1;
 };
 
 std::string LogTail(const fs::path& log) {

@@ -47,6 +47,14 @@ std::vector<RunFile> RunFilesOf(const HostOptions& options) {
     return files;
 }
 
+void AddPluginFiles(const std::vector<Platform::PluginReport>& lines, std::vector<RunFile>& files) {
+    for (const Platform::PluginReport& line : lines) {
+        if (!line.path.empty()) {
+            files.push_back(RunFile{RunFile::Kind::Input, "the plug-in", line.path, ""});
+        }
+    }
+}
+
 bool CheckNoOutputClash(const std::vector<RunFile>& files, std::string& clash) {
     std::vector<Platform::FileIdentity> identities;
     for (const RunFile& file : files) {

@@ -2,6 +2,8 @@
 
 #include "host/program/HostOptions.h"
 
+#include <TAVRO/PLATFORM/Channels.h>
+
 #include <string>
 #include <vector>
 
@@ -25,6 +27,10 @@ struct RunFile {
 // The files of the run `options` asks for: the project loaded and the plug-in lists it reads,
 // the picture, the frames folder, the video and the project saved.
 std::vector<RunFile> RunFilesOf(const HostOptions& options);
+
+// Adds the module or script file of each listed line of a plug-in list (its report's path) to
+// `files` as an input: known only once the lists were read.
+void AddPluginFiles(const std::vector<Platform::PluginReport>& lines, std::vector<RunFile>& files);
 
 // Whether an output would destroy an input or another output: two of `files` of which one is
 // written and both name the same file (compared by identity, see Platform::IdentityOf), or a

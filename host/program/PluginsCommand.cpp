@@ -7,11 +7,41 @@
 #include "host/program/PluginLoading.h"
 
 #include <cstdio>
+#include <optional>
+
+#include <unistd.h>
 
 namespace TAVRO::Host {
 namespace {
 
 using Platform::PluginReport;
+
+// While an object lives, what is written to standard output (by the plug-ins, say) goes to
+// standard error, so that a report printed afterwards is all that standard output holds.
+class StdoutToStderr {
+public:
+    StdoutToStderr() {
+        std::fflush(stdout);
+        saved_ = ::dup(STDOUT_FILENO);
+        if (saved_ >= 0 && ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+            ::close(saved_);
+            saved_ = -1;
+        }
+    }
+    ~StdoutToStderr() {
+        if (saved_ < 0) {
+            return;
+        }
+        std::fflush(stdout);
+        ::dup2(saved_, STDOUT_FILENO);
+        ::close(saved_);
+    }
+    StdoutToStderr(const StdoutToStderr&) = delete;
+    StdoutToStderr& operator=(const StdoutToStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 void PrintTable(const char* title, const LoadedList& list) {
     if (list.listPath.empty()) {
@@ -113,9 +143,16 @@ int PluginsCommand(const HostOptions& options) {
     }
     LoadedList program;
     LoadedList application;
-    LoadPluginLists(session, console, program, application);
     std::vector<PluginReport> unloaded;
-    const std::vector<std::string> problems = UnloadPluginLists(console, unloaded);
+    std::vector<std::string> problems;
+    {
+        std::optional<StdoutToStderr> aside;
+        if (options.json) {
+            aside.emplace();
+        }
+        LoadPluginLists(session, console, program, application);
+        problems = UnloadPluginLists(console, unloaded);
+    }
     if (options.json) {
         std::printf("{\n  \"program\": %s,\n  \"application\": %s,\n  \"unload\": %s\n}\n",
                     JsonList(program).c_str(), JsonList(application).c_str(),

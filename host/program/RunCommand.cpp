@@ -2,6 +2,7 @@
 
 #include "host/program/HostConsole.h"
 #include "host/program/HostSetup.h"
+#include "host/program/OutputClashes.h"
 #include "host/program/PluginLoading.h"
 #include "host/program/ProjectSession.h"
 #include "host/program/SceneOutputs.h"
@@ -156,9 +157,19 @@ int RunCommand(const HostOptions& options) {
     good = ReportList("application", application) && good;
     // After a plug-in threw, its state is unknown: nothing is run or saved, only unloaded.
     const bool pluginThrew = program.AnyThrew() || application.AnyThrew();
+    // The modules and scripts the lists named are inputs too: no output may be written over one.
+    std::vector<RunFile> files = RunFilesOf(options);
+    AddPluginFiles(program.lines, files);
+    AddPluginFiles(application.lines, files);
+    std::string clash;
+    const bool outputsClash = !CheckNoOutputClash(files, clash);
+    if (outputsClash) {
+        HostComplains(clash + ": an output would destroy a plug-in; nothing is run or written");
+        good = false;
+    }
 
     // After a failed load nothing more happens: a save would overwrite the file with less.
-    bool projectGood = !pluginThrew;
+    bool projectGood = !pluginThrew && !outputsClash;
     bool projectLoaded = false;
     if (projectGood && !options.loadPath.empty()) {
         HostSays("loading the project file " + options.loadPath);

@@ -4,7 +4,12 @@
 #include "host/program/CommandLine.h"
 #include "host/program/Commands.h"
 
+#include <TAVRO/PLATFORM/TerminationCleanup.h>
+
 int main(int argc, char** argv) {
+    // A run ended by a signal leaves no half-written video, frame or project file, and no child
+    // host running.
+    TAVRO::Platform::CleanUpOnTerminationSignals();
     TAVRO::Host::HostOptions options;
     int exitCode = 0;
     if (!TAVRO::Host::ParseCommandLine(argc, argv, options, exitCode)) {

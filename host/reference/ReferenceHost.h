@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/materials/BumpMaterialProvider.h"
+#include "host/materials/ResourceGroupBuckets.h"
 #include "host/reference/HostScene.h"
 #include "host/reference/HostSettings.h"
 
@@ -230,9 +231,11 @@ private:
 
     // The scene origin as this host reports it (HasSceneOrigin, GetSceneOriginFloats) is the
     // offset that takes a world point into the scene frame: scene point = world point + offset.
-    // The first finite world point fitted (FitOriginToPoints, FitOriginToGeometry) becomes the
-    // scene's zero, so the offset is that point negated, and ConvertWorldPoint adds it; the
-    // library's world transforms, T(o) . M . T(-o), and SetTransform's added origin use the same o.
+    // The first world point fitted (FitOriginToPoints, FitOriginToGeometry) that single precision
+    // holds becomes the scene's zero, so the offset is that point negated, and ConvertWorldPoint
+    // adds it in double precision; the library's world transforms, T(o) . M . T(-o), and
+    // SetTransform's added origin use the same o, which the library recovers in double precision
+    // through ConvertWorldPoint.
     bool hasOrigin_ = false;
     double sceneOffset_[3] = {0.0, 0.0, 0.0};
 
@@ -247,6 +250,9 @@ private:
     // Made on the first text; shared only so that this header needs no complete type.
     std::shared_ptr<Text::TextRasterizer> textRasterizer_;
     uint64_t screenResourcesNamed_ = 0;
+    // The groups of the textures and materials made for the drawing services, which may make
+    // and remove them by the hundred thousand.
+    ResourceGroupBuckets drawingResourceGroups_{"AppHostDrawing/", 32};
     int screenElementsAnnounced_ = 0;
     std::string lastScreenElementName_;
 

@@ -39,27 +39,29 @@ void CReferenceHost::RegisterScreenElement(Ogre::OverlayElement* element) {
     lastScreenElementName_ = element->getName();
 }
 
-// Slot 57. A 1 x 1 white texture whose alpha is the opacity, "AppHostScreenOpacity_<n>" in the
-// default resource group; false for an opacity outside 0 to 1 or without a scene.
+// Slot 57. A 1 x 1 white texture whose alpha is the opacity, "AppHostScreenOpacity_<n>" in one of
+// the drawing resource groups; false for an opacity outside 0 to 1 or without a scene.
 bool CReferenceHost::CreateOpacityTexture(double opacity, std::string& textureName, bool, GUID) {
     uint32_t pixel = 0;
     if (scene_.sceneManager == nullptr || Ogre::TextureManager::getSingletonPtr() == nullptr ||
         !OpacityPixel(opacity, pixel)) {
         return false;
     }
+    const std::string group = drawingResourceGroups_.Current();
     const std::string name = NextScreenResourceName("Opacity");
     std::string error;
-    if (!MakeTextureFromPixels(name, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME,
-                               {pixel}, 1, 1, error)) {
+    if (group.empty() || !MakeTextureFromPixels(name, group, {pixel}, 1, 1, error)) {
         return false;
     }
+    drawingResourceGroups_.Made(name);
     textureName = name;
     return true;
 }
 
-// Slot 56. An unlit, alpha-blended overlay material "AppHostScreenMaterial_<n>" in the default
-// resource group showing the texture through the transform, its alpha multiplied by the opacity
-// texture's when one is given (see MakeScreenMaterial). False for a texture OGRE does not have.
+// Slot 56. An unlit, alpha-blended overlay material "AppHostScreenMaterial_<n>" in one of the
+// drawing resource groups showing the texture through the transform, its alpha multiplied by the
+// opacity texture's when one is given (see MakeScreenMaterial). False for a texture OGRE does not
+// have.
 bool CReferenceHost::CreateScreenMaterial(const std::string& textureName,
                                           const std::string& opacityTextureName,
                                           const Ogre::Matrix4& transform, std::string& materialName,
@@ -70,11 +72,13 @@ bool CReferenceHost::CreateScreenMaterial(const std::string& textureName,
         (!opacityTextureName.empty() && !textures->resourceExists(opacityTextureName))) {
         return false;
     }
+    const std::string group = drawingResourceGroups_.Current();
     const std::string name = NextScreenResourceName("Material");
-    if (!MakeScreenMaterial(name, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME,
-                            textureName, opacityTextureName, transform)) {
+    if (group.empty() ||
+        !MakeScreenMaterial(name, group, textureName, opacityTextureName, transform)) {
         return false;
     }
+    drawingResourceGroups_.Made(name);
     materialName = name;
     return true;
 }

@@ -50,12 +50,14 @@ bool CReferenceHost::RenderTextTexture(const std::string& text, const Ogre::Colo
     if (!textRasterizer_->Render(request, image)) {
         return false;
     }
+    const std::string group = drawingResourceGroups_.Current();
     const std::string name = NextScreenResourceName("Text");
     std::string error;
-    if (!MakeTextureFromPixels(name, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME,
-                               PixelsOf(image), image.width, image.height, error)) {
+    if (group.empty() ||
+        !MakeTextureFromPixels(name, group, PixelsOf(image), image.width, image.height, error)) {
         return false;
     }
+    drawingResourceGroups_.Made(name);
     pixelWidth = image.width;
     pixelHeight = image.height;
     textureName = name;

@@ -11,21 +11,23 @@
 namespace TAVRO::Host {
 
 // Slot 58. Renders the view camera, without overlays, into a new render texture of the
-// viewport's size cleared to the viewport's background, "AppHostScreenView_<n>" in the default
-// resource group. False without a camera or viewport.
+// viewport's size cleared to the viewport's background, "AppHostScreenView_<n>" in one of the
+// drawing resource groups. False without a camera or viewport.
 bool CReferenceHost::RenderViewToTexture(std::string& textureName, bool, GUID) {
     if (scene_.camera == nullptr || scene_.viewport == nullptr ||
         scene_.viewport->getActualWidth() <= 0 || scene_.viewport->getActualHeight() <= 0) {
         return false;
     }
+    const std::string group = drawingResourceGroups_.Current();
     const std::string name = NextScreenResourceName("View");
-    if (!RenderViewToNewTexture(scene_.camera, name,
-                                Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME,
+    if (group.empty() ||
+        !RenderViewToNewTexture(scene_.camera, name, group,
                                 static_cast<unsigned>(scene_.viewport->getActualWidth()),
                                 static_cast<unsigned>(scene_.viewport->getActualHeight()),
                                 scene_.viewport->getBackgroundColour())) {
         return false;
     }
+    drawingResourceGroups_.Made(name);
     textureName = name;
     return true;
 }

@@ -1,5 +1,7 @@
 #include "host/reference/ReferenceHost.h"
 
+#include <TAVRO/APP/I2DDrawTools.h>
+
 #include <OgreCamera.h>
 #include <OgreMatrix4.h>
 #include <OgreRay.h>
@@ -7,15 +9,11 @@
 
 #include <cmath>
 
-// The view's geometry as the 2D drawing service sees it: its size and the mapping between world
+// The view's geometry as the 2D drawing service sees it: its size and the mapping between scene
 // points and viewport pixels.
 
 namespace TAVRO::Host {
 namespace {
-
-// MapScreenPoint's directions (its value c).
-const int32_t kWorldToViewport = 0;
-const int32_t kViewportToWorld = 1;
 
 bool Finite(const Ogre::Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -33,11 +31,12 @@ bool CReferenceHost::GetViewportSize(int32_t* width, int32_t* height) {
     return true;
 }
 
-// Slot 60. Maps between world points and the view through the view camera. With c = 0, `a` is a
-// world point and `b` becomes its viewport position: x and y in pixels from the top left corner,
-// z its depth (the distance in front of the camera along the view direction); false for a point
-// not in front of the camera. With c = 1 the other way round: `a` is a viewport position with
-// its depth and `b` the world point there. Any other c, no camera or viewport, or a value that
+// Slot 60. Maps between scene points and the view through the view camera (the library takes
+// the world side to and from the scene frame). With c = 0, `a` is a scene point and `b` becomes
+// its viewport position: x and y in pixels from the top left corner, z its depth (the distance
+// in front of the camera along the view direction); false for a point not in front of the
+// camera. With c = 1 the other way round: `a` is a viewport position with its depth and `b` the
+// scene point there. Any other c, no camera or viewport, or a value that
 // is not finite: false, `b` untouched.
 bool CReferenceHost::MapScreenPoint(const Ogre::Vector3& a, Ogre::Vector3& b, int32_t c) {
     Ogre::Camera* camera = scene_.camera;
@@ -52,8 +51,8 @@ bool CReferenceHost::MapScreenPoint(const Ogre::Vector3& a, Ogre::Vector3& b, in
     const Ogre::Vector3 eye = camera->getDerivedPosition();
     const Ogre::Vector3 forward = camera->getDerivedDirection();
     Ogre::Vector3 result;
-    if (c == kWorldToViewport) {
-        const Ogre::Vector3 point = ConvertWorldPoint(a.x, a.y, a.z);
+    if (c == System::kMapWorldToViewport) {
+        const Ogre::Vector3& point = a;
         const Ogre::Real depth = (point - eye).dotProduct(forward);
         if (!(depth > 0)) {
             return false;
@@ -62,7 +61,7 @@ bool CReferenceHost::MapScreenPoint(const Ogre::Vector3& a, Ogre::Vector3& b, in
             camera->getProjectionMatrix() * (camera->getViewMatrix(true) * point);
         result =
             Ogre::Vector3((device.x + 1) * 0.5f * width, (1 - device.y) * 0.5f * height, depth);
-    } else if (c == kViewportToWorld) {
+    } else if (c == System::kMapViewportToWorld) {
         const Ogre::Ray ray = camera->getCameraToViewportRay(a.x / width, a.y / height);
         const Ogre::Real along = ray.getDirection().dotProduct(forward);
         if (!(std::fabs(along) > 1e-6f)) {
@@ -70,9 +69,7 @@ bool CReferenceHost::MapScreenPoint(const Ogre::Vector3& a, Ogre::Vector3& b, in
         }
         const Ogre::Real startDepth = (ray.getOrigin() - eye).dotProduct(forward);
         const Ogre::Vector3 point = ray.getPoint((a.z - startDepth) / along);
-        result = point - Ogre::Vector3(static_cast<Ogre::Real>(sceneOffset_[0]),
-                                       static_cast<Ogre::Real>(sceneOffset_[1]),
-                                       static_cast<Ogre::Real>(sceneOffset_[2]));
+        result = point;
     } else {
         return false;
     }

@@ -10,8 +10,8 @@
 
 namespace TAVRO::Host {
 
-// Slot 55. A texture in the default resource group named "AppHostTexture_<n>", n counting this
-// host's textures (skipping names OGRE already knows); pixels are 0xAARRGGBB (see
+// Slot 55. A texture in one of the drawing resource groups named "AppHostTexture_<n>", n counting
+// this host's textures (skipping names OGRE already knows); pixels are 0xAARRGGBB (see
 // MakeTextureFromPixels). The name is kept under `id` for the bump materials. False without a
 // scene or when the pixels do not make a texture.
 bool CReferenceHost::CreateTextureFromPixels(const std::vector<uint32_t>& pixels, int32_t width,
@@ -21,7 +21,10 @@ bool CReferenceHost::CreateTextureFromPixels(const std::vector<uint32_t>& pixels
     if (scene_.sceneManager == nullptr || textures == nullptr) {
         return false;
     }
-    const std::string& group = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
+    const std::string group = drawingResourceGroups_.Current();
+    if (group.empty()) {
+        return false;
+    }
     std::string name;
     do {
         name = "AppHostTexture_" + std::to_string(++texturesNamed_);
@@ -30,6 +33,7 @@ bool CReferenceHost::CreateTextureFromPixels(const std::vector<uint32_t>& pixels
     if (!MakeTextureFromPixels(name, group, pixels, width, height, error)) {
         return false;
     }
+    drawingResourceGroups_.Made(name);
     textureName = name;
     texturesById_[id] = name;
     return true;

@@ -200,8 +200,8 @@ private:
         for (int y = 0; y < grass.height; ++y) {
             for (int x = 0; x < grass.width; ++x) {
                 const bool light = ((x / 8) + (y / 8)) % 2 == 0;
-                // Pixels are 0xAARRGGBB.
-                grass.pixels.push_back(light ? 0xFF5F9E3Au : 0xFF4A8530u);
+                grass.pixels.push_back(light ? App::PixelFromBytes(0x5F, 0x9E, 0x3A)
+                                             : App::PixelFromBytes(0x4A, 0x85, 0x30));
             }
         }
         GUID texture{};
@@ -211,7 +211,7 @@ private:
         }
         App::MaterialDesc desc;
         desc.name = "grass";
-        desc.kind = 2;
+        desc.kind = App::kMaterialTexture;
         desc.textureId = texture;
         if (!UseMaterial("ground", desc)) {
             return false;
@@ -269,8 +269,8 @@ private:
     }
 
     // One wall, 10 long, 0.4 thick and 3 high along +X from the mesh's own zero: brick sides, a
-    // light top. CreateMeshDrawing places the entity by its world matrix as given, so
-    // SetTransform with the origin added then moves it into the scene frame.
+    // light top. CreateMeshDrawing takes the matrix in world coordinates: the entity stands where
+    // the matrix puts the mesh's zero, as the world surfaces and lines at that point do.
     bool DrawWalls() {
         const double l = 10.0, t = 0.4, h = 3.0;
         App::MeshPart sides;
@@ -314,9 +314,7 @@ private:
         GUID first{};
         GUID second{};
         return Drawn(draw_->CreateMeshDrawing(&mesh, south.data(), &first) &&
-                         draw_->SetTransform(&first, south.data(), true) &&
-                         draw_->CreateMeshDrawing(&mesh, west.data(), &second) &&
-                         draw_->SetTransform(&second, west.data(), true),
+                         draw_->CreateMeshDrawing(&mesh, west.data(), &second),
                      "walls");
     }
 
@@ -441,7 +439,7 @@ private:
         english.text = "Tower court site";
         english.textSize = 28;
         english.background = Bytes(20, 30, 60, 255);
-        english.anchor = 0;
+        english.anchor = App::kAnchorTopLeft;
         App::ScreenTextDesc chinese = english;
         chinese.y = 0.11;
         chinese.text = "塔楼庭院";
@@ -464,7 +462,7 @@ private:
         placement.y = 0.02;
         placement.width = 0.24;
         placement.height = 0.3;
-        placement.anchor = 2;
+        placement.anchor = App::kAnchorTopRight;
         const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         GUID id{};
         return Drawn(

@@ -20,9 +20,19 @@ struct AnchorCase {
     double across;
     double down;
 };
+using namespace TAVRO::APP::System;
 const AnchorCase kAnchors[] = {
-    {0, 0, 0}, {1, 0.5, 0}, {2, 1, 0}, {3, 0, 0.5},   {4, 0.5, 0.5},  {5, 1, 0.5},
-    {6, 0, 1}, {7, 0.5, 1}, {8, 1, 1}, {9, 0.5, 0.5}, {-1, 0.5, 0.5},
+    {kAnchorTopLeft, 0, 0},
+    {kAnchorTopCentre, 0.5, 0},
+    {kAnchorTopRight, 1, 0},
+    {kAnchorMiddleLeft, 0, 0.5},
+    {kAnchorCentre, 0.5, 0.5},
+    {kAnchorMiddleRight, 1, 0.5},
+    {kAnchorBottomLeft, 0, 1},
+    {kAnchorBottomCentre, 0.5, 1},
+    {kAnchorBottomRight, 1, 1},
+    {9, 0.5, 0.5},
+    {-1, 0.5, 0.5},
 };
 
 TEST_F(Draw2DTest, TextElementsArePlacedInPixelsByTheirAnchor) {
@@ -147,6 +157,14 @@ TEST_F(Draw2DTest, BadInputCreatesNothing) {
 
 // A place or size that is not a finite number in single precision: creating fails and leaves
 // nothing, moving and resizing fail and leave the element where it was.
+// -2 x -2 multiplies out to the four pixels given, and is refused all the same.
+TEST_F(Draw2DTest, ImagesOfNegativeSizeAreRefused) {
+    const ScreenImageDesc desc = Image(0.1, 0.1, 0.2, 0.2, 0, Plain(2, 2, 0xFFFF0000u), -2, -2);
+    GUID id{};
+    EXPECT_FALSE(tools_->CreateImageElementNoTransform(&desc, &id, 1.0));
+    EXPECT_EQ(Element(id), nullptr);
+}
+
 TEST_F(Draw2DTest, PlacesOgreCannotHoldAreRefused) {
     const double unplaceable[] = {std::nan(""), std::numeric_limits<double>::infinity(),
                                   -std::numeric_limits<double>::infinity(), 1e39};
@@ -318,6 +336,34 @@ TEST_F(Draw2DTest, MapPointGoesThroughTheViewCamera) {
     EXPECT_FALSE(tools_->MapPoint(&ahead, &kept, 2));
     EXPECT_EQ(kept.x, 7);
     EXPECT_EQ(kept.z, 9);
+}
+
+// Survey coordinates: with the scene origin at a survey point, a world point 2 units ahead of
+// the camera maps to the middle of the view within half a pixel, and the middle maps back to it
+// within a millimetre; single precision alone is a quarter unit apart there.
+TEST_F(Draw2DTest, MapPointKeepsSurveyCoordinates) {
+    const double east = 500000.1;
+    const double north = 4000000.1;
+    const double up = 10.3;
+    ASSERT_TRUE(host_->FitOriginToPoints({TAVRO::APP::System::MeshVertex{east, north, up}}));
+    camera()->getParentSceneNode()->setPosition(0.7f, 0.3f, 0.0f);
+    camera()->getParentSceneNode()->_update(true, false);
+    const Ogre::Vector3 d = camera()->getDerivedDirection();
+    const Ogre::Vector3 eye = camera()->getDerivedPosition();
+    const TAVRO::APP::System::Point3 ahead{east + eye.x + 2.0 * d.x, north + eye.y + 2.0 * d.y,
+                                           up + eye.z + 2.0 * d.z};
+    TAVRO::APP::System::Point3 pixel{};
+    ASSERT_TRUE(tools_->MapPoint(&ahead, &pixel, TAVRO::APP::System::kMapWorldToViewport));
+    EXPECT_NEAR(pixel.x, kViewSize / 2.0, 0.5);
+    EXPECT_NEAR(pixel.y, kViewSize / 2.0, 0.5);
+    EXPECT_NEAR(pixel.z, 2.0, 1e-3);
+
+    const TAVRO::APP::System::Point3 middle{kViewSize / 2.0, kViewSize / 2.0, 2.0};
+    TAVRO::APP::System::Point3 world{};
+    ASSERT_TRUE(tools_->MapPoint(&middle, &world, TAVRO::APP::System::kMapViewportToWorld));
+    EXPECT_NEAR(world.x, ahead.x, 1e-3);
+    EXPECT_NEAR(world.y, ahead.y, 1e-3);
+    EXPECT_NEAR(world.z, ahead.z, 1e-3);
 }
 
 TEST_F(Draw2DTest, WithoutAHostNothingIsCreated) {

@@ -86,6 +86,48 @@ TEST_F(Draw2DTest, ImageElementShowsItsPixelsInPlace) {
     EXPECT_TRUE(NearColour({128, 0, 0, 255}, view.at(160, 160), 4));
 }
 
+// Elements of one layer stack in the order they were made, also after others left it: each new
+// one covers the older ones, and a renumbering of the layer keeps the order.
+TEST_F(Draw2DTest, NewerElementsOfALayerCoverOlderOnes) {
+    ASSERT_TRUE(tools_->CreateLayer("Stack", true, 3));
+    const auto plainImage = [](uint32_t argb) {
+        return Image(0.25, 0.25, 0.5, 0.5, 0, Plain(4, 4, argb), 4, 4);
+    };
+    const ScreenImageDesc red = plainImage(0xFFFF0000u);
+    const ScreenImageDesc green = plainImage(0xFF00FF00u);
+    const ScreenImageDesc blue = plainImage(0xFF0000FFu);
+    GUID first{};
+    GUID second{};
+    GUID third{};
+    ASSERT_TRUE(tools_->CreateImageElementNoTransform(&red, &first, 1.0));
+    ASSERT_TRUE(tools_->CreateImageElementNoTransform(&green, &second, 1.0));
+    EXPECT_EQ(Element(first)->getZOrder(), 20300);
+    EXPECT_EQ(Element(second)->getZOrder(), 20301);
+    EXPECT_TRUE(NearColour({0, 255, 0, 255}, RenderView().at(128, 128)));
+    ASSERT_TRUE(tools_->DestroyElement(&first));
+    ASSERT_TRUE(tools_->CreateImageElementNoTransform(&blue, &third, 1.0));
+    ASSERT_TRUE(tools_->CreateImageElementNoTransform(&red, &first, 1.0));
+    EXPECT_TRUE(NearColour({255, 0, 0, 255}, RenderView().at(128, 128)));
+
+    const auto& stack = Overlay("Stack")->get2DElements();
+    const std::vector<Ogre::OverlayContainer*> expected{
+        static_cast<Ogre::OverlayContainer*>(Element(second)),
+        static_cast<Ogre::OverlayContainer*>(Element(third)),
+        static_cast<Ogre::OverlayContainer*>(Element(first))};
+    EXPECT_EQ(std::vector<Ogre::OverlayContainer*>(stack.begin(), stack.end()), expected);
+    EXPECT_LT(Element(second)->getZOrder(), Element(third)->getZOrder());
+    EXPECT_LT(Element(third)->getZOrder(), Element(first)->getZOrder());
+
+    ASSERT_TRUE(tools_->DestroyElement(&first));
+    EXPECT_TRUE(NearColour({0, 0, 255, 255}, RenderView().at(128, 128)));
+    ASSERT_TRUE(tools_->SetLayerZOrder("Stack", 4));
+    EXPECT_EQ(Element(second)->getZOrder(), 20400);
+    EXPECT_EQ(Element(third)->getZOrder(), 20401);
+    EXPECT_TRUE(NearColour({0, 0, 255, 255}, RenderView().at(128, 128)));
+    ASSERT_TRUE(tools_->DestroyLayer("Stack"));
+    EXPECT_TRUE(NearColour(kBlack, RenderView().at(128, 128)));
+}
+
 // The scene holds one magenta square far to the side, out of the view camera's sight. A camera
 // element made from a camera looking at it shows the square, while the view itself stays on the
 // empty scene.

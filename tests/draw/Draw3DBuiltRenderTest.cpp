@@ -74,6 +74,54 @@ TEST_F(Draw3DRendered, ATranslucentMaterialBlendsWithWhatIsBehind) {
     EXPECT_TRUE(NearColour({0, 0, 128, 255}, pixels.at(Column(-2.6), Row(0)), 4));
 }
 
+// What each material kind shows, as MaterialKind says: a red texture on a material whose lit
+// colour is green (emissive), rendered and read back.
+TEST_F(Draw3DRendered, EachMaterialKindShowsWhatItsHeaderSays) {
+    using namespace TAVRO::APP::System;
+    const GUID red = NewTexture(PixelFromBytes(255, 0, 0));
+    const Rgba kRed{255, 0, 0, 255};
+    const Rgba kGreen{0, 255, 0, 255};
+    const Rgba kBlack{0, 0, 0, 255};
+    // Half the texture and a quarter of the lit colour.
+    const Rgba kHalf{128, 64, 0, 255};
+    const struct {
+        int32_t kind;
+        float blend;
+        bool alphaTexture;
+        Rgba shown;
+    } cases[] = {
+        {kMaterialBlendedTexture, 0.0f, false, kGreen},
+        {kMaterialBlendedTexture, 0.5f, false, kHalf},
+        {kMaterialBlendedTexture, 1.0f, false, kRed},
+        {kMaterialBlendedCutOut, 0.0f, false, kGreen},
+        {kMaterialBlendedCutOut, 1.0f, false, kRed},
+        {kMaterialBlendedWrapped, 0.0f, false, kGreen},
+        {kMaterialBlendedWrapped, 1.0f, false, kRed},
+        {kMaterialUntextured, 1.0f, false, kGreen},
+        {kMaterialTexture, 0.0f, false, kRed},
+        {kMaterialBump, 0.0f, false, kRed}, // no provider: as kMaterialTexture
+        {6, 0.0f, false, kGreen},
+        {6, 0.5f, false, Rgba{0, 128, 0, 255}},
+        {6, 1.0f, false, kBlack},
+        {kMaterialBlendedTexture, 0.0f, true, kRed},
+        {kMaterialTexture, 0.0f, true, kRed},
+        {kMaterialBlendedCutOut, 0.0f, true, kRed},
+        {kMaterialBlendedWrapped, 0.0f, true, kRed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", blend " << c.blend
+                                        << (c.alphaTexture ? ", alpha texture" : ""));
+        MaterialDesc desc = Glowing(0, 1, 0);
+        desc.kind = c.kind;
+        desc.textureId = red;
+        desc.textureBlend = c.blend;
+        desc.alphaTexture = c.alphaTexture;
+        const GUID drawing = Surface(desc, {Square(-1, -1, 1, 1)});
+        EXPECT_TRUE(NearColour(c.shown, Render().at(Column(0), Row(0)), 4));
+        ASSERT_TRUE(draw_->DestroyDrawing(&drawing));
+    }
+}
+
 // A normal map whose left texel leans towards -x and right texel towards +x, on a square lit
 // from the left: with the bump material the left half is brighter; the texture alone shows the
 // map's own colours instead.

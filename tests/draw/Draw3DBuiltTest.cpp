@@ -3,6 +3,8 @@
 
 #include "Draw3DMaterialSupport.h"
 
+#include <TAVRO/PLATFORM/Channels.h>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -148,7 +150,8 @@ TEST_F(Draw3DBuilt, TrianglesNamingAVertexOutsideTheirPartAreRefused) {
 }
 
 // Mend: a drawing whose build fails leaves no node, no object and no registry entry, whether it
-// fails by result or by an OGRE exception (which still reaches the caller).
+// fails by result or by an OGRE exception (which the service answers with false, saying why on
+// the debug channel).
 TEST_F(Draw3DBuilt, AFailedBuildLeavesNothingBehind) {
     LinePath line;
     line.points = {MeshVertex{0, 0, 0}, MeshVertex{1, 0, 0}};
@@ -170,9 +173,13 @@ TEST_F(Draw3DBuilt, AFailedBuildLeavesNothingBehind) {
     GUID clash = TAVRO::Platform::NewGuid();
     sceneManager()->createManualObject(Name(clash));
     const OgreCensus withClash = TakeCensus(*sceneManager());
-    EXPECT_THROW(draw_->CreateSurfaceDrawingScene(&square, &clash), Ogre::Exception);
-    EXPECT_THROW(draw_->CreateLineDrawing(&line, &clash), Ogre::Exception);
+    TAVRO::Platform::ChannelCapture channels;
+    EXPECT_FALSE(draw_->CreateSurfaceDrawingScene(&square, &clash));
+    EXPECT_FALSE(draw_->CreateLineDrawing(&line, &clash));
     EXPECT_EQ(TakeCensus(*sceneManager()), withClash);
+    ASSERT_EQ(channels.DebugLines().size(), 2u);
+    EXPECT_EQ(channels.DebugLines()[0].rfind("CreateSurfaceDrawingScene: ", 0), 0u);
+    EXPECT_NE(channels.DebugLines()[1].find("already exists"), std::string::npos);
     EXPECT_FALSE(draw_->DestroyDrawing(&clash));
 }
 

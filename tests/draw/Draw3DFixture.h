@@ -20,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace TAVRO::Test {
 
@@ -68,6 +69,19 @@ inline std::set<std::string> ResourceNames(Ogre::ResourceManager& manager) {
         names.insert(resources.getNext()->getName());
     }
     return names;
+}
+
+// Every object attached to `node` or to a node below it.
+inline std::vector<Ogre::MovableObject*> ObjectsBelow(Ogre::SceneNode& node) {
+    std::vector<Ogre::MovableObject*> objects(node.getAttachedObjects().begin(),
+                                              node.getAttachedObjects().end());
+    for (Ogre::Node* child : node.getChildren()) {
+        if (auto* scene = dynamic_cast<Ogre::SceneNode*>(child)) {
+            const std::vector<Ogre::MovableObject*> below = ObjectsBelow(*scene);
+            objects.insert(objects.end(), below.begin(), below.end());
+        }
+    }
+    return objects;
 }
 
 inline OgreCensus TakeCensus(Ogre::SceneManager& scene) {

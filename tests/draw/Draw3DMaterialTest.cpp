@@ -195,6 +195,10 @@ TEST_F(Draw3DMaterialTest, TexturesAreCheckedBeforeTheHostIsAsked) {
     image.pixels.clear();
     image.width = image.height = 0;
     EXPECT_FALSE(draw_->CreateTexture(&image, &id));
+    // -2 x -2 multiplies out to the four pixels given, and is refused all the same.
+    image.width = image.height = -2;
+    image.pixels = {1, 2, 3, 4};
+    EXPECT_FALSE(draw_->CreateTexture(&image, &id));
     // The host names its textures in order: had it been asked, this would not be its first.
     image.width = 1;
     image.height = 1;

@@ -3,8 +3,15 @@
 
 #include "Draw3DMaterialSupport.h"
 
+#include "support/ScratchDirectory.h"
+
+#include <TAVRO/PLATFORM/Channels.h>
+
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace TAVRO::Test {
@@ -94,10 +101,27 @@ TEST_F(Draw3DMesh, AMeshNameClashLeavesNoObjectAndTheOtherMeshAlone) {
         Name(id), Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
     const OgreCensus before = TakeCensus(*sceneManager());
     SurfaceGeometry geometry = Surface({Square(0, 0, 1, 1)});
-    EXPECT_THROW(draw_->CreateMesh(&geometry, &id), Ogre::Exception);
+    TAVRO::Platform::ChannelCapture channels;
+    EXPECT_FALSE(draw_->CreateMesh(&geometry, &id));
     EXPECT_EQ(TakeCensus(*sceneManager()), before);
+    ASSERT_EQ(channels.DebugLines().size(), 1u);
+    EXPECT_EQ(channels.DebugLines()[0].rfind("CreateMesh: ", 0), 0u);
     EXPECT_FALSE(draw_->DestroyMesh(&id)) << "not registered";
     EXPECT_TRUE(Ogre::MeshManager::getSingleton().resourceExists(Name(id)));
+}
+
+// OGRE refuses to make a mesh of nothing: the service answers false and leaves nothing behind.
+TEST_F(Draw3DMesh, AGeometryWithoutPartsMakesNoMesh) {
+    const OgreCensus before = TakeCensus(*sceneManager());
+    TAVRO::Platform::ChannelCapture channels;
+    const SurfaceGeometry empty = Surface({});
+    GUID id{};
+    EXPECT_FALSE(draw_->CreateMesh(&empty, &id));
+    EXPECT_FALSE(draw_->DestroyMesh(&id)) << "not registered";
+    GUID other{};
+    EXPECT_FALSE(draw_->CreateMultiMaterialMesh({red_, green_}, {empty, empty}, &other));
+    EXPECT_EQ(TakeCensus(*sceneManager()), before);
+    EXPECT_EQ(channels.DebugLines().size(), 2u);
 }
 
 TEST_F(Draw3DMesh, MeshDrawingsPlaceAnEntityOfTheRegisteredMesh) {
@@ -119,6 +143,56 @@ TEST_F(Draw3DMesh, MeshDrawingsPlaceAnEntityOfTheRegisteredMesh) {
     ASSERT_TRUE(draw_->CreateMeshDrawing(&mesh, matrix, &world));
     ASSERT_TRUE(host_->HasSceneOrigin());
     EXPECT_EQ(host_->ConvertWorldPoint(5, 6, 7), Ogre::Vector3::ZERO);
+}
+
+// Mesh and model entities get the queue that a surface with the same material gets: the
+// translucent one for an opacity below 1 (any of the mesh's materials) or a model material that
+// blends, the opaque one otherwise.
+TEST_F(Draw3DMesh, TranslucentMeshAndModelEntitiesGetTheTranslucentQueue) {
+    const uint8_t translucent = host_->GetTranslucentRenderQueue();
+    const uint8_t opaque = host_->GetOpaqueRenderQueue();
+    ASSERT_NE(translucent, opaque);
+    const GUID glass = NewMaterial(Glowing(0, 0, 1, 0.5f), false);
+    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const SurfaceGeometry square = Surface({Square(0, 0, 1, 1)});
+    const struct {
+        const char* what;
+        std::vector<GUID> materials;
+        uint8_t queue;
+    } cases[] = {
+        {"opaque", {red_}, opaque},
+        {"translucent", {glass}, translucent},
+        {"translucent first of two", {glass, green_}, translucent},
+        {"translucent second of two", {red_, glass}, translucent},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GUID mesh{};
+        const std::vector<SurfaceGeometry> geometries(c.materials.size(), square);
+        ASSERT_TRUE(draw_->CreateMultiMaterialMesh(c.materials, geometries, &mesh));
+        GUID drawing{};
+        ASSERT_TRUE(draw_->CreateMeshDrawingScene(&mesh, identity, &drawing));
+        EXPECT_EQ(sceneManager()->getEntity(Name(drawing))->getRenderQueueGroup(), c.queue);
+    }
+
+    ScratchDirectory scratch;
+    const std::string model = scratch.File("pane.obj");
+    std::ofstream(scratch.File("pane.mtl")) << "newmtl pane\nKd 0.2 0.4 0.9\nd 0.4\n";
+    std::ofstream(model) << "mtllib pane.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nusemtl pane\nf 1 2 3\n";
+    for (const auto& [path, queue] :
+         {std::pair{model, translucent}, std::pair{ModelPath("cube.obj"), opaque}}) {
+        SCOPED_TRACE(path);
+        GUID drawing{};
+        ASSERT_TRUE(draw_->LoadModelDrawing(path, &drawing));
+        int entities = 0;
+        for (Ogre::MovableObject* object : TAVRO::Test::ObjectsBelow(*Named(drawing))) {
+            if (auto* entity = dynamic_cast<Ogre::Entity*>(object)) {
+                ++entities;
+                EXPECT_EQ(entity->getRenderQueueGroup(), queue);
+            }
+        }
+        EXPECT_GT(entities, 0);
+    }
 }
 
 TEST_F(Draw3DMesh, AnUnregisteredMeshFailsEvenWhenOgreKnowsItsName) {

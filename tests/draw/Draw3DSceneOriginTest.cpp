@@ -142,5 +142,86 @@ TEST_F(Draw3DSceneOrigin, TheAddedOriginPlacesDrawingsAtTheirWorldPoints) {
     }
 }
 
+// Survey coordinates that single precision cannot hold to the centimetre: the origin's algebra
+// is done in double precision, so a drawing placed with the added origin, a world transform
+// turning about a survey point and a mesh drawing at a survey point land within a millimetre of
+// where the same world points are.
+class Draw3DSurveyOrigin : public Draw3DSceneOrigin {
+protected:
+    // The first world point drawn, the scene's zero, a tenth of a unit off the single-precision
+    // grid (whose step is a quarter unit at 4e6).
+    static constexpr double kFirst[3] = {500000.1, 4000000.1, 10.0};
+    // Scene point of a world point, in double precision.
+    static Ogre::Vector3 Scene(double x, double y, double z) {
+        return Ogre::Vector3(float(x - kFirst[0]), float(y - kFirst[1]), float(z - kFirst[2]));
+    }
+    GUID SurveyLine() {
+        LinePath line;
+        line.points = {MeshVertex{kFirst[0], kFirst[1], kFirst[2]},
+                       MeshVertex{kFirst[0] + 3, kFirst[1] + 4, kFirst[2]}};
+        GUID id{};
+        EXPECT_TRUE(draw_->CreateLineDrawing(&line, &id));
+        return id;
+    }
+};
+
+TEST_F(Draw3DSurveyOrigin, TheOriginIsKeptInDoublePrecision) {
+    SurveyLine();
+    const Point3 origin = SceneOrigin();
+    EXPECT_NEAR(origin.x, -kFirst[0], 1e-6);
+    EXPECT_NEAR(origin.y, -kFirst[1], 1e-6);
+    EXPECT_NEAR(origin.z, -kFirst[2], 1e-6);
+}
+
+TEST_F(Draw3DSurveyOrigin, TheAddedOriginPlacesWithinAMillimetre) {
+    SurveyLine();
+    const GUID cube = NewCube();
+    const Matrix placement = TurnAboutThenMove(0, 0, 0, 500010.3, 4000020.7, 11);
+    ASSERT_TRUE(draw_->SetTransform(&cube, placement.data(), true));
+    Named(cube)->_update(true, false);
+    ExpectNear(Named(cube)->_getDerivedPosition(), Scene(500010.3, 4000020.7, 11), "placed");
+}
+
+TEST_F(Draw3DSurveyOrigin, AWorldTurnAboutASurveyPointIsWithinAMillimetre) {
+    const GUID line = SurveyLine();
+    const double cx = 500010.3;
+    const double cy = 4000020.7;
+    const Matrix turn = TurnAboutThenMove(30, cx, cy);
+    ASSERT_TRUE(draw_->SetWorldTransform(&line, turn.data()));
+    const std::vector<Ogre::Vector3> scene = ScenePositions(line);
+    ASSERT_EQ(scene.size(), 2u);
+    const double points[2][2] = {{kFirst[0], kFirst[1]}, {kFirst[0] + 3, kFirst[1] + 4}};
+    for (int i = 0; i < 2; ++i) {
+        const double x = turn[0] * points[i][0] + turn[1] * points[i][1] + turn[3];
+        const double y = turn[4] * points[i][0] + turn[5] * points[i][1] + turn[7];
+        ExpectNear(scene[i], Scene(x, y, kFirst[2]), "turned point");
+    }
+}
+
+// A world mesh drawing's entity stands where a world surface's vertex at the matrix's point
+// does, without any further transform.
+TEST_F(Draw3DSurveyOrigin, AWorldMeshDrawingLandsAtItsWorldPoint) {
+    SurveyLine();
+    const double p[3] = {500010.3, 4000020.7, 11};
+    SurfaceGeometry atP = Surface({Square(p[0], p[1], p[0] + 1, p[1] + 1, p[2])});
+    GUID surface{};
+    ASSERT_TRUE(draw_->CreateSurfaceDrawing(&atP, &surface));
+    const Ogre::Vector3 vertex =
+        SectionPositions(*sceneManager()->getManualObject(Name(surface))->getSections()[0])[0];
+    ExpectNear(vertex, Scene(p[0], p[1], p[2]), "surface vertex");
+
+    SurfaceGeometry square = Surface({Square(0, 0, 1, 1)});
+    GUID mesh{};
+    ASSERT_TRUE(draw_->CreateMesh(&square, &mesh));
+    const Matrix placement = TurnAboutThenMove(30, 0, 0, p[0], p[1], p[2]);
+    GUID drawing{};
+    ASSERT_TRUE(draw_->CreateMeshDrawing(&mesh, placement.data(), &drawing));
+    Named(drawing)->_update(true, false);
+    ExpectNear(Named(drawing)->_getDerivedPosition(), vertex, "mesh drawing");
+    ExpectNear(Named(drawing)->_getDerivedOrientation() * Ogre::Vector3::UNIT_X,
+               Ogre::Vector3(std::cos(Ogre::Math::PI / 6), std::sin(Ogre::Math::PI / 6), 0),
+               "turned mesh drawing");
+}
+
 } // namespace
 } // namespace TAVRO::Test

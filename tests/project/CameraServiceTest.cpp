@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <future>
 #include <string>
@@ -178,6 +179,31 @@ TEST_F(CameraServiceTest, FailedSyncFailsSetCameraAfterTheCameraHasMoved) {
 
     EXPECT_FALSE(service().SetCamera(&state));
     EXPECT_EQ(camera_->getProjectionType(), Ogre::PT_PERSPECTIVE);
+}
+
+// A host that refuses the frame (a NaN position, say) has not moved the camera: the service
+// reports the failure and leaves the projection and the host's change count alone.
+TEST_F(CameraServiceTest, FrameRefusedByTheHostFailsSetCameraBeforeTheProjectionChanges) {
+    camera_->setProjectionType(Ogre::PT_PERSPECTIVE);
+    EXPECT_CALL(host, SetCameraFrame(_, _, _, _, _, _, _, _, _)).WillOnce(Return(false));
+    EXPECT_CALL(host, SyncPerspectiveCamera()).Times(0);
+    EXPECT_CALL(host, CameraChanged(_, _)).Times(0);
+    CameraState state = SomeState();
+    state.Position.x = std::nan("");
+    state.FieldOfView = 0.0;
+
+    EXPECT_FALSE(service().SetCamera(&state));
+    EXPECT_EQ(camera_->getProjectionType(), Ogre::PT_PERSPECTIVE);
+    EXPECT_TRUE(ResourceIsFree());
+}
+
+// A frame the host could not read is no position of the camera.
+TEST_F(CameraServiceTest, FrameTheHostCannotReadFailsGetCamera) {
+    camera_->setProjectionType(Ogre::PT_ORTHOGRAPHIC);
+    EXPECT_CALL(host, GetCameraFrame(_, _, _, _, _, _, _, _, _)).WillOnce(Return(false));
+    CameraState state = SomeState();
+    EXPECT_FALSE(service().GetCamera(&state));
+    EXPECT_TRUE(ResourceIsFree());
 }
 
 TEST_F(CameraServiceTest, WithoutCameraBothOperationsFailBeforeTouchingTheFrame) {

@@ -432,6 +432,23 @@ class FailureTest(Base):
         self.assertIn('bus listener "forgotten"', output)
         self.assertIn("taken off the bus", output)
 
+    def test_a_script_of_a_non_ascii_name_gets_its_traceback_and_its_files(self):
+        folder = PluginFolder({"grüße.py": '''
+            import os
+            import tavro
+            class Greetings(tavro.Plugin):
+                def on_host_run(self, loaded):
+                    with open(os.path.join(os.path.dirname(__file__), "grüße.txt"), "w") as f:
+                        f.write("hello")
+                    raise ValueError("größer")
+        '''})
+        status, output = folder.host_run()
+        self.assertEqual(1, status, output)
+        self.assertHostAlive(output)
+        self.assertIn('grüße.py", line 8, in on_host_run', output)
+        self.assertIn("ValueError: größer", output)
+        self.assertNotIn("could not be formatted", output)
+        self.assertTrue(os.path.exists(folder.file("python/grüße.txt")))
 
     def test_a_listener_answer_without_truth_is_reported_and_the_next_listener_hears(self):
         folder = PluginFolder({"untrue.py": '''

@@ -128,6 +128,31 @@ TEST_F(CameraPathSampling, WindowNotPlacingAPathFailsTheBuild) {
     }
 }
 
+// A point or window deleted while still listed is not read: the build fails there, like a window
+// that places no path, with the keys made before it kept.
+TEST_F(CameraPathSampling, ListedPointOrWindowDeletedSinceFailsTheBuildUnread) {
+    for (const bool deleteWindow : {false, true}) {
+        channel->RemoveAllTimeWindows();
+        AddWindow(MakePath({1, 2})->GetID(), 0);
+        IStory::IDataCameraPath* path = MakePath({3, 4});
+        AddWindow(path->GetID(), 10);
+        if (deleteWindow) {
+            IStory::IDataTimeWindow* window = nullptr;
+            ASSERT_TRUE(channel->GetTimeWindow(1, &window));
+            ASSERT_TRUE(store->DeleteTimeWindow(window));
+        } else {
+            IStory::IDataCameraPathPoint* point = nullptr;
+            ASSERT_TRUE(path->GetPoint(1, &point));
+            ASSERT_TRUE(store->DeleteCameraPathPoint(point, false));
+        }
+        EXPECT_FALSE(sample->Build(channel)) << deleteWindow;
+        const std::vector<double> before =
+            deleteWindow ? std::vector<double>{1, 2} : std::vector<double>{1, 2, 13};
+        EXPECT_EQ(KeyTimes(), before) << deleteWindow;
+        EXPECT_EQ(sample->GetDuration(), 0.0) << deleteWindow;
+    }
+}
+
 TEST_F(CameraPathSampling, ResetDropsTheKeys) {
     AddWindow(MakePath({2})->GetID(), 0);
     ASSERT_TRUE(sample->Build(channel));

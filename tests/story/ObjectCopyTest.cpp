@@ -85,7 +85,7 @@ TEST_F(ObjectCopies, StoryCopyCopiesChannelsWithKindFlagAndWindows) {
     window->SetValue6(6);
     window->SetName("w");
     window->GetExtention()->SetItem(Tag(3));
-    channel->SetKind(1);
+    channel->SetKind(TAVRO::APP::System::kCameraChannelKind);
     channel->SetFlag(true);
     channel->SetName("c");
     channel->InsertTimeWindow(0, window);

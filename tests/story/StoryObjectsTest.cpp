@@ -91,7 +91,7 @@ TEST_F(StoryObjects, ChannelAndTimeWindowFieldsStartAtTheirDefaults) {
     IStory::IDataChannel* channel = store->CreateChannel();
     EXPECT_EQ(channel->GetKind(), 0);
     EXPECT_FALSE(channel->GetFlag());
-    EXPECT_TRUE(channel->SetKind(1));
+    EXPECT_TRUE(channel->SetKind(TAVRO::APP::System::kCameraChannelKind));
     EXPECT_TRUE(channel->SetFlag(true));
     EXPECT_EQ(channel->GetKind(), 1);
     EXPECT_TRUE(channel->GetFlag());

@@ -226,6 +226,72 @@ TEST_F(StoryPersistenceTest, AFailedRecordIsCountedAndTheOthersAreStillWritten) 
     EXPECT_FALSE(Service().GetItem(&item));
 }
 
+// Objects deleted while a parent still listed them are no longer in the store: the save leaves
+// them out of their parents' records without reading them, and everything else comes back.
+TEST_F(StoryPersistenceTest, ListedObjectsDeletedSinceAreLeftOutOfTheSave) {
+    IStory::IDataCameraPath* path = store.CreateCameraPath();
+    IStory::IDataCameraPathPoint* point = store.CreateCameraPathPoint();
+    IStory::IDataCameraPathPoint* goneP = store.CreateCameraPathPoint();
+    ASSERT_TRUE(path->InsertPoint(0, goneP) && path->InsertPoint(1, point));
+    IStory::IDataCaptionsStream* stream = store.CreateCaptionsStream();
+    IStory::IDataCaptions* captions = store.CreateCaptions();
+    IStory::IDataCaptions* goneC = store.CreateCaptions();
+    ASSERT_TRUE(stream->InsertCaptions(0, captions) && stream->InsertCaptions(1, goneC));
+    IStory::IDataStory* story = store.CreateStory();
+    IStory::IDataStory* goneS = store.CreateStory();
+    IStory::IDataChannel* channel = store.CreateChannel();
+    IStory::IDataChannel* goneCh = store.CreateChannel();
+    ASSERT_TRUE(story->InsertChannel(0, goneCh) && story->InsertChannel(1, channel));
+    IStory::IDataTimeWindow* window = store.CreateTimeWindow();
+    IStory::IDataTimeWindow* goneW = store.CreateTimeWindow();
+    ASSERT_TRUE(channel->InsertTimeWindow(0, window) && channel->InsertTimeWindow(1, goneW));
+    IStory::IDataStoryBook* book = store.GetStoryBook();
+    ASSERT_TRUE(book->InsertStory(0, goneS) && book->InsertStory(1, story));
+    const GUID ids[] = {path->GetID(),  point->GetID(),   stream->GetID(), captions->GetID(),
+                        story->GetID(), channel->GetID(), window->GetID()};
+    ASSERT_TRUE(store.DeleteCameraPathPoint(goneP, false));
+    ASSERT_TRUE(store.DeleteCaptions(goneC, false));
+    ASSERT_TRUE(store.DeleteStory(goneS, true));
+    ASSERT_TRUE(store.DeleteChannel(goneCh, true));
+    ASSERT_TRUE(store.DeleteTimeWindow(goneW));
+
+    const Bytes bytes = WriteStream();
+    // The load empties the store first, which fails on a listing of a deleted object: unlist
+    // them (each removal fails, being a deletion of nothing).
+    EXPECT_FALSE(path->RemovePoint(0));
+    EXPECT_FALSE(stream->RemoveCaptions(1));
+    EXPECT_FALSE(story->RemoveChannel(0));
+    EXPECT_FALSE(channel->RemoveTimeWindow(1));
+    EXPECT_FALSE(book->RemoveStory(0));
+    ASSERT_TRUE(ReadStream(bytes));
+    auto* loadedPath = store.PathIndex().Find(ids[0]);
+    ASSERT_NE(loadedPath, nullptr);
+    ASSERT_EQ(loadedPath->GetPointCount(), 1);
+    IStory::IDataCameraPathPoint* loadedPoint = nullptr;
+    ASSERT_TRUE(loadedPath->GetPoint(0, &loadedPoint));
+    EXPECT_EQ(loadedPoint->GetID(), ids[1]);
+    auto* loadedStream = store.StreamIndex().Find(ids[2]);
+    ASSERT_NE(loadedStream, nullptr);
+    ASSERT_EQ(loadedStream->GetCaptionsCount(), 1);
+    IStory::IDataCaptions* loadedCaptions = nullptr;
+    ASSERT_TRUE(loadedStream->GetCaptions(0, &loadedCaptions));
+    EXPECT_EQ(loadedCaptions->GetID(), ids[3]);
+    auto* loadedStory = store.StoryIndex().Find(ids[4]);
+    ASSERT_NE(loadedStory, nullptr);
+    ASSERT_EQ(loadedStory->GetChannelCount(), 1);
+    IStory::IDataChannel* loadedChannel = nullptr;
+    ASSERT_TRUE(loadedStory->GetChannel(0, &loadedChannel));
+    EXPECT_EQ(loadedChannel->GetID(), ids[5]);
+    ASSERT_EQ(loadedChannel->GetTimeWindowCount(), 1);
+    IStory::IDataTimeWindow* loadedWindow = nullptr;
+    ASSERT_TRUE(loadedChannel->GetTimeWindow(0, &loadedWindow));
+    EXPECT_EQ(loadedWindow->GetID(), ids[6]);
+    ASSERT_EQ(store.GetStoryBook()->GetStoryCount(), 1);
+    IStory::IDataStory* listed = nullptr;
+    ASSERT_TRUE(store.GetStoryBook()->GetStory(0, &listed));
+    EXPECT_EQ(listed, loadedStory);
+}
+
 TEST_F(StoryPersistenceTest, BookListingAnUnknownStoryFailsAndKeepsWhatWasRead) {
     const GUID pathId = MakeGuid(1);
     const GUID storyId = MakeGuid(2);

@@ -3,6 +3,7 @@
 #include "host/ogre/GlRenderSystem.h"
 #include <OgreOverlayManager.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace TAVRO::Test {
@@ -99,6 +100,7 @@ void TestOgre::start() {
     viewport_->setBackgroundColour(Ogre::ColourValue::Black);
 
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    startGroups_ = Ogre::ResourceGroupManager::getSingleton().getResourceGroups();
 }
 
 TestOgre::~TestOgre() {
@@ -160,7 +162,13 @@ void TestOgre::clearScene() {
     }
     viewport_->setBackgroundColour(Ogre::ColourValue::Black);
 
-    Ogre::ResourceGroupManager::getSingleton().clearResourceGroup(resourceGroup());
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    groups.clearResourceGroup(resourceGroup());
+    for (const Ogre::String& group : groups.getResourceGroups()) {
+        if (std::find(startGroups_.begin(), startGroups_.end(), group) == startGroups_.end()) {
+            groups.destroyResourceGroup(group);
+        }
+    }
 }
 
 void OgreTest::SetUp() {

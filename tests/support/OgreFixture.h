@@ -52,8 +52,9 @@ public:
 
     /// Returns the scene to how it started: destroys every scene node and movable object, every
     /// camera but the main one, every overlay and overlay element, every viewport of the window
-    /// but the main one, and every resource of the test resource group (materials, meshes,
-    /// textures, render textures); resets the main camera and the scene's ambient light.
+    /// but the main one, every resource of the test resource group (materials, meshes,
+    /// textures, render textures) and every resource group made since OGRE started with the
+    /// resources in it; resets the main camera and the scene's ambient light.
     void clearScene();
 
 private:
@@ -69,6 +70,8 @@ private:
     Ogre::Camera* camera_ = nullptr;
     Ogre::Viewport* viewport_ = nullptr;
     unsigned cameraCount_ = 0;
+    // The resource groups there were once OGRE had started.
+    Ogre::StringVector startGroups_;
 };
 
 /// Base class for tests that need OGRE: starts it (failing the test with the reason when the

@@ -208,4 +208,32 @@ std::string TriangulationFault(const std::vector<GridPoint>& polygon,
     return "";
 }
 
+std::string CoverFault(const std::vector<GridPoint>& polygon,
+                       const std::vector<std::array<std::uint32_t, 3>>& triangles) {
+    std::ostringstream fault;
+    const std::size_t n = polygon.size();
+    Wide covered = 0;
+    for (std::size_t t = 0; t < triangles.size(); ++t) {
+        const auto& triangle = triangles[t];
+        if (triangle[0] >= n || triangle[1] >= n || triangle[2] >= n) {
+            fault << "triangle " << t << " names a corner that does not exist";
+            return fault.str();
+        }
+        const auto c = Corners(polygon, triangle);
+        const Wide area = Orientation(c[0], c[1], c[2]);
+        if (area <= 0) {
+            fault << "triangle " << t << " does not turn counter-clockwise with an area";
+            return fault.str();
+        }
+        covered += area;
+    }
+    const Wide area = TwiceSignedArea(polygon);
+    if (covered != (area < 0 ? -area : area)) {
+        fault << "the triangles cover " << static_cast<double>(covered) / 2 << " of an area of "
+              << static_cast<double>(area < 0 ? -area : area) / 2;
+        return fault.str();
+    }
+    return "";
+}
+
 } // namespace TAVRO::Test

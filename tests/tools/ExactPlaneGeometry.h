@@ -34,4 +34,10 @@ bool IsSimpleInGeneralPosition(const std::vector<GridPoint>& polygon);
 std::string TriangulationFault(const std::vector<GridPoint>& polygon,
                                const std::vector<std::array<std::uint32_t, 3>>& triangles);
 
+// The part of TriangulationFault that stays linear for polygons too large for the rest: why the
+// triangles do not each turn counter-clockwise with an area and sum to the polygon's area, or ""
+// when they do.
+std::string CoverFault(const std::vector<GridPoint>& polygon,
+                       const std::vector<std::array<std::uint32_t, 3>>& triangles);
+
 } // namespace TAVRO::Test

@@ -199,11 +199,11 @@ std::vector<CorpusPolygon> TriangulationCorpus(std::size_t largest) {
                       {{0, 0, 0}, {0.5, 0, 0}, {1, 0, 0}, {1, 0.5, 0}, {1, 1, 0}, {0, 1, 0}}});
     corpus.push_back(
         {"triangle with a corner on an edge", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 1, 0}}});
-    corpus.push_back({"three collinear corners", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}});
-    corpus.push_back({"two corners", {{0, 0, 0}, {1, 0, 0}}});
-    corpus.push_back({"all corners equal", {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}});
+    corpus.push_back({"three collinear corners", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, false});
+    corpus.push_back({"two corners", {{0, 0, 0}, {1, 0, 0}}, false});
+    corpus.push_back({"all corners equal", {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}, false});
     corpus.push_back({"repeated corner", {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}});
-    corpus.push_back({"bow tie", {{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}}});
+    corpus.push_back({"bow tie", {{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}}, false});
     corpus.push_back({"square in the YZ plane", {{2, 0, 0}, {2, 1, 0}, {2, 1, 1}, {2, 0, 1}}});
     corpus.push_back({"square in the ZX plane", {{0, 3, 0}, {0, 3, 1}, {1, 3, 1}, {1, 3, 0}}});
     corpus.push_back(

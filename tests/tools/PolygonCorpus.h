@@ -43,6 +43,8 @@ std::vector<Geom::Point3d> StaircasePolygon(std::size_t steps);
 struct CorpusPolygon {
     std::string name;
     std::vector<Geom::Point3d> corners;
+    // False for the polygons whose edges cross or that bound no area.
+    bool simple = true;
 };
 
 // Squares both ways, collinear corners, polygons in the YZ and ZX planes and tilted planes,

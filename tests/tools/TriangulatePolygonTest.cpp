@@ -119,11 +119,11 @@ TEST(TriangulatePolygon, CornersThatAreNotNumbersNeitherCrashNorMakeTriangles) {
 
 // A regular polygon of 1,000 corners: at radius 1e-3 three neighbouring corners turn by a cross
 // product near 2.5e-13, under the equal-point tolerance, so every corner lies on the edge lines
-// of its neighbours' triangles, no ear is ever free and the walk gives up; a thousand times
-// larger the turns are far above the tolerance and every corner makes its ear.
-TEST(TriangulatePolygon, GivesUpWhereTheTurnsFallUnderTheTolerance) {
+// of its neighbours' triangles under it and no ear is free by the tolerance; the polygon is
+// simple all the same and is cut into its 998 triangles, as it is a thousand times larger.
+TEST(TriangulatePolygon, TriangulatesWhereTheTurnsFallUnderTheTolerance) {
     constexpr double kPi = 3.14159265358979323846;
-    for (const auto& [radius, result] : {std::pair{1e-3, false}, {1.0, true}}) {
+    for (double radius : {1e-3, 1.0}) {
         SCOPED_TRACE(radius);
         std::vector<Corner> corners;
         for (int i = 0; i < 1000; ++i) {
@@ -132,8 +132,8 @@ TEST(TriangulatePolygon, GivesUpWhereTheTurnsFallUnderTheTolerance) {
         }
         CToolsImp tools;
         std::vector<Triangle> triangles;
-        EXPECT_EQ(tools.TriangulatePolygon(Polygon(corners), triangles), result);
-        EXPECT_EQ(triangles.size(), result ? 998u : 0u);
+        EXPECT_TRUE(tools.TriangulatePolygon(Polygon(corners), triangles));
+        EXPECT_EQ(triangles.size(), 998u);
     }
 }
 

@@ -1,8 +1,8 @@
 // ITools::TriangulatePolygon on random simple polygons of both turning senses, from a few
 // micrometres to 1e60 across. Every true result is judged by exact integer geometry on the grid
 // the polygon was drawn on (ExactPlaneGeometry), not by the geometry code the triangulation
-// uses: its triangles lie inside the polygon, do not overlap and cover its area. A false result
-// is allowed only where corner differences are too small for the tolerance to tell.
+// uses: its triangles lie inside the polygon, do not overlap and cover its area. Every result is
+// true, also where corner differences are too small for the tolerance to tell.
 
 #include "tools/ExactPlaneGeometry.h"
 
@@ -149,10 +149,8 @@ TEST(TriangulationAtEveryScale, EveryTrueResultIsATriangulationOfThePolygon) {
             EXPECT_EQ(TAVRO::Test::TriangulationFault(polygons[p], outcome.triangles), "")
                 << "polygon " << p << " of " << polygons[p].size() << " corners";
         }
-        // Where corner differences are far above the tolerance, nothing is left to chance.
-        if (across >= 1.0) {
-            EXPECT_EQ(trueResults, static_cast<int>(polygons.size()));
-        }
+        // Every one is simple, so every one has a triangulation, however small its features.
+        EXPECT_EQ(trueResults, static_cast<int>(polygons.size()));
     }
 }
 

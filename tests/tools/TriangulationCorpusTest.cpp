@@ -9,12 +9,48 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace TAVRO::Test {
 namespace {
 
 using namespace APP;
 using namespace APP::System;
 
+// Twice the vector area of a polygon or a triangle list in space.
+Geom::Vector3d TwiceArea(const std::vector<Geom::Point3d>& ring) {
+    Geom::Vector3d sum;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        sum += ring[i].asVector().crossProduct(ring[(i + 1) % ring.size()].asVector());
+    }
+    return sum;
+}
+
+// The triangles' areas sum to the polygon's, so none faces the other way (it would count
+// against the others' in the polygon's area); measured on the polygon scaled to a unit box, so
+// that no product underflows.
+void ExpectCover(const CorpusPolygon& polygon, const std::vector<CornerTriple>& triples) {
+    double largest = 0.0;
+    for (const Geom::Point3d& p : polygon.corners) {
+        largest = std::max({largest, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    }
+    std::vector<Geom::Point3d> corners;
+    for (const Geom::Point3d& p : polygon.corners) {
+        corners.emplace_back(p.x / largest, p.y / largest, p.z / largest);
+    }
+    const Geom::Vector3d area = TwiceArea(corners);
+    double covered = 0.0;
+    for (const CornerTriple& t : triples) {
+        const Geom::Vector3d own = TwiceArea({corners[t[0]], corners[t[1]], corners[t[2]]});
+        covered += own.length();
+    }
+    EXPECT_NEAR(covered, area.length(), 1e-9 * area.length());
+}
+
+// Where the plain reading triangulates, the same triangles; where it gives up, a triangulation
+// all the same for a simple polygon (the tolerance could not tell its turns apart) and nothing
+// for the others.
 void ExpectSameAsReference(const std::vector<CorpusPolygon>& corpus) {
     for (const CorpusPolygon& polygon : corpus) {
         SCOPED_TRACE(polygon.name);
@@ -22,8 +58,14 @@ void ExpectSameAsReference(const std::vector<CorpusPolygon>& corpus) {
         const bool expectedResult = TAVRO::Test::ReferenceTriangulate(polygon.corners, expected);
         std::vector<CornerTriple> actual{{9, 9, 9}};
         const bool actualResult = TriangulateCorners(polygon.corners, actual);
-        EXPECT_EQ(actualResult, expectedResult);
-        EXPECT_EQ(actual, expected);
+        if (expectedResult || !polygon.simple) {
+            EXPECT_EQ(actualResult, expectedResult);
+            EXPECT_EQ(actual, expected);
+            continue;
+        }
+        EXPECT_TRUE(actualResult);
+        EXPECT_FALSE(actual.empty());
+        ExpectCover(polygon, actual);
     }
 }
 
@@ -68,15 +110,6 @@ TEST(TriangulationCorpus, GivesThemUnderOtherTolerances) {
         ToleranceScope tolerance(equalPoint, equalVector);
         ExpectSameAsReference(corpus);
     }
-}
-
-// Twice the vector area of a polygon or a triangle list in space.
-Geom::Vector3d TwiceArea(const std::vector<Geom::Point3d>& ring) {
-    Geom::Vector3d sum;
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        sum += ring[i].asVector().crossProduct(ring[(i + 1) % ring.size()].asVector());
-    }
-    return sum;
 }
 
 TEST(TriangulationCorpus, TrianglesCoverTheSimplePolygonsExactly) {

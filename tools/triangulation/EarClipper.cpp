@@ -2,6 +2,7 @@
 
 #include "tools/triangulation/CornerGrid.h"
 #include "tools/triangulation/CornerTree.h"
+#include "tools/triangulation/ExactTurn.h"
 #include "tools/triangulation/RemainingCornerList.h"
 #include "tools/triangulation/TriangleReach.h"
 #include "tools/triangulation/TurnDirection.h"
@@ -33,8 +34,9 @@ constexpr std::size_t kMostInCell = 256;
 // The ear walk over one projected polygon. Node i is position i of the starting list.
 class EarWalk {
 public:
-    // Sets the walk up over `projection`, in the storage of the walk before.
-    void Start(const PolygonProjection& projection);
+    // Sets the walk up over `projection`, in the storage of the walk before. An exact walk
+    // decides every turn by its exact sign in place of the tolerances.
+    void Start(const PolygonProjection& projection, bool exact);
     bool Run(std::vector<CornerTriple>& triples);
 
 private:
@@ -55,7 +57,10 @@ private:
     void FileGrid(Node from);
     void AdoptGrid();
 
+    int Turn(const Point2d& a, const Point2d& b, const Point2d& c) const;
+
     bool reversed_ = false;
+    bool exact_ = false;
     std::vector<Point2d> points_; // by node
     RemainingCornerList list_;
     CornerGrid grid_;
@@ -69,8 +74,9 @@ private:
     double span_ = 0.0;       // width plus height of the grid's box
 };
 
-void EarWalk::Start(const PolygonProjection& projection) {
+void EarWalk::Start(const PolygonProjection& projection, bool exact) {
     reversed_ = projection.reversed;
+    exact_ = exact;
     points_.assign(projection.corners.begin(), projection.corners.end());
     if (reversed_) {
         std::reverse(points_.begin(), points_.end());
@@ -110,12 +116,25 @@ void EarWalk::AdoptGrid() {
     const CornerBox& bounds = grid_.Bounds();
     const double magnitude = std::max({std::fabs(bounds.minX), std::fabs(bounds.maxX),
                                        std::fabs(bounds.minY), std::fabs(bounds.maxY)});
-    nearSearch_ =
-        std::isfinite(equalVector_) && equalPoint_ < 0.5 && magnitude <= kLargestSearchCoordinate;
+    // An exact walk passes q only when each exact product is at least 0, which the region of a
+    // zero tolerance holds.
+    nearSearch_ = (exact_ || (std::isfinite(equalVector_) && equalPoint_ < 0.5)) &&
+                  magnitude <= kLargestSearchCoordinate;
     span_ = (bounds.maxX - bounds.minX) + (bounds.maxY - bounds.minY);
 }
 
+int EarWalk::Turn(const Point2d& a, const Point2d& b, const Point2d& c) const {
+    if (exact_) {
+        return ExactTurn(a, b, c);
+    }
+    const double z = NormalisedTurnZ(TurnCross(a, b, c), equalVector_);
+    return z > 0.0 ? 1 : (std::fabs(z) <= 0.0 ? 0 : -1);
+}
+
 bool EarWalk::EdgeLeavesOutside(const Point2d& e0, const Point2d& e1, const Point2d& q) const {
+    if (exact_) {
+        return ExactTurn(e0, e1, q) < 0; // on the edge's line: this edge says nothing
+    }
     const double z = NormalisedTurnZ(TurnCross(e0, e1, q), equalVector_);
     if (std::fabs(z) <= equalPoint_) {
         return false; // q on the edge's line: this edge says nothing
@@ -134,7 +153,7 @@ bool EarWalk::FindCornerNotOutside(Node n0, Node n1, Node n2, double cross, Node
     const Point2d& p1 = points_[n1];
     const Point2d& p2 = points_[n2];
     if (nearSearch_) {
-        const TriangleReach reach(p0, p1, p2, cross, equalVector_, span_);
+        const TriangleReach reach(p0, p1, p2, cross, exact_ ? 0.0 : equalVector_, span_);
         const auto notOutside = [&](Node q, const Point2d& point) {
             if (q == n0 || q == n1 || q == n2 || IsOutside(p0, p1, p2, point)) {
                 return false;
@@ -211,11 +230,11 @@ bool EarWalk::Run(std::vector<CornerTriple>& triples) {
         const Node n1 = list_.Next(n0);
         const Node n2 = list_.Next(n1);
         const double cross = TurnCross(points_[n0], points_[n1], points_[n2]);
-        const double z = NormalisedTurnZ(cross, equalVector_);
+        const int turn = Turn(points_[n0], points_[n1], points_[n2]);
         bool removed = false;
-        if (std::fabs(z) <= 0.0) {
+        if (turn == 0) {
             removed = true; // no turn: the middle corner goes
-        } else if (z > 0.0 && !IsBlocked(n0, n1, n2, cross)) {
+        } else if (turn > 0 && !IsBlocked(n0, n1, n2, cross)) {
             triples.push_back({CornerOf(n0), CornerOf(n1), CornerOf(n2)});
             removed = true;
         }
@@ -257,15 +276,27 @@ bool EarWalk::Run(std::vector<CornerTriple>& triples) {
 
 } // namespace
 
-bool ClipEars(const PolygonProjection& projection, std::vector<CornerTriple>& triples) {
+namespace {
+
+bool Walk(const PolygonProjection& projection, bool exact, std::vector<CornerTriple>& triples) {
     if (projection.corners.size() >= UINT32_MAX) {
         return false;
     }
     // Each thread keeps the storage of its last walk, so that the next one neither allocates it
     // nor touches fresh memory pages.
     thread_local EarWalk walk;
-    walk.Start(projection);
+    walk.Start(projection, exact);
     return walk.Run(triples);
+}
+
+} // namespace
+
+bool ClipEars(const PolygonProjection& projection, std::vector<CornerTriple>& triples) {
+    return Walk(projection, false, triples);
+}
+
+bool ClipEarsExactly(const PolygonProjection& projection, std::vector<CornerTriple>& triples) {
+    return Walk(projection, true, triples);
 }
 
 } // namespace TAVRO::APP::System

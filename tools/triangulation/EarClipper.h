@@ -26,4 +26,10 @@ using CornerTriple = std::array<std::uint32_t, 3>;
 // coordinates that are not finite never stand inside a triangle and never make one.
 bool ClipEars(const PolygonProjection& projection, std::vector<CornerTriple>& triples);
 
+// The same walk with every turn decided by its exact sign (ExactTurn): no turn removes the middle
+// corner, and a corner stands inside a triangle when no edge has it strictly on its outer side.
+// On a simple counter-clockwise polygon (after `reversed`) with finite corners it never gives up
+// and its triangles tile the polygon.
+bool ClipEarsExactly(const PolygonProjection& projection, std::vector<CornerTriple>& triples);
+
 } // namespace TAVRO::APP::System

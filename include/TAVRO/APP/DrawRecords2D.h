@@ -15,6 +15,19 @@
 
 namespace TAVRO::APP::System {
 
+// The anchors of ScreenTextDesc::anchor and ScreenImageDesc::anchor (see above).
+enum ScreenAnchor : int32_t {
+    kAnchorTopLeft = 0,
+    kAnchorTopCentre = 1,
+    kAnchorTopRight = 2,
+    kAnchorMiddleLeft = 3,
+    kAnchorCentre = 4,
+    kAnchorMiddleRight = 5,
+    kAnchorBottomLeft = 6,
+    kAnchorBottomCentre = 7,
+    kAnchorBottomRight = 8,
+};
+
 // A text label. x and y are fractions of the view's width and height; the element takes the
 // pixel size of the texture the host renders the text into, from `textSize` (the font height)
 // and `textAspect` (the width of a character against its height). `text` must not be empty.
@@ -29,7 +42,8 @@ struct ScreenTextDesc {
 };
 
 // An image element, or the placement of a camera element. `pixels` holds pixelWidth x
-// pixelHeight 32-bit pixels, row by row (not read for camera elements). x, y, width and height
+// pixelHeight 32-bit pixels, 0xAARRGGBB (see PixelFromBytes in DrawRecords3D.h), row by row from
+// the top (not read for camera elements). x, y, width and height
 // are fractions of the view.
 struct ScreenImageDesc {
     std::vector<uint32_t> pixels;

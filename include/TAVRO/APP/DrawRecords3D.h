@@ -162,8 +162,21 @@ struct SurfaceGeometry {
     std::vector<MeshPart> parts;
 };
 
-// A pixel image to make a texture from: `width` x `height` 32-bit pixels, row by row. The id and
-// name are the caller's; the texture's registry id is the one passed to CreateTexture.
+// Pixels of TextureImage and ScreenImageDesc: 32 bits each, 0xAARRGGBB (alpha in the top byte,
+// then red, green and blue; alpha 255 is opaque).
+inline constexpr uint32_t kPixelAlphaShift = 24;
+inline constexpr uint32_t kPixelRedShift = 16;
+inline constexpr uint32_t kPixelGreenShift = 8;
+inline constexpr uint32_t kPixelBlueShift = 0;
+inline constexpr uint32_t PixelFromBytes(uint8_t red, uint8_t green, uint8_t blue,
+                                         uint8_t alpha = 255) {
+    return uint32_t(alpha) << kPixelAlphaShift | uint32_t(red) << kPixelRedShift |
+           uint32_t(green) << kPixelGreenShift | uint32_t(blue) << kPixelBlueShift;
+}
+
+// A pixel image to make a texture from: `width` x `height` pixels (see PixelFromBytes), row by
+// row from the top. The id and name are the caller's; the texture's registry id is the one
+// passed to CreateTexture.
 struct TextureImage {
     GUID id{};
     std::string name;
@@ -172,15 +185,37 @@ struct TextureImage {
     int32_t height = 0;
 };
 
+// The kinds of MaterialDesc::kind. Let w be the weight of the texture: textureBlend, except 0
+// for kind 1 and 1 for kinds 2 and 3. The lit colour is made from the four colours scaled by
+// 1 - w. What a surface shows, without alphaTexture:
+//   kMaterialBlendedTexture (0), kMaterialBlendedCutOut (4), kMaterialBlendedWrapped (5): the
+//     texture weighted w against the lit colour, so nothing of the texture while textureBlend
+//     is 0, its default; 0.5 gives half the texture and a quarter of the lit colour; 1 the
+//     texture alone. The three kinds differ only with alphaTexture.
+//   kMaterialUntextured (1): the lit colour; textureId is not read.
+//   kMaterialTexture (2): the texture alone (the lit colour is scaled to black).
+//   kMaterialBump (3): the bump-material provider's material; without a provider, as 2.
+//   Any other kind: no texture, the lit colour scaled by 1 - textureBlend (black at 1).
+// With alphaTexture every textured kind shows the texture alone, unlit, blended by its alpha
+// channel; kinds 2 and 4 cut out where the alpha is below 128 instead of blending; kinds 4 and 5
+// repeat the texture beyond its edges (0 and 2 clamp it). Without alphaTexture the texture is
+// mirrored beyond its edges.
+enum MaterialKind : int32_t {
+    kMaterialBlendedTexture = 0,
+    kMaterialUntextured = 1,
+    kMaterialTexture = 2,
+    kMaterialBump = 3,
+    kMaterialBlendedCutOut = 4,
+    kMaterialBlendedWrapped = 5,
+};
+
 // What CreateMaterial makes a material from.
 //
-// `kind`: 1 uses no texture; 0, 2, 4 and 5 use the texture `textureId`; 3 asks the bump-material
-// provider and, without one, is made as 2. Any other value uses no texture and keeps
-// `textureBlend` as the weight of the texture against the lit colour. With `alphaTexture` the
-// texture's alpha channel cuts out (kinds 2 and 4) or blends the surface. The alpha components
-// of the four colours are not used; `emissive` becomes the self-illumination and `shininess`
-// (0 to 1) is scaled by 255. An `opacity` other than exactly 1 makes the material translucent.
-// The defaults give an opaque, untextured white material.
+// `kind`: see MaterialKind for what each kind shows. The alpha components of the four colours
+// are not used; `emissive` becomes the self-illumination and `shininess` (0 to 1) is scaled by
+// 255. An `opacity` other than exactly 1, or `alphaTexture`, makes the material translucent:
+// surfaces, meshes and model entities using it go to the host's translucent render queue. The
+// defaults give an opaque, untextured white material.
 struct MaterialDesc {
     GUID id{}; // not read: the registry id is the one passed to CreateMaterial
     std::string name;

@@ -12,6 +12,12 @@
 
 namespace TAVRO::APP::System {
 
+// The directions of I2DDrawTools::MapPoint (its value c).
+enum MapDirection : int32_t {
+    kMapWorldToViewport = 0,
+    kMapViewportToWorld = 1,
+};
+
 // The 2D drawing service, entry 4 of the service table: flat screen elements over the 3D view
 // (text labels, images from pixel buffers, snapshots of a camera view). Each element is an OGRE
 // "Panel" overlay element; the layers are overlays known by name. New elements go into the
@@ -35,7 +41,8 @@ public:
 
     // Creates an image element from the pixels of `*desc`, placed and sized as fractions of the
     // view, with `transform` on its texture and `opacity` (exactly 1 is opaque). False for an
-    // empty image or when width x height differs from the number of pixels.
+    // empty image, for a width or height that is not positive (an image of -2 x -2 with four
+    // pixels is refused too) and when width x height differs from the number of pixels.
     virtual bool CreateImageElement(const ScreenImageDesc* desc, const double* transform, GUID* id,
                                     double opacity) = 0;
 
@@ -44,8 +51,9 @@ public:
                                                double opacity) = 0;
 
     // Creates an element showing the view seen from `camera`, placed by `*placement`. The camera
-    // is set to `camera` for the snapshot and back to its earlier state afterwards; the layers
-    // are hidden while the view is rendered.
+    // (scene coordinates) is set to `camera` for the snapshot and back to its earlier state
+    // afterwards; the layers are hidden while the view is rendered, and afterwards each layer
+    // gets back the visibility it had before (a layer the caller hid stays hidden).
     virtual bool CreateCameraElement(CameraState camera, const ScreenImageDesc* placement,
                                      const double* transform, GUID* id, double opacity) = 0;
 
@@ -100,8 +108,13 @@ public:
     // Destroys every layer; true only if every layer was destroyed (all are tried).
     virtual bool DestroyAllLayers() = 0;
 
-    // Has the host map point `*a`; on true `*b` (which comes in as the caller's value) holds the
-    // result. `c` is passed through. The host's answer.
+    // Maps point `*a` through the view camera; on true `*b` (which comes in as the caller's
+    // value) holds the result. With c = kMapWorldToViewport, `*a` is a world point and `*b` its
+    // viewport position (pixels from the top left corner, z the depth ahead of the camera); with
+    // c = kMapViewportToWorld the other way round. The world side is taken to and from the
+    // scene frame in double precision (see docs/coordinates.md), so survey coordinates keep
+    // their millimetres; the host maps in the scene frame. Any other c is passed to the host
+    // with `*a` narrowed to single precision. The host's answer.
     virtual bool MapPoint(const Point3* a, Point3* b, int32_t c) = 0;
 
     // Hides (`hide` true) or shows every layer; true.

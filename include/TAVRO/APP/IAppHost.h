@@ -73,14 +73,14 @@ public:
     virtual Ogre::Camera* GetCamera() = 0;
 
     // Slot 9. Places the view camera: position, target and up vector, in single precision. The
-    // up vector is (0, 0, 0) when the caller gives no up direction. The camera service does not
-    // look at the result (bool: natural choice).
+    // up vector is (0, 0, 0) when the caller gives no up direction. False (a frame the host
+    // refuses, leaving the camera as it was) makes the camera service's SetCamera fail.
     virtual bool SetCameraFrame(float positionX, float positionY, float positionZ, float targetX,
                                 float targetY, float targetZ, float upX, float upY, float upZ) = 0;
 
     // Slot 10. Reads the view camera through nine out-pointers: position, target and three
-    // further host values that the library does not read. The camera service does not look at
-    // the result (bool: natural choice).
+    // further host values that the library does not read. False makes the camera service's
+    // GetCamera fail.
     virtual bool GetCameraFrame(float* positionX, float* positionY, float* positionZ,
                                 float* targetX, float* targetY, float* targetZ, float* extra1,
                                 float* extra2, float* extra3) = 0;
@@ -273,8 +273,11 @@ public:
     virtual bool RenderViewIntoTexture(const std::string& textureName) = 0;
 
     // Slot 60. Maps point `a` (single precision) for I2DDrawTools::MapPoint; on true `b`, which
-    // comes in with the plug-in's values, holds the result. `c` is passed through. (Vectors by
-    // reference: natural choice.)
+    // comes in with the plug-in's values, holds the result. `c` is the plug-in's value. For
+    // c = kMapWorldToViewport the library has already taken the world point into the scene frame
+    // (ConvertWorldPoint), and for kMapViewportToWorld it takes the scene point the host answers
+    // back to the world itself: both in double precision, which single-precision vectors could
+    // not carry at survey coordinates. (Vectors by reference: natural choice.)
     virtual bool MapScreenPoint(const Ogre::Vector3& a, Ogre::Vector3& b, int32_t c) = 0;
 
     // Slot 61. The culling mode that new 3D materials get.

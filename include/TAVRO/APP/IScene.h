@@ -33,8 +33,8 @@ public:
     virtual ~IScene() = default;
 
     // The scene origin: the offset that takes a world point into the scene's frame (scene point
-    // = world point + origin), as the world transforms of I3DDrawTools use it; (0, 0, 0) while
-    // the scene has none.
+    // = world point + origin), as the world transforms of I3DDrawTools use it, in double
+    // precision (see docs/coordinates.md); (0, 0, 0) while the scene has none.
     virtual Point3 GetSceneOrigin() = 0;
 
     // The host's scene value A, unchanged.

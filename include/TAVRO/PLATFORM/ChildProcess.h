@@ -20,7 +20,8 @@ struct ChildProcessStart {
 };
 
 // One child program of this process. A child still running when its object goes is killed
-// and waited for, so that no child outlives its owner's interest in it.
+// and waited for, so that no child outlives its owner's interest in it; while it runs it is
+// listed to be ended with this process (TerminationCleanup.h).
 class TAVRO_PLATFORM_API ChildProcess {
 public:
     ChildProcess() = default;
@@ -45,6 +46,7 @@ public:
 
 private:
     int pid_ = -1;
+    int endEntry_ = -1; // the child's entry in the list of children ended with this process
 };
 
 // The path of the program this process runs.

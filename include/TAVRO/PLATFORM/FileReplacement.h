@@ -42,6 +42,9 @@ TAVRO_PLATFORM_API FileStatus CheckReplaceable(const std::string& target,
 //    for a new file, the mode the user's umask leaves of 0666, renames it over the final file
 //    and flushes the directory.
 //
+// The new file is listed as unfinished (TerminationCleanup.h) until it is renamed or deleted, so
+// that a program ended by a signal can delete it.
+//
 // Readers see the old file or the new one, never a mixture. Until Commit succeeds the old file
 // is as it was; a replacement that is not committed deletes its new file.
 class TAVRO_PLATFORM_API FileReplacement {
@@ -89,6 +92,7 @@ private:
     std::string newPath_;
     FileHandle newFile_;
     int lockFd_ = -1;
+    int unfinishedEntry_ = -1; // the new file's entry in the list of unfinished files
     bool begun_ = false;
     bool existed_ = false;
     bool replaced_ = false;

@@ -135,8 +135,10 @@ void BindDraw3D(py::module_& tavro) {
         py::arg("emissive") = py::make_tuple(0, 0, 0), py::arg("shininess") = 0.0f,
         py::arg("alpha_texture") = false, py::arg("make_current") = true,
         py::arg("id") = py::none(),
-        "A material: kind 1 untextured, 0/2/4/5 with texture, 3 bump; opacity other than 1 is "
-        "translucent; shininess 0 to 1. Made current unless make_current is False.");
+        "A material: kind 1 untextured, 2 the texture alone, 0/4/5 the texture weighted by "
+        "texture_blend against the lit colour (none of it at 0), 3 bump (see MaterialKind in "
+        "DrawRecords3D.h); opacity other than 1 is translucent; shininess 0 to 1. Made current "
+        "unless make_current is False.");
     m.def(
         "set_current_material",
         [](py::object id) {
@@ -208,7 +210,8 @@ void BindDraw3D(py::module_& tavro) {
             });
         },
         py::arg("mesh"), py::arg("transform"), py::arg("scene") = false, py::arg("id") = py::none(),
-        "A drawing of the mesh placed by the 4x4 transform.");
+        "A drawing of the mesh placed by the 4x4 transform: a world matrix (the mesh stands where "
+        "ConvertWorldPoint puts the matrix's point), or a scene matrix with scene=True.");
     m.def(
         "model",
         [](std::string path, py::object id) {

@@ -30,6 +30,20 @@ void MakeLibpythonGlobal() {
     }
 }
 
+// The host leaves the C locale in force, in which the interpreter takes file names and the
+// files' texts for ASCII: a script under a non-ASCII name could open no file of that name and
+// show no traceback. UTF-8 mode reads and writes them as UTF-8, as desktop systems name them.
+void PreInitializeInUtf8Mode() {
+    PyPreConfig preconfig;
+    PyPreConfig_InitPythonConfig(&preconfig);
+    preconfig.utf8_mode = 1;
+    const PyStatus status = Py_PreInitialize(&preconfig);
+    if (PyStatus_Exception(status) != 0) {
+        Platform::WriteDebugText(std::string("python: UTF-8 mode could not be set: ") +
+                                 (status.err_msg != nullptr ? status.err_msg : "no reason given"));
+    }
+}
+
 bool NumPyLoaded() {
     return py::module_::import("sys").attr("modules").contains("numpy");
 }
@@ -42,6 +56,7 @@ bool StartInterpreter() {
     }
     if (!Py_IsInitialized()) {
         MakeLibpythonGlobal();
+        PreInitializeInUtf8Mode();
         py::initialize_interpreter(false);
         gOwned = true;
         Platform::WriteDebugText("python: the interpreter started (" +

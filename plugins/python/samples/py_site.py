@@ -116,9 +116,9 @@ class Site(tavro.Plugin):
         coping = draw.material(name="coping", ambient=(0.8, 0.8, 0.78),
                                diffuse=(0.92, 0.92, 0.9))
         mesh = draw.multi_material_mesh([brick, coping], [[sides], [top]])
+        # A world placement: each wall stands where the world points of its matrix are.
         for place in (placement(0, -14, -10.4, 0), placement(90, -14, -10, 0)):
-            wall = draw.mesh_drawing(mesh, place)
-            draw.set_transform(wall, place, add_origin=True)
+            draw.mesh_drawing(mesh, place)
 
     def glass(self, draw):
         draw.material(name="glass", ambient=(0.5, 0.65, 0.75), diffuse=(0.6, 0.8, 0.95),

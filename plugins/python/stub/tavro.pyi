@@ -407,7 +407,7 @@ class draw3d:
 
     @staticmethod
     def material(kind: int = ..., texture: Any = ..., name: str = ..., texture_blend: float = ..., opacity: float = ..., ambient: Any = ..., diffuse: Any = ..., specular: Any = ..., emissive: Any = ..., shininess: float = ..., alpha_texture: bool = ..., make_current: bool = ..., id: Any = ...) -> Any:
-        """A material: kind 1 untextured, 0/2/4/5 with texture, 3 bump; opacity other than 1 is translucent; shininess 0 to 1. Made current unless make_current is False."""
+        """A material: kind 1 untextured, 2 the texture alone, 0/4/5 the texture weighted by texture_blend against the lit colour (none of it at 0), 3 bump (see MaterialKind in DrawRecords3D.h); opacity other than 1 is translucent; shininess 0 to 1. Made current unless make_current is False."""
 
     @staticmethod
     def mesh(parts: Any, name: str = ..., id: Any = ...) -> Any:
@@ -415,7 +415,7 @@ class draw3d:
 
     @staticmethod
     def mesh_drawing(mesh: Any, transform: Any, scene: bool = ..., id: Any = ...) -> Any:
-        """A drawing of the mesh placed by the 4x4 transform."""
+        """A drawing of the mesh placed by the 4x4 transform: a world matrix (the mesh stands where ConvertWorldPoint puts the matrix's point), or a scene matrix with scene=True."""
 
     @staticmethod
     def model(path: str, id: Any = ...) -> Any:

@@ -99,7 +99,7 @@ protected:
         Story::IDataChannel* channel = store_->CreateChannel();
         Story::IDataTimeWindow* window = store_->CreateTimeWindow();
         Story::IDataCameraPath* path = store_->CreateCameraPath();
-        channel->SetKind(1);
+        channel->SetKind(TAVRO::APP::System::kCameraChannelKind);
         double time = 0.0;
         for (const App::Point3& where : {from, to}) {
             Story::IDataCameraPathPoint* point = store_->CreateCameraPathPoint();
@@ -309,6 +309,29 @@ TEST(FrameFolder, RefusesAFlythroughTheFileSystemHasNoRoomFor) {
     std::uint64_t real = 0;
     EXPECT_TRUE(TAVRO::Host::FreeSpaceOf(dir.Path(), real));
     EXPECT_FALSE(folder.CheckBeforeFirstFrame(1, real + 64 * kMiB, error));
+}
+
+// Removing the earlier frames also removes the new files a killed writer left beside its frame
+// names, and nothing that only looks like them.
+TEST(FrameFolder, RemovesTheUnfinishedFilesOfAKilledWriter) {
+    TAVRO::Test::ScratchDirectory dir;
+    const std::vector<std::string> removed = {"frame-00001.png", ".frame-00002.png.a1B2c3",
+                                              ".contact-sheet.png.Zz0099"};
+    const std::vector<std::string> kept = {".frame-00002.png", ".frame-00002.png.abc",
+                                           ".frame-2.png.a1B2c3", ".notes.txt.a1B2c3", "keep.png"};
+    for (const auto& names : {removed, kept}) {
+        for (const std::string& name : names) {
+            std::ofstream(dir.File(name)) << "x";
+        }
+    }
+    std::string error;
+    ASSERT_TRUE(TAVRO::Host::FrameFolder(dir.Path()).RemoveEarlierFrames(error)) << error;
+    for (const std::string& name : removed) {
+        EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << name;
+    }
+    for (const std::string& name : kept) {
+        EXPECT_TRUE(std::filesystem::exists(dir.File(name))) << name;
+    }
 }
 
 } // namespace

@@ -13,7 +13,8 @@
 // TEST_PLUGIN_REFUSE_VERSION, TEST_PLUGIN_REFUSE_INIT, TEST_PLUGIN_REFUSE_TABLE,
 // TEST_PLUGIN_THROW_INIT, TEST_PLUGIN_THROW_ALLLOADED, TEST_PLUGIN_REFUSE_UNLOAD,
 // TEST_PLUGIN_THROW_UNLOAD, TEST_PLUGIN_NO_ENTRY_POINT, TEST_PLUGIN_REFUSE_RUN,
-// TEST_PLUGIN_THROW_RUN;
+// TEST_PLUGIN_THROW_RUN; TEST_PLUGIN_PRINT: prints a line to standard output at APPMSG_INIT
+// and at APPMSG_UNLOAD;
 // TEST_PLUGIN_LISTENER=static|heap: registers a bus listener on TEST_PLUGIN_CHANNEL when it gets
 //   the table (before it answers), whose handler is a static object of the module or one made
 //   with new, and never unregisters it;
@@ -148,6 +149,9 @@ extern "C" int tavro_test_dependency_answer();
     }
     case APPMSG_INIT:
         Record("INIT");
+#ifdef TEST_PLUGIN_PRINT
+        std::printf("test plug-in: hello\n");
+#endif
 #ifdef TEST_PLUGIN_NEEDS_DEPENDENCY
         if (tavro_test_dependency_answer() != 42) {
             return false;
@@ -188,6 +192,9 @@ extern "C" int tavro_test_dependency_answer();
         return true;
     case APPMSG_UNLOAD:
         Record("UNLOAD");
+#ifdef TEST_PLUGIN_PRINT
+        std::printf("test plug-in: goodbye\n");
+#endif
 #ifdef TEST_PLUGIN_THROW_UNLOAD
         throw std::runtime_error("test plug-in: unload failed");
 #endif
