@@ -111,7 +111,7 @@ std::string FindProgram(const std::string& name) {
     std::stringstream folders(path);
     std::string folder;
     while (std::getline(folders, folder, ':')) {
-        const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+        std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
         if (access(candidate.c_str(), X_OK) == 0) {
             return candidate;
         }

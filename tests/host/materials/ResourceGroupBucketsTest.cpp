@@ -19,7 +19,7 @@ class ResourceGroupBucketsTest : public OgreTest {
 protected:
     // A 1 x 1 texture `name` made in the group the buckets give, noted with them.
     std::string MakeTexture(Host::ResourceGroupBuckets& buckets, const std::string& name) {
-        const std::string group = buckets.Current();
+        std::string group = buckets.Current();
         std::string error;
         EXPECT_FALSE(group.empty());
         EXPECT_TRUE(Host::MakeTextureFromPixels(name, group, {0xFFFFFFFFu}, 1, 1, error)) << error;
