@@ -1,22 +1,13 @@
 #include "project/HandlerFailureWatch.h"
 
+#include "platform/CurrentExceptionText.h"
+
 #include <TAVRO/PLATFORM/Module.h>
 
 #include <exception>
 
 namespace TAVRO::APP::System {
 namespace {
-
-// The exception being handled, in words.
-std::string HandledExceptionText() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "an exception that is not a std::exception";
-    }
-}
 
 // The file stem of the module whose code the handler runs: its virtual table lies there even
 // when the object was made on the heap.
@@ -34,7 +25,7 @@ std::string HandlerModule(const IMessageHandler* handler) {
 void HandlerFailureWatch::OnHandlerException(MessageRecord* message,
                                              const MessageListener* listener) {
     (void)message;
-    const std::string what = HandledExceptionText();
+    const std::string what = Platform::CurrentExceptionText();
     const std::string module = listener != nullptr ? HandlerModule(listener->handler) : "";
     const std::string name = listener != nullptr ? listener->name : "";
     failures_.push_back((module.empty() ? std::string("a plug-in") : module) +
