@@ -1,4 +1,6 @@
 #include <TAVRO/PLATFORM/FileIdentity.h>
+
+#include "PathParts.h"
 #include <TAVRO/PLATFORM/SystemError.h>
 
 #include <cerrno>
@@ -15,24 +17,6 @@ namespace {
 // Symbolic links followed before the target counts as a loop, as the system counts them.
 constexpr int kMaxLinks = 40;
 
-FileStatus Failure(const std::string& what, int code) {
-    const std::string cause = SystemErrorText(code);
-    return {false, cause.empty() ? what : what + " (" + cause + ")"};
-}
-
-std::string DirectoryOf(const std::string& path) {
-    const std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const std::string::size_type slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 } // namespace
 
 FileStatus FollowFinalLinks(const std::string& path, std::string& final) {
@@ -44,7 +28,7 @@ FileStatus FollowFinalLinks(const std::string& path, std::string& final) {
                 final = current;
                 return {};
             }
-            return Failure("cannot look at " + current, errno);
+            return FileFailure("cannot look at " + current, errno);
         }
         if (!S_ISLNK(info.st_mode)) {
             final = current;
@@ -53,7 +37,7 @@ FileStatus FollowFinalLinks(const std::string& path, std::string& final) {
         std::vector<char> buffer(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
         const ssize_t length = readlink(current.c_str(), buffer.data(), buffer.size());
         if (length < 0 || static_cast<size_t>(length) >= buffer.size()) {
-            return Failure("cannot read the link " + current, length < 0 ? errno : EIO);
+            return FileFailure("cannot read the link " + current, length < 0 ? errno : EIO);
         }
         const std::string to(buffer.data(), static_cast<size_t>(length));
         if (!to.empty() && to[0] == '/') {
@@ -65,7 +49,7 @@ FileStatus FollowFinalLinks(const std::string& path, std::string& final) {
             current = std::move(joined);
         }
     }
-    return Failure("cannot follow the links at " + path, ELOOP);
+    return FileFailure("cannot follow the links at " + path, ELOOP);
 }
 
 FileIdentity IdentityOf(const std::string& path) {

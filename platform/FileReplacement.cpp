@@ -1,4 +1,6 @@
 #include <TAVRO/PLATFORM/FileIdentity.h>
+
+#include "PathParts.h"
 #include <TAVRO/PLATFORM/FileReplacement.h>
 #include <TAVRO/PLATFORM/SystemError.h>
 #include <TAVRO/PLATFORM/TerminationCleanup.h>
@@ -26,24 +28,6 @@ constexpr size_t kMaxNameInTemp = 200;
 // How often the lock is taken again because the file changed under it before giving up.
 constexpr int kMaxLockAttempts = 1000;
 
-FileStatus Failure(const std::string& what, int code) {
-    const std::string cause = SystemErrorText(code);
-    return {false, cause.empty() ? what : what + " (" + cause + ")"};
-}
-
-std::string DirectoryOf(const std::string& path) {
-    const std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const std::string::size_type slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The checks of CheckReplaceable on the final file.
 FileStatus CheckFinal(const std::string& final, FinalLink link, bool& exists, struct stat& info) {
     exists = false;
@@ -61,18 +45,18 @@ FileStatus CheckFinal(const std::string& final, FinalLink link, bool& exists, st
         }
         exists = true;
     } else if (errno != ENOENT) {
-        return Failure("cannot look at " + final, errno);
+        return FileFailure("cannot look at " + final, errno);
     }
     const std::string directory = DirectoryOf(final);
     struct stat dirInfo {};
     if (stat(directory.c_str(), &dirInfo) != 0) {
-        return Failure("no directory " + directory, errno);
+        return FileFailure("no directory " + directory, errno);
     }
     if (!S_ISDIR(dirInfo.st_mode)) {
-        return Failure("no directory " + directory, ENOTDIR);
+        return FileFailure("no directory " + directory, ENOTDIR);
     }
     if (access(directory.c_str(), W_OK | X_OK) != 0) {
-        return Failure("cannot write into " + directory, errno);
+        return FileFailure("cannot write into " + directory, errno);
     }
     return {};
 }
@@ -187,7 +171,7 @@ FileStatus FileReplacement::Lock(int lockWaitMilliseconds) {
             fd = open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         }
         if (fd < 0) {
-            return Failure("cannot lock " + final_, errno);
+            return FileFailure("cannot lock " + final_, errno);
         }
         int locked;
         while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 &&
@@ -202,7 +186,7 @@ FileStatus FileReplacement::Lock(int lockWaitMilliseconds) {
                 return {false, final_ + " is being saved by another program or window; try "
                                         "again when that save has finished"};
             }
-            return Failure("cannot lock " + final_, error);
+            return FileFailure("cannot lock " + final_, error);
         }
         // The holder before us may have put a new file in place: the lock must be on the file
         // that the name gives now.
@@ -233,7 +217,7 @@ FileStatus FileReplacement::CreateNewFile() {
     // followed), owner-only.
     const int fd = mkostemp(path.data(), O_CLOEXEC);
     if (fd < 0) {
-        return Failure("cannot create a new file in " + directory_, errno);
+        return FileFailure("cannot create a new file in " + directory_, errno);
     }
     newPath_ = path.data();
     unfinishedEntry_ = ListUnfinishedFile(newPath_);
@@ -247,7 +231,7 @@ FileStatus FileReplacement::ApplyMode() {
     if (!existed_) {
         return fchmod(fd, NewFileMode()) == 0
                    ? FileStatus{}
-                   : Failure("cannot set the mode of the new file for " + final_, errno);
+                   : FileFailure("cannot set the mode of the new file for " + final_, errno);
     }
     // Another user's file saved by a privileged user stays that user's; elsewhere the change is
     // not allowed and the file becomes the saver's, as any new file would.
@@ -258,7 +242,7 @@ FileStatus FileReplacement::ApplyMode() {
     }
     return fchmod(fd, static_cast<mode_t>(oldMode_)) == 0
                ? FileStatus{}
-               : Failure("cannot give the new file the mode of " + final_, errno);
+               : FileFailure("cannot give the new file the mode of " + final_, errno);
 }
 
 FileStatus FileReplacement::Commit() {
@@ -267,7 +251,7 @@ FileStatus FileReplacement::Commit() {
     }
     FileStatus status = ApplyMode();
     if (status.ok && fsync(newFile_.fd_) != 0) {
-        status = Failure("cannot write " + final_ + " to the disk", errno);
+        status = FileFailure("cannot write " + final_ + " to the disk", errno);
     }
     // The name must still be the file written: renaming whatever another program put there
     // instead would install that.
@@ -278,7 +262,7 @@ FileStatus FileReplacement::Commit() {
         status = {false, "the new file for " + final_ + " was changed by another program"};
     }
     if (status.ok && rename(newPath_.c_str(), final_.c_str()) != 0) {
-        status = Failure("cannot replace " + final_, errno);
+        status = FileFailure("cannot replace " + final_, errno);
     }
     if (!status.ok) {
         Abandon();
@@ -291,7 +275,7 @@ FileStatus FileReplacement::Commit() {
     const int dir = open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // Some file systems cannot flush a directory and say so with EINVAL; the rename stands.
     if (dir < 0 || (fsync(dir) != 0 && errno != EINVAL)) {
-        status = Failure(
+        status = FileFailure(
             final_ + " was replaced, but its directory could not be written to the disk", errno);
     }
     if (dir >= 0) {
