@@ -8,7 +8,7 @@
 namespace TAVRO::APP::System {
 
 // A camera path point: a camera state at a time.
-class CStoryImp::CDataCameraPathPointImp : public CObjectImp<IDataCameraPathPoint> {
+class CStoryImp::CDataCameraPathPointImp final : public CObjectImp<IDataCameraPathPoint> {
 public:
     std::string GetTypeName() const override { return "IDataCameraPathPoint"; }
     double GetTime() const override { return time_; }

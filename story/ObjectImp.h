@@ -32,6 +32,8 @@ public:
 
     // Replaces the id. Only loading does this, before the object is indexed.
     void SetID(const GUID& id) { id_ = id; }
+    // The name itself, for loading to read into in place.
+    std::string& LoadedName() { return name_; }
 
     // The null id, an empty name and an empty extension: the common part of the kinds'
     // ResetToDefaults, which loading calls before reading into an object.
