@@ -19,6 +19,8 @@
 #include <TAVRO/TOOLS/CDataBlockReader.h>
 #include <TAVRO/TOOLS/IDataStreamRead.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <set>
@@ -80,6 +82,10 @@ template <class Imp> void DropRecord(Imp& record) {
     }
 }
 
+// The bytes of a point record without a name or extension items: id, name length, time,
+// position, target, field of view, up flag, up, extension count.
+constexpr size_t kSmallestPointRecord = 16 + 4 + 8 + 24 + 24 + 8 + 1 + 24 + 4;
+
 // Reads the records of a story stream from `Source`: any IDataStreamRead, or a CDataBlockReader,
 // whose reads the compiler then inlines.
 template <class Source> class StoryStreamReader {
@@ -87,6 +93,11 @@ public:
     StoryStreamReader(CStoryImp& store, Source& stream) : store_(store), stream_(stream) {}
 
     unsigned Position() const { return stream_.GetPosition(); }
+    size_t Remaining() const {
+        const unsigned length = stream_.Length();
+        const unsigned position = stream_.GetPosition();
+        return length > position ? length - position : 0;
+    }
 
     bool Count(uint32_t& count) {
         unsigned long value = 0;
@@ -102,6 +113,9 @@ public:
         if (!path.RemoveAllPoints() || !Id(path) || !Name(path) || !Count(count)) {
             return false;
         }
+        // The list grows once; the count comes from the data, so it is believed only as far as
+        // the remaining bytes can hold points.
+        path.List().Reserve(std::min<size_t>(count, Remaining() / kSmallestPointRecord));
         for (uint32_t i = 0; i < count; ++i) {
             if (!Child<PointImp>(path.List(), [&](PointImp& point) { return Point(point); })) {
                 return false;
