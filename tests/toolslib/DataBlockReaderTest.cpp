@@ -86,6 +86,10 @@ TEST(DataBlockReaderTest, StartsWhereToldAndNeverPastTheEnd) {
     CDataBlockReader past(bytes.data(), bytes.size(), 99);
     EXPECT_EQ(past.GetPosition(), 6u);
     EXPECT_EQ(past.Remaining(), 0u);
+    // Only the length is asked: positions are 32-bit, so the range ends at 4 GiB less a byte.
+    const CDataBlockReader huge(bytes.data(), size_t{5} << 30, size_t{5} << 30);
+    EXPECT_EQ(huge.Length(), 0xFFFFFFFFu);
+    EXPECT_EQ(huge.GetPosition(), 0xFFFFFFFFu);
     CDataBlockReader none(nullptr, 10);
     EXPECT_EQ(none.Length(), 0u);
     unsigned char byte = 0;

@@ -27,10 +27,16 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
 // writes; it is used by one thread at a time.
 class CDataBlockReader final : public IDataStreamRead {
 public:
+    // The largest length of a stream, whose positions are 32-bit.
+    static constexpr size_t kMaxLength = 0xFFFFFFFFu;
+
     // Reads the `size` bytes at `data` from `position` on (a position past the end is the end).
-    // A null `data` is an empty range.
+    // A null `data` is an empty range. As every stream, the reader ends at kMaxLength bytes,
+    // however many follow.
     CDataBlockReader(const unsigned char* data, size_t size, size_t position = 0)
-        : data_(data), size_(data == nullptr ? 0 : size),
+        : data_(data), size_(data == nullptr     ? 0
+                             : size < kMaxLength ? size
+                                                 : kMaxLength),
           position_(position < size_ ? position : size_) {}
 
     // The offset of the next byte read, counted from `data`, and the size of the range.
