@@ -30,7 +30,7 @@ bool CReferenceHost::CreateTextureFromPixels(const std::vector<uint32_t>& pixels
         name = "AppHostTexture_" + std::to_string(++texturesNamed_);
     } while (textures->resourceExists(name, group));
     std::string error;
-    if (!MakeTextureFromPixels(name, group, pixels, width, height, error)) {
+    if (!MakeTextureFromPixels(name, group, pixels, width, height, TextureMipmaps::kFull, error)) {
         return false;
     }
     drawingResourceGroups_.Made(name);
