@@ -57,7 +57,10 @@ Ogre::TexturePtr MakeTextureFromPixels(const std::string& name, const std::strin
                                      : 0u;
     Ogre::TexturePtr texture;
     try {
-        // Static and without TU_AUTOMIPMAP: the levels are ours (see TextureMipmaps::kFull).
+        // Static and without TU_AUTOMIPMAP (which TU_DEFAULT includes): with it, OGRE's GL
+        // render system has the driver make the levels below again from every write of the
+        // first one, which on Mesa's software driver waits for the rasterizer and gives other
+        // pixels from run to run. The levels are ours (see TextureMipmaps::kFull).
         texture = textures.createManual(name, group, Ogre::TEX_TYPE_2D, width, height,
                                         static_cast<int>(levelsBelow), Ogre::PF_A8R8G8B8,
                                         Ogre::TU_STATIC_WRITE_ONLY);

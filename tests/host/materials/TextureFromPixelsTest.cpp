@@ -100,6 +100,8 @@ TEST_F(TextureFromPixels, AFullChainHoldsEveryLevelAsMadeOnTheCpu) {
             "Chain", Group(), pixels, c.width, c.height, TextureMipmaps::kFull, error);
         ASSERT_TRUE(texture) << error;
         ASSERT_EQ(texture->getNumMipmaps() + 1, c.levels);
+        // The driver is never asked to make levels of its own over ours.
+        EXPECT_EQ(texture->getUsage() & Ogre::TU_AUTOMIPMAP, 0);
         TAVRO::Host::MipLevel level{c.width, c.height, pixels};
         for (uint32_t i = 0; i < c.levels; ++i) {
             SCOPED_TRACE(testing::Message() << "level " << i);
