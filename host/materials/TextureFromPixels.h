@@ -14,13 +14,16 @@ inline constexpr int32_t kMaxTextureSide = 16384;
 
 // Whether a texture from pixels carries a mip chain.
 enum class TextureMipmaps {
-    // Only the pixels given: for textures shown at their own size on the screen (text labels,
-    // opacity textures), which never sample a smaller level.
+    // Only the pixels given: for screen textures that are always shown at their own pixel size
+    // (text labels) or are one pixel (opacity textures), which never sample a smaller level, so
+    // their making costs no more than OGRE's own.
     kNone,
     // Every level down to 1 x 1 (see MipLevelCount), each made on the CPU from the one above by
     // NextMipLevel and uploaded level by level: for textures seen in the scene, which a
     // trilinear or anisotropic filter then reads from the level that fits their distance instead
-    // of shimmering into moire. Nothing is left to the render system's own mipmap generation,
+    // of shimmering into moire, and for 2D image elements, which a plug-in places in fractions
+    // of the view and so may show smaller than their pixels (at their own size or larger they
+    // read only the first level). Nothing is left to the render system's own mipmap generation,
     // which on Mesa's software driver neither gives the same pixels in every run nor returns
     // before the renderer caught up.
     kFull,
