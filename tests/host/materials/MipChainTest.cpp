@@ -79,6 +79,23 @@ TEST(MipChain, EachPixelIsTheBoxFilterOfTheAreaItCovers) {
     }
 }
 
+// Whatever the sides, odd or even, equal or not, the weights of every pixel add up to its whole
+// area: one colour stays exactly that colour down to 1 x 1.
+TEST(MipChain, OneColourStaysItselfAtEverySize) {
+    for (int32_t width = 1; width <= 33; ++width) {
+        for (int32_t height = 1; height <= 33; ++height) {
+            MipLevel level{width, height,
+                           std::vector<uint32_t>(std::size_t(width) * height, 0x9C3F7A11u)};
+            for (int32_t i = 1; i < MipLevelCount(width, height); ++i) {
+                level = NextMipLevel(level.pixels, level.width, level.height);
+                ASSERT_EQ(level.pixels, std::vector<uint32_t>(level.pixels.size(), 0x9C3F7A11u))
+                    << width << " x " << height << ", level " << i;
+            }
+            ASSERT_EQ(level.width * level.height, 1) << width << " x " << height;
+        }
+    }
+}
+
 // A checker of one-pixel squares, the worst case for aliasing, is grey at every level below,
 // whatever the parity of its sides.
 TEST(MipChain, AFineCheckerBecomesItsAverage) {
