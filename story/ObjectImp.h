@@ -10,11 +10,17 @@
 
 namespace TAVRO::APP::System {
 
+// Makes a story object for loading, which resets it and reads its id before anything asks for
+// it: the object starts with the null id, and no fresh one is drawn (a million points are a
+// million ids drawn for nothing otherwise).
+struct ForLoading {};
+
 // The IObject part of every story object: a fresh id at construction, a name and the embedded
 // data extension. `Interface` is the object's data interface (derived from IObject).
 template <class Interface> class CObjectImp : public Interface {
 public:
     CObjectImp() : id_(TAVRO::Platform::NewGuid()) {}
+    explicit CObjectImp(ForLoading) : id_(TAVRO::Platform::kNullGuid) {}
 
     GUID GetID() const override { return id_; }
     std::string GetName() const override { return name_; }
