@@ -15,8 +15,9 @@ namespace TAVRO::APP::System {
 // million ids drawn for nothing otherwise).
 struct ForLoading {};
 
-// The IObject part of every story object: a fresh id at construction, a name and the embedded
-// data extension. `Interface` is the object's data interface (derived from IObject).
+// The IObject part of every story object: a fresh id at construction (the null id when made
+// ForLoading), a name and the embedded data extension. `Interface` is the object's data interface
+// (derived from IObject).
 template <class Interface> class CObjectImp : public Interface {
 public:
     CObjectImp() : id_(TAVRO::Platform::NewGuid()) {}
