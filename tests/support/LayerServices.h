@@ -1,0 +1,60 @@
+#pragma once
+
+#include "services/Services.h"
+
+#include <TAVRO/APP/ICamera.h>
+#include <TAVRO/APP/IError.h>
+#include <TAVRO/APP/IMessage.h>
+#include <TAVRO/APP/IScene.h>
+#include <TAVRO/APP/ITools.h>
+
+namespace TAVRO::Test {
+
+// What a suite that links a layer without the manager provides behind services/Services.h: the
+// host it binds and, for each service of another layer that the tested code reaches at run time,
+// the object answering for it (a stand-in for a layer beside or above, the real object of a layer
+// below). A service left null is provided by nobody, as in a library whose manager never started:
+// asking for it throws std::logic_error.
+struct LayerServices {
+    static inline APP::IAppHost* host = nullptr;
+    static inline APP::System::IMessage* message = nullptr;
+    static inline APP::System::ICamera* camera = nullptr;
+    static inline APP::System::IScene* scene = nullptr;
+    static inline APP::System::ITools* tools = nullptr;
+    static inline APP::System::IError* error = nullptr;
+
+    // Registers providers answering the objects above as they are at each call.
+    static void Provide() {
+        APP::Services::Providers providers;
+        providers.currentHost = [] { return host; };
+        if (message != nullptr) {
+            providers.message = [] { return message; };
+        }
+        if (camera != nullptr) {
+            providers.camera = [] { return camera; };
+        }
+        if (scene != nullptr) {
+            providers.scene = [] { return scene; };
+        }
+        if (tools != nullptr) {
+            providers.tools = [] { return tools; };
+        }
+        if (error != nullptr) {
+            providers.error = [] { return error; };
+        }
+        APP::Services::Provide(providers);
+    }
+
+    // Forgets every object and provider.
+    static void Forget() {
+        host = nullptr;
+        message = nullptr;
+        camera = nullptr;
+        scene = nullptr;
+        tools = nullptr;
+        error = nullptr;
+        APP::Services::Provide({});
+    }
+};
+
+} // namespace TAVRO::Test
