@@ -5,14 +5,17 @@
 #include <TAVRO/APP/ICamera.h>
 #include <TAVRO/APP/IError.h>
 #include <TAVRO/APP/IMessage.h>
+#include <TAVRO/APP/IProject.h>
 #include <TAVRO/APP/IScene.h>
 #include <TAVRO/APP/ITools.h>
+
+#include <functional>
 
 namespace TAVRO::Test {
 
 // What a suite that links a layer without the manager provides behind services/Services.h: the
-// host it binds and, for each service of another layer that the tested code reaches at run time,
-// the object answering for it (a stand-in for a layer beside or above, the real object of a layer
+// host it binds and, for each service that the tested code reaches at run time, the object or
+// function answering for it (a stand-in for a layer beside or above, the real object of a layer
 // below). A service left null is provided by nobody, as in a library whose manager never started:
 // asking for it throws std::logic_error.
 struct LayerServices {
@@ -22,6 +25,12 @@ struct LayerServices {
     static inline APP::System::IScene* scene = nullptr;
     static inline APP::System::ITools* tools = nullptr;
     static inline APP::System::IError* error = nullptr;
+    static inline APP::System::IProject* project = nullptr;
+    static inline bool (*saveStoryToProject)() = nullptr;
+    static inline bool (*loadStoryFromProject)() = nullptr;
+    static inline bool (*lendProjectItem)(
+        const GUID& id, const std::function<bool(APP::System::ExtensionItem&)>& use,
+        bool& answer) = nullptr;
 
     // Registers providers answering the objects above as they are at each call.
     static void Provide() {
@@ -42,6 +51,12 @@ struct LayerServices {
         if (error != nullptr) {
             providers.error = [] { return error; };
         }
+        if (project != nullptr) {
+            providers.project = [] { return project; };
+        }
+        providers.saveStoryToProject = saveStoryToProject;
+        providers.loadStoryFromProject = loadStoryFromProject;
+        providers.lendProjectItem = lendProjectItem;
         APP::Services::Provide(providers);
     }
 
@@ -53,6 +68,10 @@ struct LayerServices {
         scene = nullptr;
         tools = nullptr;
         error = nullptr;
+        project = nullptr;
+        saveStoryToProject = nullptr;
+        loadStoryFromProject = nullptr;
+        lendProjectItem = nullptr;
         APP::Services::Provide({});
     }
 };

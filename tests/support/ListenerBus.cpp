@@ -25,8 +25,23 @@ bool ListenerBus::Dispatch(MessageRecord* message, int32_t* result) {
     // A handler may register or unregister listeners while it is called.
     const std::vector<MessageListener> listeners = listeners_;
     for (const MessageListener& listener : listeners) {
-        if (Reaches(*message, listener)) {
-            listener.handler->OnMessage(message, &listener);
+        if (!Reaches(*message, listener)) {
+            continue;
+        }
+        APP::System::IMessageObserver* observer = message->observer;
+        if (observer != nullptr) {
+            observer->BeforeDelivery(message, &listener);
+        }
+        bool handled = false;
+        try {
+            handled = listener.handler->OnMessage(message, &listener);
+        } catch (...) {
+            if (observer != nullptr) {
+                observer->OnHandlerException(message, &listener);
+            }
+        }
+        if (observer != nullptr) {
+            observer->AfterDelivery(message, &listener, handled);
         }
     }
     *result = APP::System::MSG_RESULT_OK;

@@ -9,8 +9,10 @@ namespace TAVRO::Test {
 // A message bus that only delivers, for a suite that links a layer without the message layer: a
 // message reaches each registered listener with a handler that listens on one of its channels
 // and, when the message names targets, is one of them; once each, in the order of registration,
-// whatever the mode. Levels, senders, observers and threads are not looked at. The listeners a
-// dispatch reaches are those registered when it starts. The result is MSG_RESULT_OK.
+// whatever the mode. The message's observer is told before and after each delivery, and of a
+// handler's exception (from inside the catch), which counts as not handled. Levels, senders and
+// threads are not looked at. The listeners a dispatch reaches are those registered when it
+// starts. The result is MSG_RESULT_OK.
 class ListenerBus : public APP::System::IMessage {
 public:
     using MessageRecord = APP::System::MessageRecord;
