@@ -15,9 +15,9 @@ namespace TAVRO::Test {
 
 // What a suite that links a layer without the manager provides behind services/Services.h: the
 // host it binds and, for each service that the tested code reaches at run time, the object or
-// function answering for it (a stand-in for a layer beside or above, the real object of a layer
-// below). A service left null is provided by nobody, as in a library whose manager never started:
-// asking for it throws std::logic_error.
+// function answering for it (a stand-in for a layer beside or above; the real one of the tested
+// layer or a layer below). A service left null is provided by nobody, as in a library whose manager
+// never started: asking for it throws std::logic_error.
 struct LayerServices {
     static inline APP::IAppHost* host = nullptr;
     static inline APP::System::IMessage* message = nullptr;
