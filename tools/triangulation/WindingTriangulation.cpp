@@ -89,12 +89,20 @@ bool Wind(const std::vector<Geom::Point2d>& corners, std::vector<CornerTriple>& 
     triangulation.insert(pointOf(0));
     triangulation.insert(pointOf(second));
     Triangulation::Face_handle near = triangulation.insert(pointOf(third))->face();
+    // Each edge of the outline is kept as soon as its corners are in, while it is short in the
+    // triangulation around it; a corner added later on a kept edge splits it.
     for (std::uint32_t i = 0; i < corners.size(); ++i) {
         vertices.push_back(triangulation.insert(pointOf(i), near));
-        near = vertices.back()->face();
+        if (i > 0 && vertices[i - 1] != vertices[i]) {
+            triangulation.insert_constraint(vertices[i - 1], vertices[i]);
+        }
+        near = vertices.back()->face(); // after the faces that keeping the edge replaced
     }
     if (triangulation.dimension() < 2) {
         return false; // the corners lie on one line
+    }
+    if (vertices.back() != vertices.front()) {
+        triangulation.insert_constraint(vertices.back(), vertices.front());
     }
     // A corner repeated elsewhere on the outline is one vertex, named by its first position.
     for (std::size_t i = corners.size(); i-- > 0;) {
@@ -109,7 +117,6 @@ bool Wind(const std::vector<Geom::Point2d>& corners, std::vector<CornerTriple>& 
         if (from == to) {
             continue;
         }
-        triangulation.insert_constraint(from, to);
         if (!ChainOf(triangulation, from, to, chain)) {
             return false;
         }
