@@ -3,7 +3,7 @@
 // story; a load answers without throwing, and the same stream loads whole afterwards. A load
 // asks for no more memory than the bytes of its stream can fill.
 
-#include "ProjectTestSupport.h"
+#include "StoryInProjectTest.h"
 
 #include "support/LargestAllocation.h"
 #include "support/SampleStory.h"
@@ -13,7 +13,7 @@
 namespace TAVRO::Test {
 namespace {
 
-using StoryAllocationTest = ProjectTest;
+using StoryAllocationTest = StoryInProjectTest;
 
 TEST_F(StoryAllocationTest, DeleteAllFailsCleanlyWhenAnAllocationFails) {
     using Operation = bool (CStoryImp::*)();
