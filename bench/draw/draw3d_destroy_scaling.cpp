@@ -1,16 +1,19 @@
 // Removing 3D drawings from crowded layers, through the drawing service on the reference host:
 //  - draw3d_destroy_scaling_1m: DestroyDrawing of drawings chosen at random, the time a
 //    drawing with 1,000,000 line drawings over 100 layers over the time with 1,000 over 100
-//    layers; flat cost gives 1. The small size is measured in many rounds (every drawing made
-//    destroyed in random order), half before and half after the large size, and the large size in
-//    several stretches of random drawings; each side is the median of its measurements.
+//    layers; flat cost gives 1. Both sizes are timed removal by removal with the caches flushed
+//    before each (a buffer twice the last-level cache read through), so that both start from
+//    memory: at 1,000 the whole scene otherwise stays cached and at 1,000,000 it cannot, and
+//    the ratio would measure the cache's size rather than the work. The small size comes from
+//    many rounds, half before and half after the large size; each side is a median. The same
+//    removals with warm caches (stretches of removals timed together) are printed as comments.
 //  - draw3d_destroy_scaling_1m_vs_ogre: that scaling over the scaling of the same removals done
 //    directly with OGRE in the same shape of scene (named drawing nodes and manual objects, each
 //    node taken out of its layer node by its place among the children, then the object and the
-//    node destroyed by pointer). OGRE's own costs grow with the number of objects it holds (its
-//    name maps and hardware-buffer sets are ordered trees, every step a cache miss at 1,000,000);
-//    this ratio is what the service adds to that growth. A comment line gives the growth of a
-//    bare find-and-erase in a std::map keyed by the GUID names, as OGRE's name maps do it.
+//    node destroyed by pointer), measured the same way. OGRE's own costs grow with the number of
+//    objects it holds (its name maps and hardware-buffer sets are ordered trees); this ratio is
+//    what the service adds to that growth. A comment line gives the growth of a bare
+//    find-and-erase in a std::map keyed by the GUID names, as OGRE's name maps do it.
 //  - draw3d_clearall_one_layer_100k_vs_ogre: ClearAll of 100,000 line drawings in one layer
 //    against the same scene emptied directly with OGRE as well as OGRE allows: the layer's
 //    children taken off at once, then every object and node destroyed by pointer, in the order
@@ -28,6 +31,7 @@
 #include <Ogre.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -49,6 +53,32 @@ constexpr std::size_t kLarge = 1000000;
 constexpr int kSmallRounds = 30;
 constexpr int kLargeStretches = 7;
 constexpr std::size_t kStretch = 2000;
+// Removals timed one by one from flushed caches: per small round, and at the large size.
+constexpr std::size_t kSmallCold = 50;
+constexpr std::size_t kLargeCold = 1000;
+
+// Reads a buffer twice the size of the last-level cache (32 MiB here), which pushes the scene
+// out of every cache level.
+class CacheFlush {
+public:
+    void operator()() {
+        std::uint64_t sum = 0;
+        for (std::size_t i = 0; i < lines_.size(); i += 8) {
+            sum += lines_[i];
+        }
+        sink_ = sink_ + sum;
+    }
+
+private:
+    std::vector<std::uint64_t> lines_ = std::vector<std::uint64_t>((64u << 20) / 8, 1);
+    volatile std::uint64_t sink_ = 0;
+};
+
+// Per-removal seconds, warm (stretches timed together) and cold (one by one, caches flushed).
+struct Costs {
+    std::vector<double> warm;
+    std::vector<double> cold;
+};
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -59,20 +89,35 @@ size_t ManualObjects(Ogre::SceneManager& scene) {
     return scene.getMovableObjects("ManualObject").size();
 }
 
-// The per-drawing seconds of `stretches` stretches of `stretch` removals each, of drawings
-// chosen at random among `count` made by `make`, removed by `remove`.
+// Which removals are timed: `stretches` stretches of `stretch` removals timed together, then
+// `cold` removals timed one by one, each after a cache flush.
+struct Sampling {
+    int stretches = 1;
+    std::size_t stretch = 0;
+    std::size_t cold = 0;
+    std::size_t Removals() const { return std::size_t(stretches) * stretch + cold; }
+};
+
+// The per-drawing seconds of `sampling`'s removals of drawings chosen at random among `order`,
+// removed by `remove`.
 template <class Remove>
-std::vector<double> RemovalCosts(std::vector<std::size_t> order, int stretches, std::size_t stretch,
-                                 Remove&& remove, std::mt19937& random) {
+Costs RemovalCosts(std::vector<std::size_t> order, const Sampling& sampling, Remove&& remove,
+                   std::mt19937& random, CacheFlush& flush) {
     std::shuffle(order.begin(), order.end(), random);
-    std::vector<double> costs;
-    for (int s = 0; s < stretches; ++s) {
+    Costs costs;
+    std::size_t next = 0;
+    for (int s = 0; s < sampling.stretches; ++s) {
         const double seconds = SecondsOf([&] {
-            for (std::size_t i = s * stretch; i < (s + 1) * stretch; ++i) {
-                remove(order[i]);
+            for (std::size_t i = 0; i < sampling.stretch; ++i) {
+                remove(order[next + i]);
             }
         });
-        costs.push_back(seconds / double(stretch));
+        next += sampling.stretch;
+        costs.warm.push_back(seconds / double(sampling.stretch));
+    }
+    for (std::size_t i = 0; i < sampling.cold; ++i, ++next) {
+        flush();
+        costs.cold.push_back(SecondsOf([&] { remove(order[next]); }));
     }
     return costs;
 }
@@ -112,16 +157,15 @@ std::vector<GUID> MakeDrawings(C3DDrawToolsImp& draw, std::size_t count, int lay
     return ids;
 }
 
-// DestroyDrawing's per-drawing seconds over `stretches` stretches of random drawings.
-std::vector<double> ServiceCosts(C3DDrawToolsImp& draw, Ogre::SceneManager& scene,
-                                 std::size_t count, int stretches, std::size_t stretch,
-                                 std::mt19937& random) {
+// DestroyDrawing's per-drawing seconds, `sampling` of `count` drawings.
+Costs ServiceCosts(C3DDrawToolsImp& draw, Ogre::SceneManager& scene, std::size_t count,
+                   const Sampling& sampling, std::mt19937& random, CacheFlush& flush) {
     const std::vector<GUID> ids = MakeDrawings(draw, count, kLayers);
     bool good = true;
-    const std::vector<double> costs = RemovalCosts(
-        Indices(count), stretches, stretch,
-        [&](std::size_t i) { good = draw.DestroyDrawing(&ids[i]) && good; }, random);
-    if (!good || ManualObjects(scene) != count - stretches * stretch) {
+    Costs costs = RemovalCosts(
+        Indices(count), sampling,
+        [&](std::size_t i) { good = draw.DestroyDrawing(&ids[i]) && good; }, random, flush);
+    if (!good || ManualObjects(scene) != count - sampling.Removals()) {
         Fail("DestroyDrawing failed or left its object");
     }
     if (!draw.ClearAll() || ManualObjects(scene) != 0) {
@@ -212,15 +256,15 @@ void AnchorClear(Ogre::SceneManager& scene, AnchorScene& built) {
     }
 }
 
-// The anchor's per-drawing seconds over `stretches` stretches of random drawings.
-std::vector<double> AnchorCosts(Ogre::SceneManager& scene, std::size_t count, int stretches,
-                                std::size_t stretch, std::mt19937& random) {
+// The anchor's per-drawing seconds, `sampling` of `count` drawings.
+Costs AnchorCosts(Ogre::SceneManager& scene, std::size_t count, const Sampling& sampling,
+                  std::mt19937& random, CacheFlush& flush) {
     AnchorScene built;
     AnchorBuild(scene, built, count, kLayers);
-    const std::vector<double> costs = RemovalCosts(
-        Indices(count), stretches, stretch,
-        [&](std::size_t i) { AnchorRemove(scene, built, built.drawings[i]); }, random);
-    if (ManualObjects(scene) != count - stretches * stretch) {
+    Costs costs = RemovalCosts(
+        Indices(count), sampling,
+        [&](std::size_t i) { AnchorRemove(scene, built, built.drawings[i]); }, random, flush);
+    if (ManualObjects(scene) != count - sampling.Removals()) {
         Fail("the anchor's removals left their objects");
     }
     AnchorClear(scene, built);
@@ -228,8 +272,8 @@ std::vector<double> AnchorCosts(Ogre::SceneManager& scene, std::size_t count, in
 }
 
 // Per-item seconds of finding and erasing random keys of a std::map of `count` GUID names.
-std::vector<double> NameMapCosts(std::size_t count, int stretches, std::size_t stretch,
-                                 std::mt19937& random) {
+Costs NameMapCosts(std::size_t count, const Sampling& sampling, std::mt19937& random,
+                   CacheFlush& flush) {
     std::map<std::string, void*> names;
     std::vector<std::string> keys;
     keys.reserve(count);
@@ -238,8 +282,8 @@ std::vector<double> NameMapCosts(std::size_t count, int stretches, std::size_t s
         names.emplace(keys.back(), nullptr);
     }
     std::size_t erased = 0;
-    std::vector<double> costs = RemovalCosts(
-        Indices(count), stretches, stretch,
+    Costs costs = RemovalCosts(
+        Indices(count), sampling,
         [&](std::size_t i) {
             auto found = names.find(keys[i]);
             if (found != names.end()) {
@@ -247,46 +291,57 @@ std::vector<double> NameMapCosts(std::size_t count, int stretches, std::size_t s
                 ++erased;
             }
         },
-        random);
-    if (erased != std::size_t(stretches) * stretch) {
+        random, flush);
+    if (erased != sampling.Removals()) {
         Fail("the name map lost a key");
     }
     return costs;
 }
 
+// Medians of the warm and the cold costs of one side at both sizes.
+struct Side {
+    Costs small;
+    Costs large;
+    void AddSmall(const Costs& round) {
+        small.warm.insert(small.warm.end(), round.warm.begin(), round.warm.end());
+        small.cold.insert(small.cold.end(), round.cold.begin(), round.cold.end());
+    }
+    double WarmScaling() const { return Median(large.warm) / Median(small.warm); }
+    double ColdScaling() const { return Median(large.cold) / Median(small.cold); }
+    void Print(const char* what) const {
+        std::printf("# %s: warm %.3f us a removal among 1,000, %.3f us among 1,000,000 (scaling "
+                    "%.2f); cold %.3f us, %.3f us (scaling %.2f)\n",
+                    what, Median(small.warm) * 1e6, Median(large.warm) * 1e6, WarmScaling(),
+                    Median(small.cold) * 1e6, Median(large.cold) * 1e6, ColdScaling());
+    }
+};
+
 void DestroyScaling(C3DDrawToolsImp& draw, Ogre::SceneManager& scene) {
+    const Sampling small{1, kSmall / 2, kSmallCold};
+    const Sampling large{kLargeStretches, kStretch, kLargeCold};
     std::mt19937 random(11);
-    std::vector<double> service;
-    std::vector<double> anchor;
-    std::vector<double> names;
+    CacheFlush flush;
+    Side service;
+    Side anchor;
+    Side names;
     auto smallRounds = [&] {
         for (int round = 0; round < kSmallRounds / 2; ++round) {
-            service.push_back(ServiceCosts(draw, scene, kSmall, 1, kSmall, random)[0]);
-            anchor.push_back(AnchorCosts(scene, kSmall, 1, kSmall, random)[0]);
-            names.push_back(NameMapCosts(kSmall, 1, kSmall, random)[0]);
+            service.AddSmall(ServiceCosts(draw, scene, kSmall, small, random, flush));
+            anchor.AddSmall(AnchorCosts(scene, kSmall, small, random, flush));
+            names.AddSmall(NameMapCosts(kSmall, small, random, flush));
         }
     };
     smallRounds();
-    const double largeService =
-        Median(ServiceCosts(draw, scene, kLarge, kLargeStretches, kStretch, random));
-    const double largeAnchor =
-        Median(AnchorCosts(scene, kLarge, kLargeStretches, kStretch, random));
-    const double largeNames = Median(NameMapCosts(kLarge, kLargeStretches, kStretch, random));
+    service.large = ServiceCosts(draw, scene, kLarge, large, random, flush);
+    anchor.large = AnchorCosts(scene, kLarge, large, random, flush);
+    names.large = NameMapCosts(kLarge, large, random, flush);
     smallRounds();
-    const double smallService = Median(service);
-    const double smallAnchor = Median(anchor);
-    const double smallNames = Median(names);
-    std::printf("# DestroyDrawing %.2f us a drawing among 1,000, %.2f us among 1,000,000\n",
-                smallService * 1e6, largeService * 1e6);
-    std::printf("# OGRE directly %.2f us among 1,000, %.2f us among 1,000,000 (scaling %.2f)\n",
-                smallAnchor * 1e6, largeAnchor * 1e6, largeAnchor / smallAnchor);
-    std::printf("# std::map of GUID names, find and erase: %.3f us among 1,000, %.3f us among "
-                "1,000,000 (scaling %.2f)\n",
-                smallNames * 1e6, largeNames * 1e6, largeNames / smallNames);
-    const double scaling = largeService / smallService;
-    TAVRO::Bench::PrintRatio("draw3d_destroy_scaling_1m", scaling, "<=", 1.5);
+    service.Print("DestroyDrawing");
+    anchor.Print("OGRE directly");
+    names.Print("std::map of GUID names, find and erase");
+    TAVRO::Bench::PrintRatio("draw3d_destroy_scaling_1m", service.ColdScaling(), "<=", 1.5);
     TAVRO::Bench::PrintRatio("draw3d_destroy_scaling_1m_vs_ogre",
-                             scaling / (largeAnchor / smallAnchor), "<=", 1.5);
+                             service.ColdScaling() / anchor.ColdScaling(), "<=", 1.5);
 }
 
 void ClearOneLayer(C3DDrawToolsImp& draw, Ogre::SceneManager& scene) {
