@@ -173,6 +173,8 @@ bool C3DDrawToolsImp::DestroyDrawing(const GUID* id) {
     Ogre::SceneManager* scene = HostSceneManager();
     if (scene != nullptr) {
         TakeDrawingNodeOff(layer->second, found->second);
+    } else {
+        ForgetDrawing(layer->second, found->second);
     }
     DrawingRecord drawing = std::move(found->second);
     layer->second.drawings.erase(found);

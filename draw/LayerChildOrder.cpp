@@ -85,9 +85,17 @@ void NoteDrawingNode(LayerRecord& layer, DrawingRecord& drawing) {
     }
 }
 
+void ForgetDrawing(LayerRecord& layer, DrawingRecord& drawing) {
+    // Every drawing the record holds stands at its own place in it.
+    if (drawing.place < layer.children.size() && layer.children[drawing.place] == &drawing) {
+        Forget(layer);
+    }
+}
+
 void TakeDrawingNodeOff(LayerRecord& layer, DrawingRecord& drawing) {
     if (drawing.node == nullptr || layer.node == nullptr ||
         drawing.node->getParent() != layer.node) {
+        ForgetDrawing(layer, drawing);
         return;
     }
     if ((!InStep(layer) || !StandsAtItsPlace(layer, drawing)) &&

@@ -15,9 +15,14 @@ namespace TAVRO::APP::System {
 // Notes `drawing`, whose node was just made as the layer node's last child; never throws.
 void NoteDrawingNode(DrawingTree::LayerRecord& layer, DrawingTree::DrawingRecord& drawing);
 
-// Takes `drawing`'s node off the layer node when it is still a child of it; otherwise leaves it
-// where it is. The record must still be in the layer's map.
+// Takes `drawing`'s node off the layer node when it is still a child of it (otherwise leaves the
+// node where it is) and drops the drawing from the record. Called while the drawing's record is
+// still in the layer's map, before it leaves it.
 void TakeDrawingNodeOff(DrawingTree::LayerRecord& layer, DrawingTree::DrawingRecord& drawing);
+
+// Drops `drawing` from the record without touching OGRE, before its record leaves the layer's
+// map.
+void ForgetDrawing(DrawingTree::LayerRecord& layer, DrawingTree::DrawingRecord& drawing);
 
 // The layer's drawings that stand among its node's children, in the children's order (roughly
 // the order the drawings were made in); those of its drawings elsewhere are not listed.

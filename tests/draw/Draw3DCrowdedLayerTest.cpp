@@ -137,6 +137,28 @@ TEST_F(Draw3DCrowdedLayer, ChildrenChangedBehindTheServiceStillComeOffRight) {
     EXPECT_EQ(foreign->getParent(), nullptr);
 }
 
+TEST_F(Draw3DCrowdedLayer, ADrawingMovedAwayAndAForeignChildAddedLeaveNoStaleEntry) {
+    // The children's count stays what the service last saw while their order changed: the
+    // drawings destroyed after must still come off right (and under the sanitizer, touch no
+    // freed record).
+    const GUID layer = NewLayer();
+    std::vector<GUID> ids = NewLines(6);
+    Ogre::SceneNode& layerNode = *Named(layer);
+    Ogre::SceneNode* last = Named(ids[5]);
+    layerNode.removeChild(last);
+    sceneManager()->getRootSceneNode()->addChild(last);
+    layerNode.createChildSceneNode("ForeignChild");
+    ASSERT_TRUE(draw_->DestroyDrawing(&ids[5]));
+    for (std::size_t made : {0u, 4u, 2u}) {
+        ASSERT_TRUE(draw_->DestroyDrawing(&ids[made])) << made;
+        EXPECT_EQ(Named(ids[made]), nullptr) << made;
+    }
+    std::set<std::string> expected = Names({ids[1], ids[3]});
+    expected.insert("ForeignChild");
+    EXPECT_EQ(ChildNames(layerNode), expected);
+    EXPECT_EQ(ManualObjects(), 2u);
+}
+
 TEST_F(Draw3DCrowdedLayer, LayersGoInTheOrderTheirDrawingsWereMade) {
     struct Case {
         const char* what;
