@@ -1,5 +1,6 @@
 #include "draw/LayerChildOrder.h"
 
+#include <OgreException.h>
 #include <OgreSceneNode.h>
 
 #include <cstddef>
@@ -98,17 +99,24 @@ void TakeDrawingNodeOff(LayerRecord& layer, DrawingRecord& drawing) {
         ForgetDrawing(layer, drawing);
         return;
     }
-    if ((!InStep(layer) || !StandsAtItsPlace(layer, drawing)) &&
-        (!Rebuild(layer) || !StandsAtItsPlace(layer, drawing))) {
-        layer.node->removeChild(drawing.node);
+    const std::size_t place = drawing.place;
+    try {
+        if ((!InStep(layer) || !StandsAtItsPlace(layer, drawing)) &&
+            (!Rebuild(layer) || !StandsAtItsPlace(layer, drawing))) {
+            Forget(layer);
+            layer.node->removeChild(drawing.node);
+            return;
+        }
+        if (place <= kLastShortPlace) {
+            layer.node->removeChild(static_cast<unsigned short>(place));
+        } else {
+            layer.node->removeChild(drawing.node);
+        }
+    } catch (const Ogre::Exception&) {
+        // A listener of the node refused; whatever OGRE did, the order is no longer known, and
+        // the node's destruction takes it off wherever it is.
         Forget(layer);
         return;
-    }
-    const std::size_t place = drawing.place;
-    if (place <= kLastShortPlace) {
-        layer.node->removeChild(static_cast<unsigned short>(place));
-    } else {
-        layer.node->removeChild(drawing.node);
     }
     // Where OGRE put its last child.
     layer.children[place] = layer.children.back();
