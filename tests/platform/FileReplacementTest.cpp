@@ -136,12 +136,69 @@ TEST(FileReplacement, ASecondSaverOfTheSameFileWaitsOrGivesUpWithAClearMessage) 
     waiting.join();
     EXPECT_EQ(ReadWholeFileText(target), "waited");
 
-    // A file that does not exist yet is locked through its directory.
+    // A file that does not exist yet is locked by its name, here and in another process.
     FileReplacement fresh(dir.File("fresh.tvxp"));
     ASSERT_TRUE(fresh.Begin(0).ok);
     EXPECT_NE(Replace(dir.File("fresh.tvxp"), "x", 0), "");
+    EXPECT_EQ(
+        TAVRO::Test::RunInForkedChild([&] { return Replace(dir.File("fresh.tvxp"), "c").empty(); }),
+        0);
     fresh.Abandon();
     EXPECT_EQ(Replace(dir.File("fresh.tvxp"), "x", 0), "");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"alias", "fresh.tvxp", "p.tvxp"}));
+}
+
+TEST(FileReplacement, NewFilesOfOneFolderAreSavedAtOnceHereAndByAnotherProcess) {
+    ScratchDirectory dir;
+    // A video and the frames beside it: one long replacement and many short ones.
+    FileReplacement video(dir.File("v.mp4"));
+    ASSERT_TRUE(video.Begin(0).ok);
+    EXPECT_EQ(Replace(dir.File("frame-00000.png"), "frame"), "");
+    FileReplacement other(dir.File("w.mp4"));
+    EXPECT_TRUE(other.Begin(0).ok);
+    EXPECT_EQ(TAVRO::Test::RunInForkedChild(
+                  [&] { return Replace(dir.File("x.mp4"), "x").empty() ? 0 : 1; }),
+              0);
+    ASSERT_TRUE(other.Commit().ok);
+    ASSERT_TRUE(video.Commit().ok);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"frame-00000.png", "v.mp4", "w.mp4", "x.mp4"}))
+        << "no lock is left behind";
+}
+
+TEST(FileReplacement, SaversOfOneNewFileTakeTurnsAndEachPutsInAWholeFile) {
+    ScratchDirectory dir;
+    const std::string target = dir.File("new.tvxp");
+    std::atomic<int> failures{0};
+    std::atomic<int> inside{0};
+    std::atomic<int> overlaps{0};
+    std::vector<std::thread> savers;
+    for (int saver = 0; saver < 4; ++saver) {
+        savers.emplace_back([&, saver] {
+            for (int round = 0; round < 10; ++round) {
+                FileReplacement replacement(target);
+                if (!replacement.Begin(20000).ok) {
+                    ++failures;
+                    continue;
+                }
+                if (inside.fetch_add(1) != 0) {
+                    ++overlaps;
+                }
+                const std::string content(1000 + saver, static_cast<char>('a' + saver));
+                replacement.NewFile().WriteAt(0, content.data(), content.size());
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                inside.fetch_sub(1);
+                if (!replacement.Commit().ok) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread& saver : savers) {
+        saver.join();
+    }
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(overlaps.load(), 0) << "two savers of the same name held it at once";
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"new.tvxp"});
 }
 
 TEST(FileReplacement, ConcurrentSaversEachPutInAWholeFile) {
