@@ -2,6 +2,7 @@
 
 #include "host/picture/PictureRenderer.h"
 #include "host/program/OutputClashes.h"
+#include "host/reference/HostOutput.h"
 #include "host/reference/ProjectFile.h"
 
 #include <TAVRO/PLATFORM/FileReplacement.h>
@@ -149,7 +150,7 @@ void AddOutputOptions(CLI::App& command, HostOptions& options, OutputTexts& text
 }
 
 bool Refuse(const std::string& text, int& exitCode) {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    HostComplains(text);
     exitCode = 2;
     return false;
 }
@@ -343,6 +344,10 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
     CLI::App app{"appsys-host: the reference host of the Tavro application system. It runs "
                  "plug-ins on a real OGRE scene and saves and loads their project."};
     app.require_subcommand(1);
+    // A refused command line reads like every other error of the host.
+    app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
+        return "appsys-host: error: " + CLI::FailureMessage::simple(failed, e);
+    });
 
     CLI::App* run = app.add_subcommand(
         "run", "load the plug-ins, optionally load a project file, let the plug-ins work, "
@@ -450,37 +455,26 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
         return false;
     }
     if (plugins->parsed() && options.inspectDirectory.empty() && options.pluginDirectory.empty()) {
-        std::fprintf(stderr, "plugins: --plugins DIR (or --inspect DIR) is required\n");
-        exitCode = 2;
-        return false;
+        return Refuse("plugins: --plugins DIR (or --inspect DIR) is required", exitCode);
     }
     if (!projectId.empty()) {
         if (!Platform::GuidFromString(projectId, options.projectId)) {
-            std::fprintf(stderr, "--project-id: not a GUID in registry form: %s\n",
-                         projectId.c_str());
-            exitCode = 2;
-            return false;
+            return Refuse("--project-id: not a GUID in registry form: " + projectId, exitCode);
         }
         if (options.projectId == kReservedProjectId) {
-            std::fprintf(stderr, "--project-id: %s\n", ReservedIdProblem().c_str());
-            exitCode = 2;
-            return false;
+            return Refuse("--project-id: " + ReservedIdProblem(), exitCode);
         }
         options.hasProjectId = true;
     }
     if (options.multiProject && options.loadPath.empty()) {
-        std::fprintf(stderr, "--multi needs --load: in multi-project mode the host works on the "
-                             "member project of a loaded file\n");
-        exitCode = 2;
-        return false;
+        return Refuse("--multi needs --load: in multi-project mode the host works on the member "
+                      "project of a loaded file",
+                      exitCode);
     }
     std::string clash;
     if (options.command != HostOptions::Command::Plugins &&
         !CheckNoOutputClash(RunFilesOf(options), clash)) {
-        std::fprintf(stderr, "%s: an output would destroy what the run reads or writes\n",
-                     clash.c_str());
-        exitCode = 2;
-        return false;
+        return Refuse(clash + ": an output would destroy what the run reads or writes", exitCode);
     }
     return true;
 }
