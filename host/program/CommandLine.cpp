@@ -39,6 +39,16 @@ const CLI::Validator kExistingFile(
     },
     "");
 
+// Seconds, 0 or more, written as a number (no "inf", no "nan").
+const CLI::Validator kTimeLimit(
+    [](std::string& text) {
+        double value = 0.0;
+        const bool good = CLI::detail::lexical_cast(text, value) && std::isfinite(value) &&
+                          value >= 0.0 && value <= 1e9;
+        return good ? std::string() : "expected seconds, 0 (no limit) or more, not " + text;
+    },
+    "");
+
 CLI::Option* AddPluginOptions(CLI::App& command, HostOptions& options) {
     CLI::Option* plugins =
         command
@@ -52,6 +62,18 @@ CLI::Option* AddPluginOptions(CLI::App& command, HostOptions& options) {
                     "plug-ins are listed in its TAVRO.APP and live in its plugin/ folder")
         ->type_name("DIR")
         ->check(kDirectory);
+    command
+        .add_option("--python-time-limit", options.pythonTimeLimit,
+                    "seconds that one call into a Python plug-in (its import, each of its "
+                    "methods) may run before it is stopped and fails (default 30; 0: no limit)")
+        ->type_name("SECONDS")
+        ->check(kTimeLimit);
+    command
+        .add_option("--python-memory-limit", options.pythonMemoryLimit,
+                    "MiB that the Python plug-ins' interpreter may allocate; past it an "
+                    "allocation raises MemoryError (default 4096; 0: no limit)")
+        ->type_name("MIB")
+        ->check(CLI::Range(0LL, 1LL << 40));
     return plugins;
 }
 

@@ -88,14 +88,15 @@ class PluginFolder:
     def file(self, name):
         return os.path.join(self.path, name)
 
-    def run(self, *args):
+    def run(self, *args, env=None):
         command = [WITH_DISPLAY, HOST] + list(args)
-        done = subprocess.run(command, capture_output=True, text=True, timeout=240)
+        done = subprocess.run(command, capture_output=True, text=True, timeout=240,
+                              env=dict(os.environ, **(env or {})))
         self.stdout = done.stdout
         return done.returncode, done.stdout + done.stderr
 
-    def host_run(self, *args):
-        return self.run("run", "--plugins", self.path, *args)
+    def host_run(self, *args, env=None):
+        return self.run("run", "--plugins", self.path, *args, env=env)
 
 
 class Base(unittest.TestCase):
@@ -400,6 +401,84 @@ class FailureTest(Base):
         self.assertIn('broken.py", line 3', output)
         self.assertIn("SyntaxError", output)
         self.assertRegex(output, r"python/fine.py\s+loaded")
+
+    def test_a_plugin_that_runs_past_the_time_limit_is_stopped_and_the_host_goes_on(self):
+        fine = ("import tavro\nclass Fine(tavro.Plugin):\n    def on_host_run(self, l):\n"
+                "        print('fine ran', flush=True)\n")
+        spin = "import tavro\nclass Spin(tavro.Plugin):\n"
+        cases = (
+            # At import, also through an `except Exception` that the interrupt passes.
+            ("import", "try:\n    while True:\n        pass\nexcept Exception:\n    pass\n",
+             "load failed", "the script's import took longer than 1 s"),
+            ("ready", spin + "    def on_system_ready(self):\n        while True:\n"
+                             "            pass\n",
+             "load failed", "on_system_ready took longer than 1 s"),
+            # One that swallows the first interrupt is interrupted again.
+            ("run", spin + "    def on_host_run(self, l):\n        try:\n            while True:\n"
+                           "                pass\n        except BaseException:\n"
+                           "            pass\n        while True:\n            pass\n",
+             "threw at the run code", "on_host_run took longer than 1 s"),
+        )
+        for where, source, state, says in cases:
+            with self.subTest(where=where):
+                folder = PluginFolder({"spin.py": source, "fine.py": fine})
+                status, output = folder.host_run("--python-time-limit", "1")
+                self.assertEqual(1, status, output)
+                self.assertHostAlive(output)
+                self.assertIn(state, output)
+                self.assertIn(says, output)
+                self.assertIn("TimeLimitExceeded", output)
+                self.assertIn('spin.py", line', output)
+                if where != "run":
+                    self.assertIn("fine ran", output)
+
+    def test_the_time_limit_comes_from_the_environment_and_calls_within_it_pass(self):
+        folder = PluginFolder({"slow.py": """
+            import time
+            import tavro
+            class Slow(tavro.Plugin):
+                def on_host_run(self, loaded):
+                    end = time.monotonic() + 1.5
+                    while time.monotonic() < end:
+                        pass
+                    print("slow done", flush=True)
+        """})
+        status, output = folder.host_run(env={"TAVRO_PYTHON_TIME_LIMIT": "5"})
+        self.assertEqual(0, status, output)
+        self.assertIn("slow done", output)
+        status, output = folder.host_run(env={"TAVRO_PYTHON_TIME_LIMIT": "0.5"})
+        self.assertEqual(1, status, output)
+        self.assertIn("on_host_run took longer than 0.5 s", output)
+        self.assertHostAlive(output)
+
+    def test_a_plugin_that_allocates_without_bound_gets_a_memory_error_and_the_host_goes_on(self):
+        folder = PluginFolder({"greedy.py": """
+            import tavro
+            class Greedy(tavro.Plugin):
+                def on_host_run(self, loaded):
+                    kept = []
+                    while True:
+                        kept.append(bytearray(1 << 20))
+        """, "modest.py": """
+            import tavro
+            class Modest(tavro.Plugin):
+                def on_host_run(self, loaded):
+                    kept = [bytearray(1 << 20) for _ in range(50)]
+                    print("modest kept", sum(map(len, kept)) >> 20, "MiB", flush=True)
+        """})
+        status, output = folder.host_run("--python-memory-limit", "300", "--python-time-limit",
+                                         "60")
+        self.assertEqual(1, status, output)
+        self.assertHostAlive(output)
+        self.assertIn("on_host_run needed more memory than the 300 MiB Python may use", output)
+        self.assertIn("MemoryError", output)
+        self.assertIn("modest kept 50 MiB", output)
+        # Refused at import too, where the script is then not loaded.
+        folder = PluginFolder({"greedy.py": "kept = [bytearray(1 << 20) for _ in range(10**6)]\n"})
+        status, output = folder.run("plugins", "--plugins", folder.path,
+                                    "--python-memory-limit", "100")
+        self.assertIn("load failed", output)
+        self.assertIn("the script's import needed more memory than the 100 MiB", output)
 
     def test_sys_exit_at_the_top_ends_only_that_plugin(self):
         folder = PluginFolder({"quitter.py": "import sys\nsys.exit(0)\n",

@@ -14,6 +14,11 @@ class ServiceMissing(Error):
 class Refused(Exception):
     """Raise from on_system_ready to refuse loading, with the reason as text."""
 
+class TimeLimitExceeded(BaseException):
+    """Raised by the bridge in a plug-in's code that runs longer than the host allows for one
+    call (TAVRO_PYTHON_TIME_LIMIT seconds, 30 unless the host says otherwise); again every
+    second while the code goes on. Not an Exception: `except Exception` lets it pass."""
+
 class Plugin:
     """Base class of a Python plug-in; the bridge makes one object of the script's subclass.
     
