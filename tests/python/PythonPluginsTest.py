@@ -6,6 +6,7 @@ bridge), TAVRO.PY listing the test's scripts, and runs `appsys-host` on it."""
 
 import json
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -731,6 +732,77 @@ class SampleTest(Base):
         status, output = folder.host_run("--load", saved)
         self.assertEqual(0, status, output)
         self.assertIn('"Site survey": 1 block(s)', output)
+
+
+class NamedValuesTest(Base):
+    """The named values of the C++ headers, under the names of the module's convention."""
+
+    HEADERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "include",
+                           "TAVRO", "APP")
+
+    def header_values(self):
+        """{(submodule, python name): value} read from the public headers."""
+        def read(name):
+            with open(os.path.join(self.HEADERS, name)) as f:
+                return f.read()
+
+        def upper(camel):
+            return "_".join(w.upper() for w in re.findall(r"[A-Z][a-z]*", camel))
+
+        def enum(text, name):
+            body = re.search(r"enum %s : int32_t \{(.*?)\};" % name, text, re.S).group(1)
+            return {upper(k[1:]): int(v) for k, v in re.findall(r"(k\w+) = (\d+),", body)}
+
+        values = {}
+        for key, value in enum(read("DrawRecords2D.h"), "ScreenAnchor").items():
+            values[("draw2d", key)] = value
+        for key, value in enum(read("I2DDrawTools.h"), "MapDirection").items():
+            values[("draw2d", key)] = value
+        records = read("DrawRecords3D.h")
+        for key, value in enum(records, "MaterialKind").items():
+            values[("draw3d", key)] = value
+        for k, v in re.findall(r"constexpr uint32_t (kPixel\w+Shift) = (\d+);", records):
+            values[("draw3d", upper(k[1:]))] = int(v)
+            values[("draw2d", upper(k[1:]))] = int(v)
+        for k, v in re.findall(r"constexpr int32_t (PROJECT_\w+|SCENE_OBJECT_MATCHED) = (0x\w+);",
+                               read("IMessage.h")):
+            values[("bus", k)] = int(v, 16)
+        kind = re.search(r"kCameraChannelKind = (\d+);", read("IStory.h")).group(1)
+        values[("story", "CAMERA_CHANNEL")] = int(kind)
+        return values
+
+    def test_the_headers_named_values_are_the_module_s(self):
+        expected = self.header_values()
+        self.assertGreaterEqual(len(expected), 9 + 2 + 6 + 8 + 5 + 1)
+        folder = PluginFolder({"names.py": """
+            import json
+            import tavro
+            class Names(tavro.Plugin):
+                def on_system_ready(self):
+                    wanted = %r
+                    found = {"%%s.%%s" %% w: getattr(getattr(tavro, w[0]), w[1], None)
+                             for w in wanted}
+                    draw = tavro.draw3d
+                    try:
+                        draw.pixel_from_bytes(256, 0, 0)
+                        refused = "no"
+                    except ValueError as e:
+                        refused = str(e)
+                    print("NAMES", json.dumps({
+                        "found": found,
+                        "pixel": draw.pixel_from_bytes(0x12, 0x34, 0x56),
+                        "translucent": tavro.draw2d.pixel_from_bytes(1, 2, 3, alpha=0x80),
+                        "bytes": draw.pixel_bytes(0x80010203),
+                        "refused": refused}), flush=True)
+        """ % sorted(expected)})
+        status, output = folder.run("plugins", "--plugins", folder.path)
+        self.assertEqual(0, status, output)
+        answer = json.loads(output.split("NAMES ", 1)[1].splitlines()[0])
+        self.assertEqual({"%s.%s" % k: v for k, v in expected.items()}, answer["found"])
+        self.assertEqual(0xFF123456, answer["pixel"])
+        self.assertEqual(0x80010203, answer["translucent"])
+        self.assertEqual([1, 2, 3, 0x80], answer["bytes"])
+        self.assertIn("0 to 255, not 256", answer["refused"])
 
 
 class ReadmeTest(Base):

@@ -31,6 +31,9 @@ pybind11::handle TimeLimitType();
 // path samples and its waiting resources. GIL held.
 void ReleasePluginResources(const PluginIdentity* plugin);
 
+// PixelFromBytes and the bytes' places in a pixel, in a drawing submodule.
+void BindPixelHelpers(pybind11::module_& m);
+
 void BindProject(pybind11::module_& tavro);
 void BindScene(pybind11::module_& tavro);
 void BindCamera(pybind11::module_& tavro);
