@@ -433,6 +433,26 @@ class FailureTest(Base):
                 if where != "run":
                     self.assertIn("fine ran", output)
 
+    def test_a_bus_listener_that_runs_past_the_time_limit_fails_the_save_only(self):
+        folder = PluginFolder({"stuck.py": """
+            import tavro
+            class Stuck(tavro.Plugin):
+                def on_system_ready(self):
+                    self.listener = tavro.bus.listen(tavro.bus.APP_CHANNEL, self.heard)
+                    return True
+                def heard(self, message):
+                    while message.code == tavro.bus.PROJECT_BEFORE_SAVE:
+                        pass
+                    return False
+        """})
+        saved = folder.file("p.tvx")
+        status, output = folder.host_run("--save", saved, "--python-time-limit", "1")
+        self.assertEqual(1, status, output)
+        self.assertHostAlive(output)
+        self.assertIn("a bus listener took longer than 1 s and was stopped", output)
+        self.assertIn('stuck.py", line', output)
+        self.assertFalse(os.path.exists(saved))
+
     def test_the_time_limit_comes_from_the_environment_and_calls_within_it_pass(self):
         folder = PluginFolder({"slow.py": """
             import time

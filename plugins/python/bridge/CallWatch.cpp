@@ -6,7 +6,7 @@
 
 #include <pybind11/pybind11.h>
 
-#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -23,31 +23,38 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kDefaultLimitSeconds = 30.0;
+// How often the watchdog looks at the call running; a call is stopped within this much after
+// its limit. A call begins and ends without waking the watchdog or reading the clock, so that a
+// bus delivery to a Python listener stays cheap.
+constexpr auto kPoll = std::chrono::milliseconds(50);
 // How often an interrupted call that goes on is interrupted again.
 constexpr auto kRepeat = std::chrono::seconds(1);
-// How often the watchdog looks whether a call began.
-constexpr auto kPoll = std::chrono::milliseconds(100);
 
-struct Watch {
+// The call watched now. Written by the watched thread and by the watchdog, each with the GIL
+// held, so that the watchdog, after taking the GIL, sees the call as it is; read by the watchdog
+// without the GIL only to decide whether to take it.
+std::atomic<bool> gActive{false};
+std::atomic<unsigned long> gGeneration{0};
+std::atomic<unsigned long> gThreadId{0};
+std::atomic<bool> gFired{false};
+
+struct Watchdog {
     std::mutex mutex;
     std::condition_variable wake;
     std::thread thread;
     bool running = false;
     bool stop = false;
     double limit = kDefaultLimitSeconds;
-    // The call watched now.
-    bool active = false;
-    unsigned long generation = 0;
-    unsigned long threadId = 0;
-    Clock::time_point deadline;
-    bool fired = false;
 };
 
-Watch& State() {
+Watchdog& State() {
     // Never destroyed: the thread is joined before the process's static destructors run.
-    static Watch* watch = new Watch();
-    return *watch;
+    static Watchdog* watchdog = new Watchdog();
+    return *watchdog;
 }
+
+// The limit in force; 0 while no watchdog runs or without a limit.
+std::atomic<bool> gWatching{false};
 
 thread_local int gDepth = 0;
 
@@ -67,41 +74,56 @@ double ReadLimit() {
     return value;
 }
 
-// Raises the time-out in the watched call's thread if that call still runs. Called with the
-// mutex held and the GIL taken.
-void Interrupt(Watch& watch) {
-    const py::handle type = TimeLimitType();
-    if (type) {
-        PyThreadState_SetAsyncExc(watch.threadId, type.ptr());
+// Raises the time-out in the watched call's thread if the call `generation` still runs and
+// has not been interrupted within kRepeat.
+void InterruptIfStillRunning(unsigned long generation) {
+    const PyGILState_STATE gil = PyGILState_Ensure();
+    if (gActive.load() && gGeneration.load() == generation) {
+        const py::handle type = TimeLimitType();
+        if (type) {
+            PyThreadState_SetAsyncExc(gThreadId.load(), type.ptr());
+        }
+        gFired.store(true);
     }
-    watch.fired = true;
-    watch.deadline = Clock::now() + kRepeat;
+    PyGILState_Release(gil);
 }
 
-void WatchLoop() {
-    Watch& watch = State();
-    std::unique_lock<std::mutex> lock(watch.mutex);
-    while (!watch.stop) {
-        // Calls begin and end without waking this thread (a bus delivery must stay cheap): it
-        // looks at least every kPoll.
+void WatchLoop(double limitSeconds) {
+    Watchdog& watchdog = State();
+    const auto limit =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limitSeconds));
+    unsigned long seen = 0;
+    Clock::time_point seenSince;
+    Clock::time_point lastInterrupt;
+    bool seenActive = false;
+    std::unique_lock<std::mutex> lock(watchdog.mutex);
+    while (!watchdog.stop) {
+        watchdog.wake.wait_for(lock, kPoll);
+        if (watchdog.stop) {
+            break;
+        }
         const Clock::time_point now = Clock::now();
-        if (!watch.active || now < watch.deadline) {
-            const Clock::time_point until =
-                watch.active ? std::min(watch.deadline, now + kPoll) : now + kPoll;
-            watch.wake.wait_until(lock, until);
+        const bool active = gActive.load(std::memory_order_relaxed);
+        const unsigned long generation = gGeneration.load(std::memory_order_relaxed);
+        if (!active) {
+            seenActive = false;
             continue;
         }
-        // The GIL is taken without the mutex, which the watched thread takes with the GIL held.
-        const unsigned long generation = watch.generation;
-        lock.unlock();
-        const PyGILState_STATE gil = PyGILState_Ensure();
-        lock.lock();
-        if (!watch.stop && watch.active && watch.generation == generation &&
-            Clock::now() >= watch.deadline) {
-            Interrupt(watch);
+        if (!seenActive || generation != seen) {
+            // A call began since the last look: its time counts from now.
+            seenActive = true;
+            seen = generation;
+            seenSince = now;
+            lastInterrupt = Clock::time_point{};
+            continue;
         }
+        if (now - seenSince < limit || now - lastInterrupt < kRepeat) {
+            continue;
+        }
+        lastInterrupt = now;
+        // The GIL is taken without the mutex, which StopCallWatchdog holds only briefly.
         lock.unlock();
-        PyGILState_Release(gil);
+        InterruptIfStillRunning(generation);
         lock.lock();
     }
 }
@@ -109,9 +131,9 @@ void WatchLoop() {
 } // namespace
 
 double CallTimeLimit() {
-    Watch& watch = State();
-    const std::lock_guard<std::mutex> lock(watch.mutex);
-    return watch.running ? watch.limit : ReadLimit();
+    Watchdog& watchdog = State();
+    const std::lock_guard<std::mutex> lock(watchdog.mutex);
+    return watchdog.running ? watchdog.limit : ReadLimit();
 }
 
 std::string TimeLimitText() {
@@ -121,57 +143,51 @@ std::string TimeLimitText() {
 }
 
 void StartCallWatchdog() {
-    Watch& watch = State();
-    const std::lock_guard<std::mutex> lock(watch.mutex);
-    if (watch.running) {
+    Watchdog& watchdog = State();
+    const std::lock_guard<std::mutex> lock(watchdog.mutex);
+    if (watchdog.running) {
         return;
     }
-    watch.limit = ReadLimit();
-    watch.stop = false;
-    watch.active = false;
-    watch.thread = std::thread(WatchLoop);
-    watch.running = true;
+    watchdog.limit = ReadLimit();
+    watchdog.stop = false;
+    watchdog.running = true;
+    if (watchdog.limit > 0.0) {
+        watchdog.thread = std::thread(WatchLoop, watchdog.limit);
+        gWatching.store(true);
+    }
 }
 
 void StopCallWatchdog() {
-    Watch& watch = State();
+    Watchdog& watchdog = State();
     {
-        const std::lock_guard<std::mutex> lock(watch.mutex);
-        if (!watch.running) {
+        const std::lock_guard<std::mutex> lock(watchdog.mutex);
+        if (!watchdog.running) {
             return;
         }
-        watch.stop = true;
+        watchdog.stop = true;
+        watchdog.running = false;
+        gWatching.store(false);
     }
-    watch.wake.notify_all();
-    // The watchdog may be waiting for the GIL to interrupt a call that has just ended.
-    PyThreadState* released =
-        Py_IsInitialized() != 0 && PyGILState_Check() != 0 ? PyEval_SaveThread() : nullptr;
-    watch.thread.join();
-    if (released != nullptr) {
-        PyEval_RestoreThread(released);
+    watchdog.wake.notify_all();
+    if (watchdog.thread.joinable()) {
+        // The watchdog may be waiting for the GIL to interrupt a call that has just ended.
+        PyThreadState* released =
+            Py_IsInitialized() != 0 && PyGILState_Check() != 0 ? PyEval_SaveThread() : nullptr;
+        watchdog.thread.join();
+        if (released != nullptr) {
+            PyEval_RestoreThread(released);
+        }
     }
-    const std::lock_guard<std::mutex> lock(watch.mutex);
-    watch.running = false;
 }
 
 WatchedCall::WatchedCall() {
-    if (gDepth++ != 0) {
+    if (gDepth++ != 0 || !gWatching.load(std::memory_order_relaxed)) {
         return;
     }
-    outermost_ = true;
-    Watch& watch = State();
-    {
-        const std::lock_guard<std::mutex> lock(watch.mutex);
-        if (!watch.running || watch.limit <= 0.0) {
-            return;
-        }
-        watch.active = true;
-        ++watch.generation;
-        watch.threadId = PyThread_get_thread_ident();
-        watch.fired = false;
-        watch.deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                            std::chrono::duration<double>(watch.limit));
-    }
+    gThreadId.store(PyThread_get_thread_ident(), std::memory_order_relaxed);
+    gFired.store(false, std::memory_order_relaxed);
+    gGeneration.fetch_add(1, std::memory_order_relaxed);
+    gActive.store(true, std::memory_order_release);
     watching_ = true;
 }
 
@@ -185,14 +201,12 @@ bool WatchedCall::Finish() {
         return timedOut_;
     }
     watching_ = false;
-    Watch& watch = State();
-    const std::lock_guard<std::mutex> lock(watch.mutex);
-    timedOut_ = watch.active && watch.fired;
+    timedOut_ = gFired.load(std::memory_order_relaxed);
     if (timedOut_) {
         // A time-out raised as the call came back, not yet seen, must not hit later code.
-        PyThreadState_SetAsyncExc(watch.threadId, nullptr);
+        PyThreadState_SetAsyncExc(gThreadId.load(std::memory_order_relaxed), nullptr);
     }
-    watch.active = false;
+    gActive.store(false, std::memory_order_release);
     return timedOut_;
 }
 

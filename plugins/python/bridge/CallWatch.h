@@ -36,7 +36,6 @@ public:
 
 private:
     bool watching_ = false;
-    bool outermost_ = false;
     bool timedOut_ = false;
 };
 
