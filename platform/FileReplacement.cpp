@@ -193,6 +193,11 @@ FileStatus FileReplacement::Lock(int lockWaitMilliseconds) {
                 return {false, final_ + " is being saved by another program or window; try "
                                         "again when that save has finished"};
             }
+            // The lock file of a new name could not be made: the folder cannot take the new
+            // file either.
+            if (missing || unreadable) {
+                return FileFailure("cannot write into " + directory_, error);
+            }
             return FileFailure("cannot lock " + final_, error);
         }
         const bool byName = missing || unreadable;

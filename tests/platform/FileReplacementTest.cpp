@@ -165,6 +165,25 @@ TEST(FileReplacement, NewFilesOfOneFolderAreSavedAtOnceHereAndByAnotherProcess) 
         << "no lock is left behind";
 }
 
+// A new file in a folder that may not be written is refused for that reason, not as a lock
+// that could not be taken (the lock file of the new name cannot be made there either).
+TEST(FileReplacement, ANewFileInAFolderThatMayNotBeWrittenSaysSo) {
+    ScratchDirectory dir;
+    const std::string folder = dir.File("closed");
+    ASSERT_EQ(mkdir(folder.c_str(), 0555), 0);
+    const std::string target = folder + "/new.tvxp";
+    // Run as a user without the right to write there: root may write anywhere.
+    const int status = TAVRO::Test::RunInForkedChild([&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            return 2;
+        }
+        const std::string problem = Replace(target, "x");
+        return problem.find("cannot write into " + folder) != std::string::npos ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"closed"});
+}
+
 TEST(FileReplacement, SaversOfOneNewFileTakeTurnsAndEachPutsInAWholeFile) {
     ScratchDirectory dir;
     const std::string target = dir.File("new.tvxp");

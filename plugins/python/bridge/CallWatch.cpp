@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+#include <pthread.h>
+
 namespace py = pybind11;
 
 namespace TAVRO::Python {
@@ -56,7 +58,10 @@ Watchdog& State() {
 // The limit in force; 0 while no watchdog runs or without a limit.
 std::atomic<bool> gWatching{false};
 
-thread_local int gDepth = 0;
+// Watched calls running on the host's thread, the outermost one watched. Every watched call
+// holds the GIL while it counts, so a plain counter is enough (and a thread-local one in a
+// shared library would cost a call per look).
+int gDepth = 0;
 
 double ReadLimit() {
     std::string text;
@@ -184,9 +189,10 @@ WatchedCall::WatchedCall() {
     if (gDepth++ != 0 || !gWatching.load(std::memory_order_relaxed)) {
         return;
     }
-    gThreadId.store(PyThread_get_thread_ident(), std::memory_order_relaxed);
+    // Python's thread ident is the thread's pthread_t; only GIL holders write these.
+    gThreadId.store(static_cast<unsigned long>(pthread_self()), std::memory_order_relaxed);
     gFired.store(false, std::memory_order_relaxed);
-    gGeneration.fetch_add(1, std::memory_order_relaxed);
+    gGeneration.store(gGeneration.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     gActive.store(true, std::memory_order_release);
     watching_ = true;
 }
