@@ -127,11 +127,11 @@ bool JoinVideoPieces(const std::vector<std::string>& pieces, const std::string& 
         AVStream* source = input->streams[index];
         if (source->codecpar->codec_id != CodecIdOf(codec)) {
             // The container would refuse it only once the joined file is begun.
-            error =
-                "the video piece " + path + " holds " +
-                avcodec_get_name(source->codecpar->codec_id) + " video, but " + target +
-                (codec == VideoCodec::VP9 ? " holds VP9 (.webm)" : " holds H.264 (.mp4, .mkv)") +
-                ": join pieces into a video of their own kind";
+            error = "the video piece " + path + " holds ";
+            error += avcodec_get_name(source->codecpar->codec_id);
+            error += " video, but " + target;
+            error += codec == VideoCodec::VP9 ? " holds VP9 (.webm)" : " holds H.264 (.mp4, .mkv)";
+            error += ": join pieces into a video of their own kind";
             return false;
         }
         if (stream == nullptr) {

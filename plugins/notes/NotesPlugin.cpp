@@ -178,7 +178,7 @@ public:
 private:
     // The note as the save's report names it.
     static std::string Summary(const ExtensionItem& note) {
-        const std::string name = "\"" + note.text1 + "\"";
+        std::string name = "\"" + note.text1 + "\"";
         if (note.id == kChecklistId) {
             return name + " (" + std::to_string(note.children.size()) + " entries)";
         }
