@@ -193,10 +193,14 @@ FileStatus FileReplacement::Lock(int lockWaitMilliseconds) {
                 return {false, final_ + " is being saved by another program or window; try "
                                         "again when that save has finished"};
             }
-            // The lock file of a new name could not be made: the folder cannot take the new
-            // file either.
             if (missing || unreadable) {
-                return FileFailure("cannot write into " + directory_, error);
+                // The lock file of a new name could not be made: where the folder cannot take
+                // a file, it cannot take the new file either.
+                const bool folderRefused = error == EACCES || error == EPERM || error == EROFS ||
+                                           error == ENOSPC || error == EDQUOT;
+                return folderRefused
+                           ? FileFailure("cannot write into " + directory_, error)
+                           : FileFailure("cannot lock " + final_ + " through " + nameLock, error);
             }
             return FileFailure("cannot lock " + final_, error);
         }

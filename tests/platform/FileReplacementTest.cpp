@@ -184,6 +184,20 @@ TEST(FileReplacement, ANewFileInAFolderThatMayNotBeWrittenSaysSo) {
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"closed"});
 }
 
+// The lock file of a new name is never a link or a pipe someone put there: the save refuses it
+// and follows nothing.
+TEST(FileReplacement, ALinkOrPipeAtTheLockOfANewNameIsRefusedAndNotFollowed) {
+    ScratchDirectory dir;
+    fs::create_symlink(dir.File("elsewhere"), dir.File(".linked.tvxp.lock"));
+    ASSERT_EQ(mkfifo(dir.File(".piped.tvxp.lock").c_str(), 0600), 0);
+    for (const char* name : {"linked.tvxp", "piped.tvxp"}) {
+        const std::string problem = Replace(dir.File(name), "x");
+        EXPECT_NE(problem.find("cannot lock " + dir.File(name)), std::string::npos) << problem;
+        EXPECT_FALSE(fs::exists(dir.File(name))) << name;
+    }
+    EXPECT_FALSE(fs::exists(dir.File("elsewhere"))) << "the link was followed";
+}
+
 TEST(FileReplacement, SaversOfOneNewFileTakeTurnsAndEachPutsInAWholeFile) {
     ScratchDirectory dir;
     const std::string target = dir.File("new.tvxp");
