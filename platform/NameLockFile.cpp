@@ -61,6 +61,11 @@ int TryNameLock(const std::string& path) {
             errno = EEXIST;
             return -1;
         }
+        // Whatever the umask took away: the empty file tells nothing, and a saver of another
+        // user must be able to open it to meet the lock.
+        if (info.st_uid == geteuid() && (info.st_mode & 07777) != 0444) {
+            fchmod(fd, 0444);
+        }
         int locked;
         do {
             locked = flock(fd, LOCK_EX | LOCK_NB);

@@ -198,6 +198,27 @@ TEST(FileReplacement, ALinkOrPipeAtTheLockOfANewNameIsRefusedAndNotFollowed) {
     EXPECT_FALSE(fs::exists(dir.File("elsewhere"))) << "the link was followed";
 }
 
+// The lock of a new name is met by a saver of another user too, whatever the holder's umask.
+TEST(FileReplacement, ASaverOfAnotherUserMeetsTheLockOfANewName) {
+    ScratchDirectory dir;
+    ScopedUmask mask(077);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+    const std::string target = dir.File("new.tvxp");
+    FileReplacement first(target);
+    ASSERT_TRUE(first.Begin(0).ok);
+    EXPECT_EQ(ModeOf(dir.File(".new.tvxp.lock")), 0444u);
+    const int status = TAVRO::Test::RunInForkedChild([&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            return 2;
+        }
+        const std::string problem = Replace(target, "other");
+        return problem.find("is being saved by another program") != std::string::npos ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    first.Abandon();
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{});
+}
+
 TEST(FileReplacement, SaversOfOneNewFileTakeTurnsAndEachPutsInAWholeFile) {
     ScratchDirectory dir;
     const std::string target = dir.File("new.tvxp");
