@@ -2,6 +2,7 @@
 
 #include "NameLockFile.h"
 #include "PathParts.h"
+#include "TerminationSection.h"
 #include <TAVRO/PLATFORM/FileReplacement.h>
 #include <TAVRO/PLATFORM/SystemError.h>
 #include <TAVRO/PLATFORM/TerminationCleanup.h>
@@ -83,6 +84,35 @@ mode_t NewFileMode() {
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Takes the lock of a new (or unreadable) name through its lock file and lists that file as
+// unfinished, in one section: a signal finds the lock file either listed or not made. `stale`
+// is set (and the lock given up) when the final file appeared meanwhile. The descriptor, or -1
+// with errno set.
+int TakeNameLock(const std::string& nameLock, const std::string& final, bool missing, bool& stale,
+                 int& entry) {
+    TerminationSection section;
+    stale = false;
+    const int fd = TryNameLock(nameLock);
+    if (fd < 0) {
+        return -1;
+    }
+    // The holder before us may have put a new file in place: the lock must be on the name
+    // that is still missing.
+    struct stat named {};
+    if (missing && lstat(final.c_str(), &named) == 0) {
+        ReleaseNameLock(fd, nameLock);
+        stale = true;
+        return -1;
+    }
+    entry = ListUnfinishedFile(nameLock);
+    if (entry < 0) {
+        ReleaseNameLock(fd, nameLock);
+        errno = ENOMEM;
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace
@@ -169,12 +199,18 @@ FileStatus FileReplacement::Lock(int lockWaitMilliseconds) {
         bool unreadable = false;
         int fd = open(final_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         int locked = 0;
+        bool stale = false;
+        int entry = -1;
         if (fd < 0 && (errno == ENOENT || errno == EACCES)) {
             missing = errno == ENOENT;
             unreadable = !missing;
-            while ((fd = TryNameLock(nameLock)) < 0 && (errno == EWOULDBLOCK || errno == EINTR) &&
+            while ((fd = TakeNameLock(nameLock, final_, missing, stale, entry)) < 0 && !stale &&
+                   (errno == EWOULDBLOCK || errno == EINTR) &&
                    std::chrono::steady_clock::now() < deadline) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (stale) {
+                continue;
             }
             locked = fd < 0 ? -1 : 0;
         } else if (fd >= 0) {
@@ -204,28 +240,21 @@ FileStatus FileReplacement::Lock(int lockWaitMilliseconds) {
             }
             return FileFailure("cannot lock " + final_, error);
         }
-        const bool byName = missing || unreadable;
+        if (missing || unreadable) {
+            lockFd_ = fd;
+            nameLock_ = nameLock;
+            nameLockEntry_ = entry;
+            return {};
+        }
         // The holder before us may have put a new file in place: the lock must be on the file
         // that the name gives now.
         struct stat held {};
         struct stat named {};
-        const bool present = lstat(final_.c_str(), &named) == 0;
-        const bool current =
-            unreadable ||
-            (missing ? !present : present && fstat(fd, &held) == 0 && SameFile(held, named));
-        if (current) {
+        if (lstat(final_.c_str(), &named) == 0 && fstat(fd, &held) == 0 && SameFile(held, named)) {
             lockFd_ = fd;
-            if (byName) {
-                nameLock_ = nameLock;
-                nameLockEntry_ = ListUnfinishedFile(nameLock_);
-            }
             return {};
         }
-        if (byName) {
-            ReleaseNameLock(fd, nameLock);
-        } else {
-            close(fd);
-        }
+        close(fd);
     }
     return {false, "cannot lock " + final_ + ": it keeps being replaced by another program"};
 }
@@ -238,14 +267,22 @@ FileStatus FileReplacement::CreateNewFile() {
     std::string pattern = directory_ + "/." + name + ".XXXXXX";
     std::vector<char> path(pattern.begin(), pattern.end());
     path.push_back('\0');
+    // Made and listed in one section, so that a signal never finds it made and not listed.
+    TerminationSection section;
     // mkostemp creates the file exclusively (O_EXCL: a link planted at the name is never
     // followed), owner-only.
     const int fd = mkostemp(path.data(), O_CLOEXEC);
     if (fd < 0) {
         return FileFailure("cannot create a new file in " + directory_, errno);
     }
+    const int entry = ListUnfinishedFile(path.data());
+    if (entry < 0) {
+        unlink(path.data());
+        close(fd);
+        return FileFailure("cannot create a new file in " + directory_, ENOMEM);
+    }
     newPath_ = path.data();
-    unfinishedEntry_ = ListUnfinishedFile(newPath_);
+    unfinishedEntry_ = entry;
     newFile_.fd_ = fd;
     newFile_.lastError_ = 0;
     return {};
@@ -286,16 +323,22 @@ FileStatus FileReplacement::Commit() {
                       !SameFile(written, named))) {
         status = {false, "the new file for " + final_ + " was changed by another program"};
     }
-    if (status.ok && rename(newPath_.c_str(), final_.c_str()) != 0) {
-        status = FileFailure("cannot replace " + final_, errno);
+    if (status.ok) {
+        // Renamed and unlisted in one section: a signal in between would remove whatever
+        // another saver has made at the new file's name since.
+        TerminationSection section;
+        if (rename(newPath_.c_str(), final_.c_str()) != 0) {
+            status = FileFailure("cannot replace " + final_, errno);
+        } else {
+            replaced_ = true;
+            UnlistUnfinishedFile(unfinishedEntry_);
+            unfinishedEntry_ = -1;
+        }
     }
     if (!status.ok) {
         Abandon();
         return status;
     }
-    replaced_ = true;
-    UnlistUnfinishedFile(unfinishedEntry_);
-    unfinishedEntry_ = -1;
     newFile_.Close();
     const int dir = open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // Some file systems cannot flush a directory and say so with EINVAL; the rename stands.
@@ -312,6 +355,7 @@ FileStatus FileReplacement::Commit() {
 
 void FileReplacement::Abandon() {
     if (begun_ && !replaced_ && !newPath_.empty()) {
+        TerminationSection section;
         unlink(newPath_.c_str());
         UnlistUnfinishedFile(unfinishedEntry_);
         unfinishedEntry_ = -1;
@@ -323,6 +367,8 @@ void FileReplacement::Abandon() {
 
 void FileReplacement::ReleaseLock() {
     if (lockFd_ >= 0 && !nameLock_.empty()) {
+        // Unlisted and removed in one section: a signal in between would leave the lock file.
+        TerminationSection section;
         UnlistUnfinishedFile(nameLockEntry_);
         nameLockEntry_ = -1;
         ReleaseNameLock(lockFd_, nameLock_);

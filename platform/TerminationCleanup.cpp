@@ -1,5 +1,7 @@
 #include <TAVRO/PLATFORM/TerminationCleanup.h>
 
+#include "TerminationSection.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -8,6 +10,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -29,6 +32,17 @@ constexpr int kChildWaitSteps = 200;
 constexpr long kChildWaitStepNanoseconds = 10'000'000;
 // Passes over a folder's entries: unlinking while reading may skip some.
 constexpr int kFolderPasses = 8;
+// How long the cleanup waits for the sections of other threads to end, in steps of
+// kSectionWaitStep: a section makes or removes a file, which takes no time unless the file
+// system hangs, and then the cleanup goes on without it.
+constexpr int kSectionWaitSteps = 5000;
+constexpr long kSectionWaitStepNanoseconds = 1'000'000;
+
+// Set once the cleanup has begun; no section opens after it.
+std::atomic<bool> gEnding{false};
+// The sections open on all threads.
+std::atomic<int> gOpenSections{0};
+thread_local int tSectionDepth = 0;
 
 std::atomic<char*> gFiles[kFileEntries];
 std::atomic<char*> gFolders[kFolderEntries];
@@ -52,7 +66,23 @@ int ListCopy(std::atomic<char*>* entries, int count, const std::string& text) {
 
 void Unlist(std::atomic<char*>* entries, int count, int entry) {
     if (entry >= 0 && entry < count) {
+        // In a section: the cleanup never reads a copy freed here.
+        TerminationSection section;
         std::free(entries[entry].exchange(nullptr));
+    }
+}
+
+void Pause(long nanoseconds) {
+    const timespec pause{0, nanoseconds};
+    nanosleep(&pause, nullptr);
+}
+
+// Stops new sections and waits for the open ones: from then on the lists and the files they
+// name stay as they are.
+void StopSections() {
+    gEnding.store(true);
+    for (int step = 0; step < kSectionWaitSteps && gOpenSections.load() > 0; ++step) {
+        Pause(kSectionWaitStepNanoseconds);
     }
 }
 
@@ -95,8 +125,16 @@ void RemoveWorkFolder(const char* folder) {
     rmdir(folder);
 }
 
+// Set by the first termination signal; a later one, on another thread, leaves the ending to it.
+std::atomic<bool> gCleaningUp{false};
+
 extern "C" void CleanUpAndEnd(int signal) {
     const int savedErrno = errno;
+    if (gCleaningUp.exchange(true)) {
+        for (;;) {
+            Pause(kSectionWaitStepNanoseconds * 100);
+        }
+    }
     CleanUpForTermination();
     std::signal(signal, SIG_DFL);
     errno = savedErrno;
@@ -105,7 +143,38 @@ extern "C" void CleanUpAndEnd(int signal) {
 
 } // namespace
 
+TerminationSection::TerminationSection() {
+    if (tSectionDepth++ > 0) {
+        return; // an enclosing section holds the cleanup off already
+    }
+    outermost_ = true;
+    sigset_t termination;
+    sigemptyset(&termination);
+    for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
+        sigaddset(&termination, signal);
+    }
+    pthread_sigmask(SIG_BLOCK, &termination, &previous_);
+    // Counted before the flag is looked at, and the cleanup sets the flag before it counts:
+    // either this section sees the flag or the cleanup sees this section.
+    gOpenSections.fetch_add(1);
+    if (gEnding.load()) {
+        gOpenSections.fetch_sub(1);
+        for (;;) {
+            Pause(kSectionWaitStepNanoseconds * 100);
+        }
+    }
+}
+
+TerminationSection::~TerminationSection() {
+    --tSectionDepth;
+    if (outermost_) {
+        gOpenSections.fetch_sub(1);
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+}
+
 int ListUnfinishedFile(const std::string& path) {
+    TerminationSection section;
     return ListCopy(gFiles, kFileEntries, path);
 }
 
@@ -114,6 +183,7 @@ void UnlistUnfinishedFile(int entry) {
 }
 
 int ListWorkFolder(const std::string& path) {
+    TerminationSection section;
     return ListCopy(gFolders, kFolderEntries, path);
 }
 
@@ -141,6 +211,7 @@ void UnlistChildToEnd(int entry) {
 }
 
 void CleanUpForTermination() noexcept {
+    StopSections();
     for (std::atomic<pid_t>& entry : gChildren) {
         if (const pid_t pid = entry.load(); pid > 0) {
             kill(pid, SIGTERM);
@@ -152,8 +223,7 @@ void CleanUpForTermination() noexcept {
             if (waitpid(pid, nullptr, WNOHANG) != 0) {
                 break; // ended (or no child of ours any more)
             }
-            const timespec pause{0, kChildWaitStepNanoseconds};
-            nanosleep(&pause, nullptr);
+            Pause(kChildWaitStepNanoseconds);
         }
     }
     for (std::atomic<char*>& entry : gFiles) {
@@ -176,7 +246,12 @@ void CleanUpOnTerminationSignals() {
         }
         struct sigaction action {};
         action.sa_handler = CleanUpAndEnd;
+        // The other termination signals wait too: one of them breaking into the cleanup on
+        // the same thread would wait for it for ever.
         sigemptyset(&action.sa_mask);
+        for (const int blocked : {SIGHUP, SIGINT, SIGTERM}) {
+            sigaddset(&action.sa_mask, blocked);
+        }
         sigaction(signal, &action, nullptr);
     }
 }

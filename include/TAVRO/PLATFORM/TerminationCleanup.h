@@ -34,7 +34,9 @@ TAVRO_PLATFORM_API void UnlistWorkFolder(int entry);
 
 // Sends every listed child SIGTERM and waits a little for them to end (so that they delete
 // their own unfinished files first), deletes every listed file, then empties and removes every
-// listed work folder. Safe in a signal handler.
+// listed work folder. Safe in a signal handler. For a process about to end: from the call on,
+// a thread that goes to make, list or unlist such a file waits for the end instead, so that
+// nothing is made that nobody removes.
 TAVRO_PLATFORM_API void CleanUpForTermination() noexcept;
 
 // From now on SIGHUP, SIGINT and SIGTERM run CleanUpForTermination and then end the process as
