@@ -129,6 +129,41 @@ TEST_F(Draw3DTest, DrawingInATransformedLayerTurnsAndMovesInWorldSpace) {
     EXPECT_NEAR(node->_getDerivedScale().distance(Ogre::Vector3(2, 2, 2)), 0, 1e-4);
 }
 
+// The node's own values after SetLocalTransform are exactly those that the host's split and
+// OGRE's node calls in world space (reset, scale, rotate, translate) give a twin node below the
+// same layer, whatever the layer's own placement.
+TEST_F(Draw3DTest, LocalTransformGivesTheNodeWhatOgresWorldSpaceCallsGive) {
+    const GUID layer = NewLayer();
+    const GUID drawing = NewCube();
+    Ogre::SceneNode* twin = Named(layer)->createChildSceneNode();
+    const Matrix layerCases[] = {
+        kCases[0],
+        Affine(90, Ogre::Vector3::UNIT_X, Ogre::Vector3(2, 2, 2), Ogre::Vector3(5, 6, 7)),
+        Affine(-37, Ogre::Vector3(0.3, -1, 2), Ogre::Vector3(0.5, 3, 1.25),
+               Ogre::Vector3(-9, 1, 4)),
+    };
+    for (const Matrix& l : layerCases) {
+        ASSERT_TRUE(draw_->SetLocalTransform(&layer, l.data()));
+        for (const Matrix& m : kCases) {
+            ASSERT_TRUE(draw_->SetLocalTransform(&drawing, m.data()));
+            Ogre::Vector3 translation;
+            Ogre::Vector3 scale;
+            Ogre::Matrix4 rotation;
+            ASSERT_TRUE(host_->DecomposeMatrix(ToOgre(m), translation, scale, rotation));
+            twin->resetOrientation();
+            twin->setPosition(0, 0, 0);
+            twin->setScale(scale);
+            twin->rotate(Ogre::Quaternion(rotation.linear()), Ogre::Node::TS_WORLD);
+            twin->translate(translation, Ogre::Node::TS_WORLD);
+            const Ogre::SceneNode* node = Named(drawing);
+            EXPECT_EQ(node->getPosition(), twin->getPosition());
+            EXPECT_EQ(node->getScale(), twin->getScale());
+            EXPECT_EQ(node->getOrientation(), twin->getOrientation())
+                << node->getOrientation() << " against " << twin->getOrientation();
+        }
+    }
+}
+
 TEST_F(Draw3DTest, TransformsFailForNullUnknownOrUnsplittableInput) {
     const GUID layer = NewLayer();
     const Matrix& m = kCases[2];
