@@ -81,7 +81,7 @@ bool C3DDrawToolsImp::RegisterDrawing(
         DrawingRecord& drawing = placed->second;
         drawing.id = start.id;
         drawing.node = start.node;
-        tree_.index[start.id] = DrawingPlace{tree_.currentLayer, &drawing};
+        tree_.index[start.id] = DrawingPlace{tree_.currentLayer, &drawing, start.node};
         drawing.collector = std::move(collector);
     } catch (const std::bad_alloc&) {
         if (placed != layer.drawings.end()) {

@@ -128,10 +128,7 @@ bool C3DDrawToolsImp::ApplyTransform(Ogre::SceneNode* node, const Ogre::Matrix4&
     // derived scale. Nothing is set before the whole new placement is known to stand.
     const LocalPlacement placed =
         WorldSpacePlacement(*node, *parent, translation, scale, orientation);
-    // Checked as the node will hold it: with the orientation normalised.
-    LocalPlacement held = placed;
-    held.orientation.normalise();
-    if (!Finite(placed.position) || !PlacementRepresentable(*node, held)) {
+    if (!Finite(placed.position) || !PlacementRepresentable(*node, placed)) {
         return false;
     }
     node->setOrientation(placed.orientation);

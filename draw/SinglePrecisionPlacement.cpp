@@ -58,7 +58,10 @@ Placement Compose(const Placement& parent, const Ogre::Node& node, const LocalPl
     const Ogre::Vector3& s = local.scale;
     const Ogre::Vector3& p = local.position;
     Placement out;
-    const double own[4] = {o.w, o.x, o.y, o.z};
+    // OGRE normalises every orientation it is given (see LocalPlacement).
+    const double length =
+        std::sqrt(double(o.w) * o.w + double(o.x) * o.x + double(o.y) * o.y + double(o.z) * o.z);
+    const double own[4] = {o.w / length, o.x / length, o.y / length, o.z / length};
     if (node.getInheritOrientation()) {
         const double* a = parent.q;
         const double* b = own;
@@ -183,8 +186,10 @@ bool FiniteValues(const LocalPlacement& local) {
     const Ogre::Vector3& p = local.position;
     const Ogre::Vector3& s = local.scale;
     const Ogre::Quaternion& q = local.orientation;
+    // An orientation of length 0 has no direction to normalise to.
     return std::isfinite(p.x + p.y + p.z) && std::isfinite(s.x + s.y + s.z) &&
-           std::isfinite(q.w + q.x + q.y + q.z);
+           std::isfinite(q.w + q.x + q.y + q.z) &&
+           double(q.w) * q.w + double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z > 0;
 }
 
 bool ComfortablyRepresentable(const Ogre::SceneNode& node, const LocalPlacement& local,

@@ -18,7 +18,8 @@ class SceneNode;
 
 namespace TAVRO::APP::System {
 
-// A node's own values, relative to its parent.
+// A node's own values, relative to its parent. The orientation need not be of unit length: OGRE
+// normalises what it is given, and the checks take it as normalised.
 struct LocalPlacement {
     Ogre::Vector3 position;
     Ogre::Vector3 scale;
