@@ -54,8 +54,9 @@ bool C3DDrawToolsImp::BeginDrawing(GUID* id, bool needMaterial, DrawingStart& st
     // of that name elsewhere (a layer with the same id, say) makes OGRE refuse the name.
     Ogre::SceneNode* node = nullptr;
     try {
-        node = layer->second.node->createChildSceneNode(
-            Platform::GuidToString(claimed), Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+        start.name = Platform::GuidToString(claimed);
+        node = layer->second.node->createChildSceneNode(start.name, Ogre::Vector3::ZERO,
+                                                        Ogre::Quaternion::IDENTITY);
     } catch (const Ogre::Exception&) {
         return false;
     } catch (const std::bad_alloc&) {
