@@ -78,7 +78,7 @@ bool C3DDrawToolsImp::RegisterDrawing(
     LayerRecord& layer = tree_.layers.at(tree_.currentLayer);
     auto placed = layer.drawings.end();
     try {
-        placed = layer.drawings.emplace(start.id, DrawingRecord{}).first;
+        placed = layer.drawings.try_emplace(start.id).first;
         DrawingRecord& drawing = placed->second;
         drawing.id = start.id;
         drawing.node = start.node;
