@@ -65,18 +65,22 @@ bool UsableScale(const Ogre::Vector3& scale) {
 // same, but without making OGRE bring the node's derived state up to date in between (rotate
 // would, to learn the node's derived orientation) and without touching the node. The orientation
 // is left as rotate has it before normalising: setOrientation normalises it as rotate does.
-LocalPlacement WorldSpacePlacement(const Ogre::Node& node, Ogre::Node& parent,
-                                   const Ogre::Vector3& translation, const Ogre::Vector3& scale,
+LocalPlacement WorldSpacePlacement(Ogre::Node& node, const Ogre::Vector3& translation,
+                                   const Ogre::Vector3& scale,
                                    const Ogre::Quaternion& orientation) {
+    // A node that a host took off its parent is placed in the scene's frame as it stands.
+    Ogre::Node* parent = node.getParent();
     // The node's derived orientation once its own is the identity.
     const Ogre::Quaternion derived =
-        node.getInheritOrientation() ? parent._getDerivedOrientation() * Ogre::Quaternion::IDENTITY
-                                     : Ogre::Quaternion::IDENTITY;
+        parent != nullptr && node.getInheritOrientation()
+            ? parent->_getDerivedOrientation() * Ogre::Quaternion::IDENTITY
+            : Ogre::Quaternion::IDENTITY;
     LocalPlacement placed;
     placed.orientation = Ogre::Quaternion::IDENTITY * derived.Inverse() * orientation * derived;
     placed.scale = scale;
     placed.position = Ogre::Vector3::ZERO;
-    placed.position += parent.convertWorldToLocalDirection(translation, true);
+    placed.position +=
+        parent != nullptr ? parent->convertWorldToLocalDirection(translation, true) : translation;
     return placed;
 }
 
@@ -118,16 +122,10 @@ bool C3DDrawToolsImp::ApplyTransform(Ogre::SceneNode* node, const Ogre::Matrix4&
         !std::isfinite(orientation.z)) {
         return false;
     }
-    // Drawing and layer nodes always have a parent; a node without one is the scene root.
-    Ogre::Node* parent = node->getParent();
-    if (parent == nullptr) {
-        return false;
-    }
     // The node is set from the quaternion of the rotation part (what OGRE's deprecated
     // extractQuaternion gives) in the scene's frame; a translation there divides by the parents'
     // derived scale. Nothing is set before the whole new placement is known to stand.
-    const LocalPlacement placed =
-        WorldSpacePlacement(*node, *parent, translation, scale, orientation);
+    const LocalPlacement placed = WorldSpacePlacement(*node, translation, scale, orientation);
     if (!Finite(placed.position) || !PlacementRepresentable(*node, placed)) {
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
 
 namespace TAVRO::Test {
 namespace {
@@ -142,8 +143,14 @@ TEST_F(Draw3DTest, LocalTransformGivesTheNodeWhatOgresWorldSpaceCallsGive) {
         Affine(-37, Ogre::Vector3(0.3, -1, 2), Ogre::Vector3(0.5, 3, 1.25),
                Ogre::Vector3(-9, 1, 4)),
     };
-    for (const Matrix& l : layerCases) {
-        ASSERT_TRUE(draw_->SetLocalTransform(&layer, l.data()));
+    // The last round with both nodes taken off the layer, as a host may take a node away.
+    for (size_t round = 0; round <= std::size(layerCases); ++round) {
+        if (round < std::size(layerCases)) {
+            ASSERT_TRUE(draw_->SetLocalTransform(&layer, layerCases[round].data()));
+        } else {
+            Named(layer)->removeChild(twin);
+            Named(layer)->removeChild(Named(drawing));
+        }
         for (const Matrix& m : kCases) {
             ASSERT_TRUE(draw_->SetLocalTransform(&drawing, m.data()));
             Ogre::Vector3 translation;
@@ -162,6 +169,8 @@ TEST_F(Draw3DTest, LocalTransformGivesTheNodeWhatOgresWorldSpaceCallsGive) {
                 << node->getOrientation() << " against " << twin->getOrientation();
         }
     }
+    Named(layer)->addChild(twin);
+    Named(layer)->addChild(Named(drawing));
 }
 
 TEST_F(Draw3DTest, TransformsFailForNullUnknownOrUnsplittableInput) {
