@@ -90,11 +90,14 @@ struct District {
 District MakeDistrict() {
     District district;
     for (int b = 0; b < kBlocks; ++b) {
+        // Blocks on a 10 x 10 grid, drawings on a 10 x 10 grid in each block.
+        const int blockRow = b / 10;
         const double bx = (b % 10) * 200.0;
-        const double by = (b / 10) * 200.0;
+        const double by = blockRow * 200.0;
         for (int d = 0; d < kDrawingsPerBlock; ++d) {
+            const int row = d / 10;
             const double x = bx + (d % 10) * 18.0;
-            const double y = by + (d / 10) * 18.0;
+            const double y = by + row * 18.0;
             if (d < kBuildingsPerBlock) {
                 district.kinds.push_back(Kind::Building);
                 SurfaceGeometry geometry;
