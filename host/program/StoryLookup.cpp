@@ -59,6 +59,17 @@ StoryService::IDataChannel* CameraChannelOf(StoryService::IDataStory* story) {
     return nullptr;
 }
 
+const char* const kHowStoriesGetCameraKeys =
+    "a plug-in gives a story its camera keys through IStory: a camera path of timed camera "
+    "points, placed by a time window of the story's channel of kind kCameraChannelKind (as the "
+    "flythrough sample builds its tour; in Python tavro.story.create_story makes a story with "
+    "them)";
+
+std::string NoCameraChannelReason(const std::string& key) {
+    return "the story " + key +
+           " has no camera channel, so no camera path to follow: " + kHowStoriesGetCameraKeys;
+}
+
 std::vector<StoryListing> ListStories(StoryService& store) {
     std::vector<StoryListing> listings;
     for (StoryService::IDataStory* story : StoriesOf(store)) {
