@@ -119,7 +119,7 @@ private:
     // Creation step 6's material and the first part of step 7: CreateScreenMaterial and
     // setMaterialName.
     bool ApplyScreenMaterial(ElementStart& start);
-    // Step 7's end and step 8: shows the element and registers its record.
+    // Step 7's end and step 8: shows the element and moves its record into the registry.
     void RegisterElement(ElementStart& start);
     // Undoes a creation that failed after BeginElement: the panel leaves its overlay and is
     // destroyed, and the material and textures made for it are removed.
