@@ -2,6 +2,7 @@
 
 #include "host/materials/BumpMaterialProvider.h"
 #include "host/materials/ResourceGroupBuckets.h"
+#include "host/materials/TextureNamesById.h"
 #include "host/reference/HostScene.h"
 #include "host/reference/HostSettings.h"
 
@@ -42,7 +43,8 @@ public:
     // registered under System::kQueryBumpMaterialInterface with the event-tools service.
     System::IBumpMaterialProvider* BumpMaterials();
 
-    // The OGRE name of the texture CreateTextureFromPixels made for `textureId`; empty for none.
+    // The OGRE name of the texture CreateTextureFromPixels made for `textureId`; empty for none
+    // and for one OGRE no longer has.
     std::string TextureNameOf(const GUID& textureId) const;
 
     // Makes `id` the active project (GetActiveProjectId).
@@ -244,7 +246,7 @@ private:
     // How many textures CreateTextureFromPixels has named: each gets the next number. The
     // names it gave, by the library's texture id.
     uint64_t texturesNamed_ = 0;
-    std::map<GUID, std::string, Platform::GuidOrder> texturesById_;
+    TextureNamesById texturesById_;
     std::unique_ptr<CBumpMaterialProvider> bumpMaterials_;
 
     // Made on the first text; shared only so that this header needs no complete type.

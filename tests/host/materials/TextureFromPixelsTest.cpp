@@ -113,6 +113,23 @@ TEST_F(HostTextureSlot, EveryCallMakesATextureOfItsOwnName) {
     EXPECT_EQ(names.count("AppHostTexture_1"), 0u);
 }
 
+// The bump materials find textures by id through the host; a texture the library has removed
+// (it removes them through OGRE) has no name to give any more.
+TEST_F(HostTextureSlot, TheNameByIdGoesWithTheTexture) {
+    TAVRO::Host::HostScene scene;
+    scene.sceneManager = sceneManager();
+    TAVRO::Host::CReferenceHost host({}, scene);
+    const GUID kept{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
+    const GUID removed{2, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
+    std::string keptName;
+    std::string removedName;
+    ASSERT_TRUE(host.CreateTextureFromPixels({0xFFFFFFFFu}, 1, 1, keptName, true, kept));
+    ASSERT_TRUE(host.CreateTextureFromPixels({0xFFFFFFFFu}, 1, 1, removedName, true, removed));
+    Ogre::TextureManager::getSingleton().remove(removedName);
+    EXPECT_EQ(host.TextureNameOf(kept), keptName);
+    EXPECT_EQ(host.TextureNameOf(removed), "");
+}
+
 TEST_F(HostTextureSlot, FailsWithoutASceneOrWithBadPixels) {
     TAVRO::Host::CReferenceHost sceneless({}, TAVRO::Host::HostScene{});
     std::string name = "untouched";
