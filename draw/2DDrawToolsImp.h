@@ -13,6 +13,7 @@
 //   2DAnchors.cpp            the anchor table
 
 #include "draw/OverlayElementList.h"
+#include "draw/RemovedPassCleanup.h"
 
 #include <TAVRO/APP/I2DDrawTools.h>
 #include <TAVRO/PLATFORM/Guid.h>
@@ -87,7 +88,8 @@ public:
     // Removes the element of `*record` from its overlay and destroys it with its material, its
     // texture and its opacity texture (those OGRE still has). False, touching nothing, when the
     // record lacks the element, the overlay, the material name or the texture name. Exceptions
-    // from OGRE's removals are swallowed. The record itself is left as it is.
+    // from OGRE's removals are swallowed. The record itself is left as it is. Every 256th call
+    // also lets OGRE delete the passes of the removed materials (see RemovedPassCleanup).
     virtual bool DestroyElementObjects(ScreenElementRecord* record);
 
     // Stores the overlay of layer `name` in `*overlay`: null and false for an unknown name.
@@ -152,6 +154,8 @@ private:
     GuidMap<ScreenElementRecord> elements_;
     // Where each element made here sits in its layer's overlay.
     OverlayElementList layerElements_;
+    // The dead passes of removed elements' materials, deleted after every 256 removals.
+    RemovedPassCleanup removedPasses_{256};
     std::string currentLayer_;
 };
 

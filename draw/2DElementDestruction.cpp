@@ -49,6 +49,7 @@ bool C2DDrawToolsImp::DestroyElementObjects(ScreenElementRecord* record) {
         }
     }
     RemoveScreenResources(*record);
+    removedPasses_.MaterialRemoved();
     return true;
 }
 
