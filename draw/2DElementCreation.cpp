@@ -127,6 +127,7 @@ bool C2DDrawToolsImp::ApplyScreenMaterial(ElementStart& start) {
 void C2DDrawToolsImp::RegisterElement(ElementStart& start) {
     start.record.element->show();
     elements_.insert_or_assign(start.record.id, std::move(start.record));
+    pendingPasses_.MaterialChanged();
 }
 
 void C2DDrawToolsImp::AbandonElement(ElementStart& start) {

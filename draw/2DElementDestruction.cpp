@@ -49,7 +49,7 @@ bool C2DDrawToolsImp::DestroyElementObjects(ScreenElementRecord* record) {
         }
     }
     RemoveScreenResources(*record);
-    removedPasses_.MaterialRemoved();
+    pendingPasses_.MaterialChanged();
     return true;
 }
 

@@ -1,6 +1,6 @@
-// The passes of destroyed elements' materials on the test OGRE: OGRE deletes them only when the
-// render queues are cleared, which a frame does; the service does it itself every 256 removals,
-// never while a scene is rendering.
+// The passes of the elements' materials on the test OGRE: OGRE hashes new passes and deletes
+// dead ones only when the render queues are cleared, which a frame does; the service does it
+// itself after every 256 materials made or removed, never while a scene renders.
 
 #include "Draw2DFixture.h"
 
@@ -19,7 +19,7 @@ std::size_t DeadPasses() {
     return Ogre::Pass::getPassGraveyard().size();
 }
 
-class Draw2DRemovedPassesTest : public Draw2DTest {
+class Draw2DPendingPassesTest : public Draw2DTest {
 protected:
     void SetUp() override {
         Draw2DTest::SetUp();
@@ -37,16 +37,23 @@ protected:
     }
 };
 
-TEST_F(Draw2DRemovedPassesTest, DeadPassesDoNotPileUpWithoutFrames) {
-    const std::vector<GUID> ids = MakeImages(700);
-    std::size_t most = 0;
+TEST_F(Draw2DPendingPassesTest, PendingPassesDoNotPileUpWithoutFrames) {
+    std::size_t mostNew = 0;
+    const ScreenImageDesc desc = Image(0.1, 0.1, 0.2, 0.2);
+    std::vector<GUID> ids(700);
+    for (GUID& id : ids) {
+        ASSERT_TRUE(tools_->CreateImageElementNoTransform(&desc, &id, 1.0));
+        mostNew = std::max(mostNew, Ogre::Pass::getDirtyHashList().size());
+    }
+    std::size_t mostDead = 0;
     for (const GUID& id : ids) {
         ASSERT_TRUE(tools_->DestroyElement(&id));
-        most = std::max(most, DeadPasses());
+        mostDead = std::max(mostDead, DeadPasses());
     }
-    EXPECT_GE(most, 255u) << "the passes wait for a clean-up";
-    EXPECT_LE(most, 256u);
-    EXPECT_EQ(DeadPasses(), 700u % 256u);
+    EXPECT_GE(mostNew, 200u) << "new passes wait for a clean-up";
+    EXPECT_LE(mostNew, 256u);
+    EXPECT_GE(mostDead, 200u) << "dead passes wait for a clean-up";
+    EXPECT_LE(mostDead, 256u);
 }
 
 // Runs `body` once, while the scene renders its first render queue.
@@ -65,12 +72,13 @@ private:
     std::function<void()> body_;
 };
 
-TEST_F(Draw2DRemovedPassesTest, NoCleanUpWhileTheSceneRenders) {
+TEST_F(Draw2DPendingPassesTest, NoCleanUpWhileTheSceneRenders) {
     // A hidden layer: its panels are not queued, so they may go while the scene renders.
     ASSERT_TRUE(tools_->CreateLayer("Hidden", true, 0));
     ASSERT_TRUE(tools_->HideLayer("Hidden", true));
-    const std::vector<GUID> ids = MakeImages(257);
-    for (std::size_t i = 0; i + 2 < ids.size(); ++i) {
+    // 256 made clean up once; 255 destroyed wait for the next clean-up.
+    const std::vector<GUID> ids = MakeImages(256);
+    for (std::size_t i = 0; i < 255; ++i) {
         ASSERT_TRUE(tools_->DestroyElement(&ids[i]));
     }
     ASSERT_EQ(DeadPasses(), 255u);
@@ -89,8 +97,8 @@ TEST_F(Draw2DRemovedPassesTest, NoCleanUpWhileTheSceneRenders) {
     EXPECT_EQ(deadAfter, deadBefore + 1) << "nothing is deleted while the scene renders";
     EXPECT_EQ(Element(ids[255]), nullptr);
 
-    // The next removal outside rendering cleans up.
-    ASSERT_TRUE(tools_->DestroyElement(&ids[256]));
+    // The next element made outside rendering cleans up.
+    ASSERT_EQ(MakeImages(1).size(), 1u);
     EXPECT_EQ(DeadPasses(), 0u);
 }
 

@@ -1,4 +1,4 @@
-#include "draw/RemovedPassCleanup.h"
+#include "draw/PendingPassCleanup.h"
 
 #include <OgrePass.h>
 #include <OgreRenderQueue.h>
@@ -7,8 +7,8 @@
 
 namespace TAVRO::APP::System {
 
-void RemovedPassCleanup::MaterialRemoved() {
-    if (++removed_ < interval_) {
+void PendingPassCleanup::MaterialChanged() {
+    if (++changed_ < interval_) {
         return;
     }
     Ogre::Root* root = Ogre::Root::getSingletonPtr();
@@ -16,7 +16,7 @@ void RemovedPassCleanup::MaterialRemoved() {
         // Without OGRE there is nothing to clean; while a scene renders, its queue holds passes.
         return;
     }
-    removed_ = 0;
+    changed_ = 0;
     const Ogre::SceneManagerEnumerator::Instances& scenes = root->getSceneManagers();
     if (scenes.empty()) {
         // No render queue can hold a pass.
