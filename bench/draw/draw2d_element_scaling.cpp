@@ -5,14 +5,6 @@
 //  - draw2d_destroy_scaling_100k: the same for DestroyElement of every element in random order.
 // Flat cost gives 1. The small size runs several rounds and keeps the fastest; every round checks
 // that the layer is empty and no texture or material is left afterwards.
-//
-// A host renders frames while plug-ins work, and every frame begins by clearing the scene's
-// render queue, which is where OGRE deletes the passes of removed materials and rehashes the
-// passes made since the last frame; until then OGRE keeps them in two global sets. This program
-// renders nothing, so on both sides it does that step of a frame itself after every
-// kOperationsPerFrame operations, inside the timed loops: without it the sets would grow with
-// every element ever made, which no rendering host sees, and the passes would never be deleted,
-// a cost a host does pay.
 
 #include "RatioReport.h"
 
@@ -25,8 +17,6 @@
 #include <Ogre.h>
 #include <OgreOverlay.h>
 #include <OgreOverlayManager.h>
-#include <OgreRenderQueue.h>
-#include <OgreSceneManager.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,7 +34,6 @@ using TAVRO::Bench::SecondsOf;
 constexpr std::size_t kSmall = 1000;
 constexpr std::size_t kLarge = 100000;
 constexpr int kSmallRounds = 7;
-constexpr std::size_t kOperationsPerFrame = 100;
 const char* const kCreateRatio = "draw2d_create_scaling_100k";
 const char* const kDestroyRatio = "draw2d_destroy_scaling_100k";
 
@@ -65,23 +54,8 @@ std::size_t ResourceCount() {
     return count;
 }
 
-// What a frame does to OGRE's pending passes, after every kOperationsPerFrame calls of Tick.
-class FrameSteps {
-public:
-    explicit FrameSteps(Ogre::SceneManager& scene) : scene_(scene) {}
-    void Tick() {
-        if (++operations_ % kOperationsPerFrame == 0) {
-            scene_.getRenderQueue()->clear();
-        }
-    }
-
-private:
-    Ogre::SceneManager& scene_;
-    std::size_t operations_ = 0;
-};
-
 PerElement Round(C2DDrawToolsImp& tools, const ScreenImageDesc& desc, std::size_t count,
-                 FrameSteps& frames, std::mt19937& random) {
+                 std::mt19937& random) {
     Ogre::Overlay* overlay = nullptr;
     if (!tools.GetCurrentOverlay(&overlay)) {
         Fail("the service has no current layer");
@@ -94,7 +68,6 @@ PerElement Round(C2DDrawToolsImp& tools, const ScreenImageDesc& desc, std::size_
                           if (!tools.CreateImageElementNoTransform(&desc, &id, 1.0)) {
                               Fail("the service could not create an image element");
                           }
-                          frames.Tick();
                       }
                   }) /
                   static_cast<double>(count);
@@ -107,7 +80,6 @@ PerElement Round(C2DDrawToolsImp& tools, const ScreenImageDesc& desc, std::size_
                            if (!tools.DestroyElement(&id)) {
                                Fail("the service could not destroy an image element");
                            }
-                           frames.Tick();
                        }
                    }) /
                    static_cast<double>(count);
@@ -145,16 +117,15 @@ int main() {
         desc.width = 0.1;
         desc.height = 0.1;
         std::mt19937 random(30);
-        FrameSteps frames(*ogre->Scene().sceneManager);
 
-        Round(tools, desc, kSmall, frames, random);
+        Round(tools, desc, kSmall, random);
         PerElement small{1e9, 1e9};
         for (int round = 0; round < kSmallRounds; ++round) {
-            const PerElement cost = Round(tools, desc, kSmall, frames, random);
+            const PerElement cost = Round(tools, desc, kSmall, random);
             small.create = std::min(small.create, cost.create);
             small.destroy = std::min(small.destroy, cost.destroy);
         }
-        const PerElement large = Round(tools, desc, kLarge, frames, random);
+        const PerElement large = Round(tools, desc, kLarge, random);
         std::printf("# create %.2f / %.2f us, destroy %.2f / %.2f us per element at 1,000 / "
                     "100,000 in one layer\n",
                     small.create * 1e6, large.create * 1e6, small.destroy * 1e6,
