@@ -74,12 +74,14 @@ bool CToolsImp::TriangulatePolygon(const std::vector<PolygonInput>& polygon,
                                    std::vector<Triangle>& triangles) {
     triangles.clear();
     try {
-        std::vector<Geom::Point3d> corners;
+        // Kept by each thread for its next call, so that small polygons allocate nothing.
+        thread_local std::vector<Geom::Point3d> corners;
+        thread_local std::vector<CornerTriple> triples;
+        corners.clear();
         corners.reserve(polygon.size());
         for (const PolygonInput& corner : polygon) {
             corners.emplace_back(corner.x, corner.y, corner.z);
         }
-        std::vector<CornerTriple> triples;
         if (!TriangulateCorners(corners, triples)) {
             return false;
         }

@@ -264,7 +264,7 @@ void RealWorldAgainstEarcut() {
     }
     std::printf("# %zu rings triangulated, %zu refused; ours %.3f ms, earcut %.3f ms in total\n",
                 polygons.size(), refused, ours * 1e3, theirs * 1e3);
-    PrintRatio(kRealWorldRatio, ours / theirs, "<=", 1.5);
+    PrintRatio(kRealWorldRatio, ours / theirs, "<=", 1.0);
 }
 
 } // namespace

@@ -50,7 +50,8 @@ bool CReferenceHost::CreateOpacityTexture(double opacity, std::string& textureNa
     const std::string group = drawingResourceGroups_.Current();
     const std::string name = NextScreenResourceName("Opacity");
     std::string error;
-    if (group.empty() || !MakeTextureFromPixels(name, group, {pixel}, 1, 1, error)) {
+    if (group.empty() ||
+        !MakeTextureFromPixels(name, group, {pixel}, 1, 1, TextureMipmaps::kNone, error)) {
         return false;
     }
     drawingResourceGroups_.Made(name);

@@ -53,8 +53,8 @@ bool CReferenceHost::RenderTextTexture(const std::string& text, const Ogre::Colo
     const std::string group = drawingResourceGroups_.Current();
     const std::string name = NextScreenResourceName("Text");
     std::string error;
-    if (group.empty() ||
-        !MakeTextureFromPixels(name, group, PixelsOf(image), image.width, image.height, error)) {
+    if (group.empty() || !MakeTextureFromPixels(name, group, PixelsOf(image), image.width,
+                                                image.height, TextureMipmaps::kNone, error)) {
         return false;
     }
     drawingResourceGroups_.Made(name);

@@ -12,8 +12,11 @@ namespace TAVRO::Host {
 
 // Slot 55. A texture in one of the drawing resource groups named "AppHostTexture_<n>", n counting
 // this host's textures (skipping names OGRE already knows); pixels are 0xAARRGGBB (see
-// MakeTextureFromPixels). The name is kept under `id` for the bump materials. False without a
-// scene or when the pixels do not make a texture.
+// MakeTextureFromPixels). Every texture gets its full mip chain: the slot serves the 3D drawing
+// service's textures, tiled over surfaces that reach far away, and the 2D image elements, which
+// a plug-in may show smaller than their pixels; shown at its own size or larger, an image only
+// ever reads its first level. The name is kept under `id` for the bump materials. False without
+// a scene or when the pixels do not make a texture.
 bool CReferenceHost::CreateTextureFromPixels(const std::vector<uint32_t>& pixels, int32_t width,
                                              int32_t height, std::string& textureName, bool,
                                              GUID id) {
@@ -30,7 +33,7 @@ bool CReferenceHost::CreateTextureFromPixels(const std::vector<uint32_t>& pixels
         name = "AppHostTexture_" + std::to_string(++texturesNamed_);
     } while (textures->resourceExists(name, group));
     std::string error;
-    if (!MakeTextureFromPixels(name, group, pixels, width, height, error)) {
+    if (!MakeTextureFromPixels(name, group, pixels, width, height, TextureMipmaps::kFull, error)) {
         return false;
     }
     drawingResourceGroups_.Made(name);

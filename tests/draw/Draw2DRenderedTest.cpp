@@ -86,6 +86,49 @@ TEST_F(Draw2DTest, ImageElementShowsItsPixelsInPlace) {
     EXPECT_TRUE(NearColour({128, 0, 0, 255}, view.at(160, 160), 4));
 }
 
+// A checker of one-pixel black and white squares, `side` pixels a side.
+std::vector<uint32_t> FineChecker(int side) {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            pixels.push_back((x + y) % 2 == 0 ? 0xFFFFFFFFu : 0xFF000000u);
+        }
+    }
+    return pixels;
+}
+
+// An image shown smaller than its pixels, here a 256 x 256 checker on 28 x 28 pixels of the
+// view, shows its average grey: the texture's mip levels, not a texel here and there. Shown at
+// its own size, the same kind of image keeps every pixel as it was.
+TEST_F(Draw2DTest, ImageElementsShownSmallShowTheirAverage) {
+    GUID id{};
+    // Not a whole ratio (9.14 texels a pixel), so that no pixel samples exactly between texels.
+    const double shrunkSide = 28.0 / kViewSize;
+    const ScreenImageDesc shrunk =
+        Image(0.25, 0.25, shrunkSide, shrunkSide, 0, FineChecker(256), 256, 256);
+    ASSERT_TRUE(tools_->CreateImageElementNoTransform(&shrunk, &id, 1.0));
+    RenderedPixels view = RenderView();
+    for (unsigned y = 65; y < 91; ++y) {
+        for (unsigned x = 65; x < 91; ++x) {
+            ASSERT_TRUE(NearColour({128, 128, 128, 255}, view.at(x, y), 24))
+                << "at column " << x << ", row " << y;
+        }
+    }
+    ASSERT_TRUE(tools_->DestroyElement(&id));
+
+    const double side = 32.0 / kViewSize;
+    const ScreenImageDesc sharp = Image(0.25, 0.25, side, side, 0, FineChecker(32), 32, 32);
+    ASSERT_TRUE(tools_->CreateImageElementNoTransform(&sharp, &id, 1.0));
+    view = RenderView();
+    for (unsigned y = 64; y < 96; ++y) {
+        for (unsigned x = 64; x < 96; ++x) {
+            const uint8_t white = (x + y) % 2 == 0 ? 255 : 0;
+            ASSERT_TRUE(NearColour({white, white, white, 255}, view.at(x, y), 2))
+                << "at column " << x << ", row " << y;
+        }
+    }
+}
+
 // Elements of one layer stack in the order they were made, also after others left it: each new
 // one covers the older ones, and a renumbering of the layer keeps the order.
 TEST_F(Draw2DTest, NewerElementsOfALayerCoverOlderOnes) {

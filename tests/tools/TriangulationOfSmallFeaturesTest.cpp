@@ -178,6 +178,31 @@ TEST(TriangulationOfSmallFeatures, OutlinesThatTouchThemselvesAreTriangulatedAnd
     }
 }
 
+// Outlines through one point twice: two squares meeting at a corner make a region wound once
+// when both turn the same way, and cross there when they turn opposite ways; a square traced
+// twice winds its region twice.
+TEST(TriangulationOfSmallFeatures, OutlinesThroughOnePointTwiceAreJudgedByTheirWinding) {
+    const std::vector<GridPoint> sameWay{{0, 0}, {1, 0}, {1, 1}, {2, 1},
+                                         {2, 2}, {1, 2}, {1, 1}, {0, 1}};
+    const std::vector<GridPoint> oppositeWays{{0, 0}, {1, 0}, {1, 1}, {1, 2},
+                                              {2, 2}, {2, 1}, {1, 1}, {0, 1}};
+    const std::vector<GridPoint> tracedTwice{{0, 0}, {1, 0}, {1, 1}, {0, 1},
+                                             {0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (double factor : {1.0, 1e-7}) {
+        SCOPED_TRACE(factor);
+        const Outcome touching = Triangulate(sameWay, factor);
+        EXPECT_TRUE(touching.result);
+        ASSERT_TRUE(touching.cornersKnown);
+        EXPECT_EQ(touching.triangles.size(), 4u);
+        EXPECT_EQ(TriangulationFault(sameWay, touching.triangles), "");
+        for (const auto& refused : {oppositeWays, tracedTwice}) {
+            const Outcome outcome = Triangulate(refused, factor);
+            EXPECT_FALSE(outcome.result);
+            EXPECT_TRUE(outcome.triangles.empty());
+        }
+    }
+}
+
 // Too many corners for the quadratic checks: each triangle turns the polygon's way with an
 // area and together they cover exactly its area. Corners that rounding to the grid left on a
 // straight line make no triangle of their own.

@@ -6,7 +6,9 @@
 namespace TAVRO::APP::System {
 namespace {
 
-constexpr double kCellsPerCorner = 2.0;
+// One cell to a corner: ear triangles span a few cells, and sparser cells would cost more to
+// step through than their corners cost to test.
+constexpr double kCellsPerCorner = 1.0;
 
 bool IsFinite(const Geom::Point2d& p) {
     return std::isfinite(p.x) && std::isfinite(p.y);

@@ -10,7 +10,7 @@
 
 namespace TAVRO::APP::System {
 
-// A flat grid of cells over the remaining corners of a plane polygon, two cells to a corner, so
+// A flat grid of cells over the remaining corners of a plane polygon, one cell to a corner, so
 // that a test against a triangle looks only at the cells its region reaches. Each cell keeps the
 // box of the corners filed in it and its remaining corners side by side. Above the cells, levels
 // of blocks of 2 x 2 blocks of the level below (up to one block over all) keep their boxes and

@@ -30,15 +30,13 @@ double Length1(const Geom::Point2d& a, const Geom::Point2d& b) {
 } // namespace
 
 TriangleReach::TriangleReach(const Geom::Point2d& p0, const Geom::Point2d& p1,
-                             const Geom::Point2d& p2, double cross, double equalVector,
-                             double span) {
-    const double base = std::max(std::fabs(equalVector), kSmallestSlack) * (1.0 + 1e-6);
+                             const Geom::Point2d& p2, double cross, double equalVector, double span)
+    : p0_(p0), p1_(p1), p2_(p2),
+      base_(std::max(std::fabs(equalVector), kSmallestSlack) * (1.0 + 1e-6)), span_(span) {
+    const double base = base_;
     const double length01 = Length1(p0, p1);
     const double length12 = Length1(p1, p2);
     const double length20 = Length1(p2, p0);
-    edges_[0] = EdgeOf(p0, p1, -2.0 * (base + CrossRounding(length01, span)));
-    edges_[1] = EdgeOf(p1, p2, -2.0 * (base + CrossRounding(length12, span)));
-    edges_[2] = EdgeOf(p2, p0, -2.0 * (base + CrossRounding(length20, span)));
     const double longest = std::max(length01, std::max(length12, length20));
 
     bounds_ = {-kInfinity, kInfinity, -kInfinity, kInfinity};
@@ -62,6 +60,13 @@ TriangleReach::TriangleReach(const Geom::Point2d& p0, const Geom::Point2d& p1,
         std::isfinite(grown.maxY)) {
         bounds_ = grown;
     }
+}
+
+void TriangleReach::SetEdges() const {
+    edges_[0] = EdgeOf(p0_, p1_, -2.0 * (base_ + CrossRounding(Length1(p0_, p1_), span_)));
+    edges_[1] = EdgeOf(p1_, p2_, -2.0 * (base_ + CrossRounding(Length1(p1_, p2_), span_)));
+    edges_[2] = EdgeOf(p2_, p0_, -2.0 * (base_ + CrossRounding(Length1(p2_, p0_), span_)));
+    edgesSet_ = true;
 }
 
 } // namespace TAVRO::APP::System

@@ -33,6 +33,9 @@ public:
             box.minY > bounds_.maxY) {
             return false;
         }
+        if (!edgesSet_) {
+            SetEdges();
+        }
         for (const EdgeLine& edge : edges_) {
             // The box corner where the edge's cross product is largest.
             const double x = edge.uy > 0.0 ? box.minX : box.maxX;
@@ -53,8 +56,15 @@ private:
         return {e1.x - e0.x, e1.y - e0.y, e1.x, e1.y, limit};
     }
 
+    // The edge lines, set on the first box test: most searches look through a few cells only.
+    void SetEdges() const;
+
+    Geom::Point2d p0_, p1_, p2_;
+    double base_ = 0.0;
+    double span_ = 0.0;
     CornerBox bounds_;
-    EdgeLine edges_[3];
+    mutable bool edgesSet_ = false;
+    mutable EdgeLine edges_[3];
 };
 
 } // namespace TAVRO::APP::System

@@ -22,7 +22,9 @@ protected:
         std::string group = buckets.Current();
         std::string error;
         EXPECT_FALSE(group.empty());
-        EXPECT_TRUE(Host::MakeTextureFromPixels(name, group, {0xFFFFFFFFu}, 1, 1, error)) << error;
+        EXPECT_TRUE(Host::MakeTextureFromPixels(name, group, {0xFFFFFFFFu}, 1, 1,
+                                                Host::TextureMipmaps::kNone, error))
+            << error;
         buckets.Made(name);
         return group;
     }

@@ -23,7 +23,7 @@ protected:
         std::string error;
         ASSERT_TRUE(Host::MakeTextureFromPixels(
             name, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, {0xFFFFFFFFu}, 1, 1,
-            error))
+            Host::TextureMipmaps::kNone, error))
             << error;
         names_.Remember(id, name);
     }
