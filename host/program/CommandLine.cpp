@@ -2,6 +2,7 @@
 
 #include "host/picture/PictureRenderer.h"
 #include "host/program/OutputClashes.h"
+#include "host/program/StoryLookup.h"
 #include "host/reference/ProjectFile.h"
 
 #include <TAVRO/PLATFORM/FileReplacement.h>
@@ -263,6 +264,21 @@ bool ApplyOutputTexts(const OutputTexts& texts, HostOptions& options, int& exitC
         options.flythroughStory = texts.flythrough;
         options.hasFlythroughStory = true;
     }
+    // The story --new-story makes comes after the plug-ins worked, and empty: nothing in the run
+    // can give it the camera path a flythrough follows. (A key in id form may name another
+    // story.)
+    GUID id{};
+    if (options.hasFlythroughStory && options.flythroughStory == options.newStoryName &&
+        !Platform::GuidFromString(options.flythroughStory, id)) {
+        return Refuse("--flythrough " + options.flythroughStory +
+                          ": the story that --new-story makes is empty (it is made after the "
+                          "plug-ins worked, so nothing in this run gives it camera keys) and has "
+                          "no camera path to fly along; " +
+                          kHowStoriesGetCameraKeys +
+                          ". Save the project and fly the story in a later run that loads it, "
+                          "once a plug-in gave it camera keys",
+                      exitCode);
+    }
     const bool hasOutput = !options.framesDirectory.empty() || !options.videoPath.empty();
     if (options.hasFlythroughStory != hasOutput) {
         return Refuse("--flythrough goes with --frames or --video (or both): the story to fly "
@@ -322,7 +338,8 @@ void AddRunOptions(CLI::App& command, HostOptions& options, OutputTexts& texts,
     command
         .add_option("--new-story", options.newStoryName,
                     "after the plug-ins worked, add a new empty story of this name to the story "
-                    "book (saved with the project)")
+                    "book (saved with the project); it has no camera path to fly until a "
+                    "plug-in gives it camera keys")
         ->type_name("NAME")
         ->check(CLI::Validator(
             [](const std::string& name) {

@@ -70,7 +70,7 @@ StoryService::IDataChannel* FindCameraChannel(const std::string& key, std::strin
     }
     StoryService::IDataChannel* channel = CameraChannelOf(story);
     if (channel == nullptr) {
-        error = "the story " + key + " has no camera channel";
+        error = NoCameraChannelReason(key);
     }
     return channel;
 }

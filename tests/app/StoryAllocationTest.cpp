@@ -2,7 +2,7 @@
 // answer false instead of letting the exception out into plug-in code, and a later DeleteAll
 // empties the story.
 
-#include "ProjectTestSupport.h"
+#include "StoryInProjectTest.h"
 
 #include "support/LargestAllocation.h"
 #include "support/SampleStory.h"
@@ -10,7 +10,7 @@
 namespace TAVRO::Test {
 namespace {
 
-using StoryAllocationTest = ProjectTest;
+using StoryAllocationTest = StoryInProjectTest;
 
 TEST_F(StoryAllocationTest, DeleteAllFailsCleanlyWhenAnAllocationFails) {
     using Operation = bool (CStoryImp::*)();

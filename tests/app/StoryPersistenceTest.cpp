@@ -1,7 +1,7 @@
 // The story store inside the project: the story stream record by record, the story item, and
 // what a load that fails leaves behind.
 
-#include "project/ProjectTestSupport.h"
+#include "StoryInProjectTest.h"
 
 #include "story/DataCameraPathImp.h"
 #include "story/DataCaptionsStreamImp.h"
@@ -127,7 +127,7 @@ std::vector<std::string> Snapshot(CStoryImp& store) {
     return lines;
 }
 
-class StoryPersistenceTest : public ProjectTest {
+class StoryPersistenceTest : public StoryInProjectTest {
 protected:
     CStoryImp& store = Store();
 
