@@ -38,7 +38,7 @@ bool CReferenceHost::CreateTextureFromPixels(const std::vector<uint32_t>& pixels
     }
     drawingResourceGroups_.Made(name);
     textureName = name;
-    texturesById_.Remember(id, name);
+    texturesById_.Keep(id, name);
     return true;
 }
 
