@@ -9,7 +9,7 @@
 #include "support/OgreFixture.h"
 #include "support/RenderedPixels.h"
 
-#include <TAVRO/APP/ITVXAppManager.h>
+#include "draw/DrawHostBinding.h"
 
 #include <Ogre.h>
 #include <OgreOverlay.h>
@@ -126,7 +126,7 @@ protected:
         scene_.viewport->setBackgroundColour(Ogre::ColourValue::Black);
         scene_.window = ogre().window();
         host_ = std::make_unique<TAVRO::Host::CReferenceHost>(TAVRO::Host::HostSettings{}, scene_);
-        TAVRO::APP::GetAppManager()->SetHost(host_.get());
+        BindDrawHost(host_.get());
         tools_ = std::make_unique<C2DDrawToolsImp>();
     }
     void TearDown() override {
@@ -134,7 +134,7 @@ protected:
             tools_->DestroyAllLayers();
         }
         tools_.reset();
-        TAVRO::APP::GetAppManager()->SetHost(nullptr);
+        BindDrawHost(nullptr);
         otherHost_.reset();
         host_.reset();
         view_.reset();

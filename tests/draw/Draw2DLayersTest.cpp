@@ -1,12 +1,7 @@
 // Layers of the 2D drawing service as OGRE overlays: z-orders, the current layer, "DefaultLayer",
-// hiding and destroying, and the host's entry point that destroys them all.
+// hiding and destroying.
 
 #include "Draw2DFixture.h"
-
-#include "services/SingleInstance.h"
-
-#include <TAVRO/APP/AppSystemTable.h>
-#include <TAVRO/APP/IToolsFromAppSys.h>
 
 namespace TAVRO::Test {
 namespace {
@@ -152,23 +147,6 @@ TEST_F(Draw2DTest, DestroyAllLayersPutsOgreBackAsItWas) {
     EXPECT_FALSE(tools_->HasLayer("Upper"));
     ASSERT_TRUE(tools_->GetCurrentLayer(&current));
     EXPECT_EQ(current, "DefaultLayer");
-}
-
-// The service table's entry 4 is the service, and the host's entry point DestroyAll2DLayers
-// destroys its layers.
-TEST_F(Draw2DTest, HostEntryPointDestroysAllLayersOfTheTableService) {
-    TAVRO::APP::System::I2DDrawTools* service =
-        TAVRO::APP::GetAppManager()->GetSystem()->p2DDrawTools;
-    ASSERT_EQ(service, TAVRO::APP::SingleInstance<C2DDrawToolsImp>::Get());
-    ASSERT_TRUE(service->CreateLayer("TableLayer", true, 2));
-    GUID id{};
-    const ScreenImageDesc image = Image(0.1, 0.1, 0.2, 0.2);
-    ASSERT_TRUE(service->CreateImageElementNoTransform(&image, &id, 1.0));
-    ASSERT_NE(Ogre::OverlayManager::getSingleton().getByName("TableLayer"), nullptr);
-
-    EXPECT_TRUE(TAVRO::APP::GetAppManager()->GetToolsFromAppSys()->DestroyAll2DLayers());
-    EXPECT_EQ(Ogre::OverlayManager::getSingleton().getByName("TableLayer"), nullptr);
-    EXPECT_FALSE(service->HasLayer("TableLayer"));
 }
 
 } // namespace

@@ -69,7 +69,7 @@ TEST_F(Draw2DSnapshot, SuccessfulSnapshotPutsCameraAndLayersBack) {
 TEST_F(Draw2DSnapshot, FailedCreationPutsCameraLayersAndOgreBack) {
     const CameraPose before = PoseOf(camera());
     const ManagerState objects = ManagerState::Now();
-    TAVRO::APP::GetAppManager()->SetHost(&HostWithoutViewport());
+    BindDrawHost(&HostWithoutViewport());
     GUID id{};
     const ScreenImageDesc placement = Image(0.0, 0.0, 0.5, 0.5);
     EXPECT_FALSE(tools_->CreateCameraElement(Looking(100, 0, 10, 100, 0, 0), &placement, kIdentity,
@@ -81,7 +81,7 @@ TEST_F(Draw2DSnapshot, FailedCreationPutsCameraLayersAndOgreBack) {
     EXPECT_TRUE(Overlay("Shown")->get2DElements().empty());
 
     // The render succeeds but the opacity texture cannot be made: the view texture goes again.
-    TAVRO::APP::GetAppManager()->SetHost(host_.get());
+    BindDrawHost(host_.get());
     EXPECT_FALSE(tools_->CreateCameraElement(Looking(100, 0, 10, 100, 0, 0), &placement, kIdentity,
                                              &id, 2.0));
     ExpectPose(before, camera());
@@ -95,7 +95,7 @@ TEST_F(Draw2DSnapshot, FailedUpdatePutsCameraAndLayersBack) {
     const ScreenImageDesc placement = Image(0.0, 0.0, 0.5, 0.5);
     ASSERT_TRUE(tools_->CreateCameraElement(Looking(100, 0, 10, 100, 0, 0), &placement, kIdentity,
                                             &id, 1.0));
-    TAVRO::APP::GetAppManager()->SetHost(&HostWithoutViewport());
+    BindDrawHost(&HostWithoutViewport());
     EXPECT_FALSE(
         tools_->UpdateCameraElement(&id, Looking(0, 100, 10, 0, 100, 0), &placement, kIdentity));
     ExpectPose(before, camera());
@@ -110,7 +110,7 @@ TEST_F(Draw2DSnapshot, FailedCreationRemovesWhatItMade) {
     const ManagerState objects = ManagerState::Now();
     GUID id{};
     TAVRO::Host::CReferenceHost& blind = HostWithoutViewport();
-    TAVRO::APP::GetAppManager()->SetHost(&blind);
+    BindDrawHost(&blind);
     const ScreenTextDesc text = Text("Lost", 0.5, 0.5);
     EXPECT_FALSE(tools_->CreateTextElement(&text, {255, 255, 255, 255}, &id));
     EXPECT_EQ(blind.ScreenElementsAnnounced(), 1);
@@ -118,7 +118,7 @@ TEST_F(Draw2DSnapshot, FailedCreationRemovesWhatItMade) {
     EXPECT_FALSE(
         Ogre::OverlayManager::getSingleton().hasOverlayElement(blind.LastScreenElementName()));
 
-    TAVRO::APP::GetAppManager()->SetHost(host_.get());
+    BindDrawHost(host_.get());
     const ScreenImageDesc image = Image(0.1, 0.1, 0.2, 0.2);
     EXPECT_FALSE(tools_->CreateImageElementNoTransform(&image, &id, 1.5));
     EXPECT_FALSE(tools_->CreateImageElementNoTransform(&image, &id, std::nan("")));

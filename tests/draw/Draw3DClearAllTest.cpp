@@ -1,11 +1,6 @@
-// ClearAll on the real scene, directly and through the host's tools entry point (slot 10).
+// ClearAll on the real scene.
 
 #include "Draw3DFixture.h"
-
-#include "services/SingleInstance.h"
-
-#include <TAVRO/APP/AppSystemTable.h>
-#include <TAVRO/APP/IToolsFromAppSys.h>
 
 namespace TAVRO::Test {
 namespace {
@@ -41,18 +36,6 @@ TEST_F(Draw3DTest, ClearAllWithoutADrawingRootDoesNothing) {
     NewLayer();
     ASSERT_TRUE(draw_->ClearAll());
     EXPECT_TRUE(draw_->ClearAll()) << "a second clear finds no root";
-}
-
-TEST_F(Draw3DTest, ToolsSlotTenClearsTheServiceOfTheTable) {
-    auto* service = TAVRO::APP::SingleInstance<C3DDrawToolsImp>::Get();
-    GUID layer{};
-    ASSERT_TRUE(service->CreateLayer(&layer, true));
-    ASSERT_TRUE(sceneManager()->hasSceneNode("AppDrawingsRoot"));
-    EXPECT_TRUE(TAVRO::APP::GetAppManager()->GetToolsFromAppSys()->ClearAll3DDrawings());
-    EXPECT_FALSE(sceneManager()->hasSceneNode("AppDrawingsRoot"));
-    EXPECT_FALSE(service->HasLayer(&layer));
-    EXPECT_EQ(TAVRO::APP::GetAppManager()->GetSystem()->p3DDrawTools,
-              static_cast<TAVRO::APP::System::I3DDrawTools*>(service));
 }
 
 } // namespace

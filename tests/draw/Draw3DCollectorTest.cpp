@@ -114,7 +114,7 @@ TEST_F(Draw3DCollector, WithoutASceneNothingIsReleasedButTheListsEmpty) {
     collector_.AddManualObject(AttachedManualObject("kept"));
     Material("kept material");
     collector_.AddMaterialName("kept material");
-    TAVRO::APP::GetAppManager()->SetHost(nullptr);
+    BindDrawHost(nullptr);
     EXPECT_FALSE(collector_.ReleaseRecorded());
     EXPECT_TRUE(AllListsEmpty(collector_));
     EXPECT_TRUE(sceneManager()->hasManualObject("kept"));

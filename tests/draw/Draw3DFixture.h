@@ -9,7 +9,7 @@
 #include "support/OgreFixture.h"
 #include "support/TestHostScene.h"
 
-#include <TAVRO/APP/ITVXAppManager.h>
+#include "draw/DrawHostBinding.h"
 #include <TAVRO/PLATFORM/Guid.h>
 
 #include <Ogre.h>
@@ -106,12 +106,12 @@ protected:
         }
         host_ = std::make_unique<TAVRO::Host::CReferenceHost>(TAVRO::Host::HostSettings{},
                                                               TAVRO::Test::TestHostScene(ogre()));
-        TAVRO::APP::GetAppManager()->SetHost(host_.get());
+        BindDrawHost(host_.get());
         draw_ = std::make_unique<C3DDrawToolsImp>();
     }
     void TearDown() override {
         draw_.reset();
-        TAVRO::APP::GetAppManager()->SetHost(nullptr);
+        BindDrawHost(nullptr);
         host_.reset();
         OgreTest::TearDown();
     }

@@ -206,7 +206,7 @@ TEST_F(Draw3DTest, LayerIdEqualToADrawingIdFailsCleanly) {
 TEST_F(Draw3DTest, WithoutAHostEveryOperationFailsWithoutCrashing) {
     const GUID layer = NewLayer();
     const GUID drawing = NewCube();
-    TAVRO::APP::GetAppManager()->SetHost(nullptr);
+    BindDrawHost(nullptr);
     GUID id{};
     EXPECT_FALSE(draw_->CreateLayer(&id, true));
     EXPECT_FALSE(draw_->LoadModelDrawing(ModelPath("cube.obj"), &id));
@@ -220,7 +220,7 @@ TEST_F(Draw3DTest, WithoutAHostEveryOperationFailsWithoutCrashing) {
     const TAVRO::APP::System::ColourBytes red{255, 0, 0, 255};
     EXPECT_FALSE(draw_->ColourNamedObject("x", 0, 0, &red, 0));
     EXPECT_FALSE(draw_->ClearAll()) << "the registries go, the scene cannot be cleared";
-    TAVRO::APP::GetAppManager()->SetHost(host_.get());
+    BindDrawHost(host_.get());
     EXPECT_FALSE(draw_->HasLayer(&layer));
 }
 

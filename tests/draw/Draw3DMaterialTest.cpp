@@ -351,7 +351,7 @@ TEST_F(Draw3DMaterialTest, TheProviderIsAskedUntilFoundThenKept) {
 // code, and withdraws it again.
 TEST_F(Draw3DMaterialTest, TheHostRegistersItsProviderWithTheEventTools) {
     const std::string library = TAVRO::Platform::ModulePathContaining(
-        reinterpret_cast<const void*>(&TAVRO::APP::GetAppManager));
+        reinterpret_cast<const void*>(&TAVRO::APP::System::FindBumpMaterialProvider));
     RecordingBumpProvider provider;
     ASSERT_TRUE(TAVRO::Host::RegisterBumpMaterialProvider(&provider, library));
     MaterialDesc desc;

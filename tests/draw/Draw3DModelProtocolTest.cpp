@@ -15,7 +15,8 @@ using testing::Invoke;
 using testing::Return;
 using testing::SetArgReferee;
 
-class Draw3DModelProtocol : public TAVRO::Test::WithMockHost<TAVRO::Test::OgreTest> {
+class Draw3DModelProtocol
+    : public TAVRO::Test::WithMockHost<TAVRO::Test::OgreTest, TAVRO::Test::BindForDrawing> {
 protected:
     void SetUp() override {
         WithMockHost::SetUp();

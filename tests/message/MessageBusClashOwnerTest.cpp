@@ -1,6 +1,6 @@
-// The clash box belongs to the host's main window.
+// The clash box belongs to the main window that the tools service reports.
 #include "message/BusTestSupport.h"
-#include "support/WithMockHost.h"
+#include "message/MessageLayerServices.h"
 
 #include <TAVRO/PLATFORM/Channels.h>
 
@@ -9,11 +9,20 @@
 namespace TAVRO::Test {
 namespace {
 
-using MessageBusClashBox = TAVRO::Test::WithMockHost<>;
+using testing::_;
+using testing::DoAll;
+using testing::Return;
+using testing::SetArgPointee;
 
-TEST_F(MessageBusClashBox, IsOwnedByTheHostsMainWindow) {
+class MessageBusClashBox : public testing::Test {
+protected:
+    void TearDown() override { testing::Mock::VerifyAndClear(&MessageSuiteTools()); }
+};
+
+TEST_F(MessageBusClashBox, IsOwnedByTheMainWindowOfTheTools) {
     int window = 0;
-    ON_CALL(host, GetMainWindow()).WillByDefault(::testing::Return(&window));
+    ON_CALL(MessageSuiteTools(), GetMainWindow(_))
+        .WillByDefault(DoAll(SetArgPointee<0>(&window), Return(true)));
     TAVRO::Platform::ChannelCapture boxes;
     CMessageImp bus;
     std::vector<std::string> log;
@@ -25,6 +34,20 @@ TEST_F(MessageBusClashBox, IsOwnedByTheHostsMainWindow) {
 
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].owner, &window);
+}
+
+TEST_F(MessageBusClashBox, HasNoOwnerWhenTheToolsKnowNoMainWindow) {
+    TAVRO::Platform::ChannelCapture boxes;
+    CMessageImp bus;
+    std::vector<std::string> log;
+    LoggingHandler handler(log);
+    MessageListener listener = MakeListener("L", &handler, {kChannelA});
+    ASSERT_TRUE(bus.RegisterListener(&listener));
+
+    EXPECT_FALSE(bus.RegisterListener(&listener));
+
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].owner, nullptr);
 }
 
 } // namespace

@@ -333,7 +333,8 @@ TEST_F(CameraServiceTest, EveryOperationGivesTheResourceUpOnReturnOnEveryPath) {
 }
 
 TEST(CameraServiceWithoutHost, EveryOperationFails) {
-    ASSERT_EQ(TAVRO::APP::GetAppManager()->GetHost(), nullptr);
+    BindForScene::Bind(nullptr);
+    ASSERT_EQ(TAVRO::APP::Services::CurrentHost(), nullptr);
     CCameraImp& service = *SingleInstance<CCameraImp>::Get();
     CameraState state;
     EXPECT_FALSE(service.GetCamera(&state));

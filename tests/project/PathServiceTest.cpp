@@ -32,7 +32,8 @@ TEST_F(PathServiceTest, EachOperationReturnsItsHostPathUnchanged) {
 }
 
 TEST(PathServiceWithoutHost, EveryPathIsEmpty) {
-    ASSERT_EQ(TAVRO::APP::GetAppManager()->GetHost(), nullptr);
+    BindForScene::Bind(nullptr);
+    ASSERT_EQ(TAVRO::APP::Services::CurrentHost(), nullptr);
     CPathImp& service = *SingleInstance<CPathImp>::Get();
     EXPECT_EQ(service.GetPathA(), "");
     EXPECT_EQ(service.GetPathB(), "");

@@ -1,11 +1,9 @@
 // Lending the current project's item without a copy: the item is back afterwards in every
-// outcome, a newer item stored meanwhile wins, and a missing item is never lent. The story load
-// reads its item this way and leaves it as it was.
+// outcome, a newer item stored meanwhile wins, and a missing item is never lent.
 
 #include "ProjectTestSupport.h"
 
 #include "project/ProjectItemLoan.h"
-#include "story/StoryPersistence.h"
 
 #include <stdexcept>
 
@@ -79,24 +77,6 @@ TEST_F(ProjectItemLoanTest, NothingIsLentWithoutAnInMemoryItemOrACurrentMember) 
     EXPECT_FALSE(LendProjectItem(item.id, use, answer)) << "no current member";
     EXPECT_FALSE(called);
     EXPECT_TRUE(answer);
-}
-
-TEST_F(ProjectItemLoanTest, LoadingTheStoryLeavesItsItemAsItWas) {
-    TAVRO::APP::SingleInstance<CStoryImp>::Get()->CreateCameraPath();
-    ASSERT_TRUE(SaveStoryToProject());
-    const ExtensionItem saved = Stored(StoryTypeId());
-    ASSERT_TRUE(LoadStoryFromProject());
-    EXPECT_EQ(Stored(StoryTypeId()), saved);
-    EXPECT_EQ(TAVRO::APP::SingleInstance<CStoryImp>::Get()->PathIndex().Size(), 1u);
-
-    // A cached story item is still found through the copying path.
-    ExtensionItem cached = saved;
-    cached.text2 = "FileCatchedAppData";
-    ASSERT_TRUE(Service().RemoveItem(&cached.id));
-    ASSERT_TRUE(Service().SetItem(&cached));
-    ASSERT_TRUE(TAVRO::APP::SingleInstance<CStoryImp>::Get()->DeleteAll());
-    EXPECT_TRUE(LoadStoryFromProject());
-    EXPECT_EQ(TAVRO::APP::SingleInstance<CStoryImp>::Get()->PathIndex().Size(), 1u);
 }
 
 } // namespace

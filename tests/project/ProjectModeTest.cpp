@@ -141,7 +141,7 @@ TEST_F(ProjectModeTest, ModeIsAskedOnEveryCall) {
 }
 
 TEST_F(ProjectModeTest, WithoutAHostCallsNeedingItFail) {
-    TAVRO::APP::GetAppManager()->SetHost(nullptr);
+    ProjectSuiteServices::Bind(nullptr);
     GUID id{};
     EXPECT_FALSE(Service().IsMultiProject());
     EXPECT_FALSE(Service().GetCurrentProjectId(&id));
@@ -150,7 +150,7 @@ TEST_F(ProjectModeTest, WithoutAHostCallsNeedingItFail) {
     EXPECT_TRUE(Service().SetItem(&item));
     const ExtensionItem cached = MakeCachedItem(MakeGuid(2));
     EXPECT_FALSE(Service().SetItem(&cached));
-    TAVRO::APP::GetAppManager()->SetHost(&host);
+    ProjectSuiteServices::Bind(&host);
 }
 
 TEST_F(ProjectModeTest, LoadMemberDeleteAllAndClearMembers) {

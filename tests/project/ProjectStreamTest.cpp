@@ -3,10 +3,10 @@
 
 #include "ProjectTestSupport.h"
 
-#include "message/ErrorImp.h"
 #include "project/ProjectConstants.h"
-#include "story/StoryPersistence.h"
+#include "project/ProjectLayerServices.h"
 
+#include <TAVRO/APP/IError.h>
 #include <TAVRO/PLATFORM/FileHandle.h>
 
 #include <cerrno>
@@ -64,7 +64,7 @@ TEST_F(ProjectStreamTest, WithoutCachedItemsTheStreamEndsWithAnEmptyCacheSection
     EXPECT_EQ(U32At(bytes, 4), 3u) << "a, b and the story's item";
 
     // The items in GUID order, then the cache section: 100, the table position, N = 0, M = 0.
-    EXPECT_THAT(ItemIds(bytes), ElementsAre(MakeGuid(1), MakeGuid(2), StoryTypeId()));
+    EXPECT_THAT(ItemIds(bytes), ElementsAre(MakeGuid(1), MakeGuid(2), StandInStoryItemId()));
     const size_t section = SectionStart(bytes);
     ASSERT_EQ(bytes.size(), section + 16);
     EXPECT_EQ(U32At(bytes, section), 100u);
@@ -303,10 +303,10 @@ TEST_F(ProjectStreamTest, AHandlerThatThrowsBeforeTheSaveFailsIt) {
     listener.name = "thrower";
     listener.channels = {APP_CHANNEL};
     listener.handler = &thrower;
-    auto* bus = TAVRO::APP::SingleInstance<CMessageImp>::Get();
+    IMessage* bus = TAVRO::APP::Services::Message();
     ASSERT_TRUE(bus->RegisterListener(&listener));
     CodeRecorder recorder;
-    auto* error = TAVRO::APP::SingleInstance<CErrorImp>::Get();
+    IError* error = TAVRO::APP::Services::Error();
     error->SetError("earlier: kept", nullptr, false);
     CDataFile file;
     ASSERT_EQ(file.Open(SavedPath("thrown").c_str(), 0x1002), 1u);
@@ -439,7 +439,7 @@ TEST_F(ProjectStreamTest, CountsBeyondTheBytesPresentFailWithoutLooping) {
 }
 
 TEST_F(ProjectStreamTest, WithoutAHostOnlyAProjectWithoutItemsSaves) {
-    TAVRO::APP::GetAppManager()->SetHost(nullptr);
+    ProjectSuiteServices::Bind(nullptr);
     CProjectSingleImp empty;
     CDataBlockFile block;
     EXPECT_TRUE(empty.SaveProject(&projectId, &block));
@@ -448,7 +448,7 @@ TEST_F(ProjectStreamTest, WithoutAHostOnlyAProjectWithoutItemsSaves) {
     ASSERT_TRUE(withItem.SetItem(&item));
     CDataBlockFile other;
     EXPECT_FALSE(withItem.SaveProject(&projectId, &other));
-    TAVRO::APP::GetAppManager()->SetHost(&host);
+    ProjectSuiteServices::Bind(&host);
 }
 
 } // namespace

@@ -3,19 +3,18 @@
 // What the project suites share: a mock host whose item writer and reader are the host's real
 // item codec, whose mode and active project id a test sets, and which opens saved projects that
 // the test registered; a private temporary directory that must be empty again when a test ends;
-// and a recorder of the codes sent on the library's channel.
+// and a recorder of the codes sent on the library's channel. The services the project service
+// reaches (bus, error object, story) are those of ProjectSuiteServices, which each program links.
 
 #include "host/codec/ExtensionItemCodec.h"
-#include "message/MessageImp.h"
 #include "project/ProjectImp.h"
+#include "services/Services.h"
 #include "services/SingleInstance.h"
-#include "story/StoryImp.h"
 #include "support/ScratchDirectory.h"
 #include "support/WholeFile.h"
 #include "support/WithMockHost.h"
 
 #include <TAVRO/APP/IMessage.h>
-#include <TAVRO/APP/ITVXAppManager.h>
 #include <TAVRO/PLATFORM/Environment.h>
 #include <TAVRO/PLATFORM/Guid.h>
 #include <TAVRO/TOOLS/CDataBlockFile.h>
@@ -71,6 +70,17 @@ inline GUID GuidAt(const Bytes& bytes, size_t offset) {
     return value;
 }
 
+// What a project suite's program stands the project service on. Each program links one
+// definition: the project layer's suites ProjectLayerServices.cpp (stand-ins for the bus, the
+// error object and the story, ProjectLayerServices.h), the suites of the assembled library
+// tests/app/ProjectThroughManager.cpp (the manager and its services).
+struct ProjectSuiteServices {
+    // Binds `host` (null: none) with those services, as the binding of a WithMockHost fixture.
+    static void Bind(TAVRO::APP::IAppHost* host);
+    // Empties the story that project files carry.
+    static void ResetStory();
+};
+
 // Records the code of every message on the library's channel.
 class CodeRecorder : public IMessageHandler {
 public:
@@ -87,13 +97,13 @@ public:
     std::vector<int32_t> codes;
 
 private:
-    static CMessageImp* bus() { return TAVRO::APP::SingleInstance<CMessageImp>::Get(); }
+    static IMessage* bus() { return TAVRO::APP::Services::Message(); }
     MessageListener listener_;
 };
 
 // The project service's state is process-wide; every test starts and ends with empty projects,
 // an empty story and no host.
-class ProjectTest : public TAVRO::Test::WithMockHost<> {
+class ProjectTest : public TAVRO::Test::WithMockHost<::testing::Test, ProjectSuiteServices> {
 protected:
     void SetUp() override {
         WithMockHost::SetUp();
@@ -145,12 +155,11 @@ protected:
     static void ResetServices() {
         Service().Single().Project().ClearProject();
         Service().Multi().DeleteAllMembers();
-        Store().DeleteAll();
+        ProjectSuiteServices::ResetStory();
     }
 
     static CProjectImp& Service() { return *TAVRO::APP::SingleInstance<CProjectImp>::Get(); }
     static CProjectSingleImp& SingleProject() { return Service().Single().Project(); }
-    static CStoryImp& Store() { return *TAVRO::APP::SingleInstance<CStoryImp>::Get(); }
 
     std::string TempDir() const { return root_.File("tmp"); }
     std::string SavedDir() const { return root_.File("saved"); }

@@ -169,7 +169,8 @@ TEST_F(SceneHostTest, NullPointerArgumentsFailWithoutReachingTheHost) {
 }
 
 TEST(SceneWithoutHost, EveryHostOperationReturnsItsFailureValue) {
-    ASSERT_EQ(TAVRO::APP::GetAppManager()->GetHost(), nullptr);
+    BindForScene::Bind(nullptr);
+    ASSERT_EQ(TAVRO::APP::Services::CurrentHost(), nullptr);
     CSceneImp& scene = *SingleInstance<CSceneImp>::Get();
     Point3 p{1.0, 2.0, 3.0};
     Point3 q = p;

@@ -1,7 +1,6 @@
 // The registry of scene objects and the host's name-matching notification.
 #include "project/HostedTest.h"
 
-#include "message/MessageImp.h"
 #include "project/SceneImp.h"
 #include "services/SingleInstance.h"
 
@@ -68,7 +67,7 @@ protected:
     }
 
     CSceneImp& scene() { return *SingleInstance<CSceneImp>::Get(); }
-    CMessageImp& bus() { return *SingleInstance<CMessageImp>::Get(); }
+    ListenerBus& bus() { return SceneSuiteBus(); }
 
     // A listener on the library's channel, served by handler_; registered once per test.
     GUID Listen(uint32_t n) {
@@ -326,7 +325,8 @@ TEST_F(SceneObjectNotifyTest, NullFlagPointersAreAllowed) {
 }
 
 TEST(SceneObjectNotifyWithoutHost, FailsWithBothFlagsFalseAndSendsNothing) {
-    ASSERT_EQ(TAVRO::APP::GetAppManager()->GetHost(), nullptr);
+    BindForScene::Bind(nullptr);
+    ASSERT_EQ(TAVRO::APP::Services::CurrentHost(), nullptr);
     CSceneImp& scene = *SingleInstance<CSceneImp>::Get();
     SceneObjectRecord record;
     record.id = Id(1);

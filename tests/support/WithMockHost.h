@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/LayerServices.h"
 #include "support/MockAppHost.h"
 
 #include "services/Services.h"
@@ -16,16 +17,13 @@ struct BindThroughManager {
     static void Bind(APP::IAppHost* host) { APP::GetAppManager()->SetHost(host); }
 };
 
-// Provides the host to services/ alone (and nothing else), for a suite that links a layer without
-// the manager.
+// Provides the host to services/ alone, beside the services the suite set in LayerServices, for
+// a suite that links a layer without the manager.
 struct BindThroughServices {
     static void Bind(APP::IAppHost* host) {
-        bound = host;
-        APP::Services::Providers providers;
-        providers.currentHost = [] { return bound; };
-        APP::Services::Provide(providers);
+        LayerServices::host = host;
+        LayerServices::Provide();
     }
-    static inline APP::IAppHost* bound = nullptr;
 };
 
 // A fixture whose mock host (with the idle-host defaults of MockAppHost, uninteresting calls

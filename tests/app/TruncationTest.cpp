@@ -1,7 +1,7 @@
 // A saved project and a saved story cut at every byte offset: each load fails cleanly, and no
 // load allocates more than the bytes it was given (plus the data file's fixed buffer).
 
-#include "ProjectTestSupport.h"
+#include "StoryInProjectTest.h"
 
 #include "support/LargestAllocation.h"
 
@@ -15,14 +15,14 @@ namespace {
 // What a load may take beyond its input: the data file's buffer and small bookkeeping.
 constexpr size_t kAllocationSlack = CDataFile::kBufferSize + 64 * 1024;
 
-class TruncationTest : public ProjectTest {
+class TruncationTest : public StoryInProjectTest {
 protected:
     void TearDown() override {
         // Cut streams leave stories that no book lists; they go with the rest.
         for (auto* story : Store().StoryIndex().InOrder()) {
             Store().DeleteStory(story, true);
         }
-        ProjectTest::TearDown();
+        StoryInProjectTest::TearDown();
     }
 
     static void FillStore() { TAVRO::Test::FillSampleStory(Store()); }

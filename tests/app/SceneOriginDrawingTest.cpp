@@ -2,7 +2,7 @@
 // world transforms and transforms with the origin added all land where the host puts the same
 // world points, read back from OGRE in the scene frame, where the numbers stay small.
 
-#include "Draw3DMaterialSupport.h"
+#include "draw/Draw3DMaterialSupport.h"
 
 #include "project/SceneImp.h"
 #include "services/SingleInstance.h"

@@ -1,7 +1,7 @@
 // Making a member project when memory runs out: whichever allocation fails, LoadMember answers
 // false, lets no exception out and adds no member (the sanitizer build also sees any leak).
 
-#include "ProjectTestSupport.h"
+#include "project/ProjectTestSupport.h"
 
 #include "support/LargestAllocation.h"
 
