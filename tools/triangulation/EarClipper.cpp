@@ -8,7 +8,6 @@
 #include "tools/triangulation/TurnDirection.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 namespace TAVRO::APP::System {
@@ -71,12 +70,6 @@ private:
     std::vector<Blocker> blockers_; // by middle node: the last corner found in its triangle
     double equalVector_ = 0.0;
     double equalPoint_ = 0.0;
-    // With an equal-vector tolerance above 0 and finite, and an equal-point tolerance from 0
-    // below 1, a normalised turn keeps its sign, only a finite cross product has one, and one
-    // of length 1 is never ignored; so an edge leaves q outside exactly when its cross product
-    // is not finite, at most -equalVector, or below -equalPoint, and a turn is the sign of a
-    // finite cross product (tested through the tolerances in the other cases).
-    bool plainTolerances_ = false;
     bool nearSearch_ = false; // corners are looked up near the triangle only
     double span_ = 0.0;       // width plus height of the grid's box
 };
@@ -92,8 +85,6 @@ void EarWalk::Start(const PolygonProjection& projection, bool exact) {
     blockers_.assign(points_.size(), Blocker());
     equalVector_ = Geom::Context::gTol.equalVector();
     equalPoint_ = Geom::Context::gTol.equalPoint();
-    plainTolerances_ =
-        equalVector_ > 0.0 && equalVector_ <= DBL_MAX && equalPoint_ >= 0.0 && equalPoint_ < 1.0;
     filing_.resize(points_.size());
     for (std::size_t i = 0; i < filing_.size(); ++i) {
         filing_[i] = static_cast<Node>(i);
@@ -136,10 +127,6 @@ int EarWalk::Turn(const Point2d& a, const Point2d& b, const Point2d& c) const {
     if (exact_) {
         return ExactTurn(a, b, c);
     }
-    if (plainTolerances_) {
-        const double cross = TurnCross(a, b, c);
-        return cross > 0.0 && cross <= DBL_MAX ? 1 : (cross == 0.0 ? 0 : -1);
-    }
     const double z = NormalisedTurnZ(TurnCross(a, b, c), equalVector_);
     return z > 0.0 ? 1 : (std::fabs(z) <= 0.0 ? 0 : -1);
 }
@@ -147,10 +134,6 @@ int EarWalk::Turn(const Point2d& a, const Point2d& b, const Point2d& c) const {
 bool EarWalk::EdgeLeavesOutside(const Point2d& e0, const Point2d& e1, const Point2d& q) const {
     if (exact_) {
         return ExactTurn(e0, e1, q) < 0; // on the edge's line: this edge says nothing
-    }
-    if (plainTolerances_) {
-        const double cross = TurnCross(e0, e1, q);
-        return !((cross > -equalVector_) & (cross >= -equalPoint_) & (cross <= DBL_MAX));
     }
     const double z = NormalisedTurnZ(TurnCross(e0, e1, q), equalVector_);
     if (std::fabs(z) <= equalPoint_) {
