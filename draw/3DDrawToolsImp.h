@@ -138,6 +138,9 @@ private:
     Ogre::SceneNode* FindTransformNode(const GUID* id);
     // Destroys the OGRE side of a drawing whose record was already taken out of its layer.
     bool DestroyDrawingObjects(DrawingRecord& record);
+    // The same with the host's scene manager already at hand (null: false for a drawing with a
+    // node).
+    bool DestroyDrawingObjects(DrawingRecord& record, Ogre::SceneManager* scene);
     // Destroys every drawing of a layer and the layer's node.
     bool DestroyLayerContents(LayerRecord& layer);
     // Sets the node from a matrix in the scene's frame, narrowed to single precision once. False,

@@ -1,5 +1,6 @@
 #include "draw/3DDrawToolsImp.h"
 
+#include "draw/LayerChildOrder.h"
 #include "draw/SceneNodeRemoval.h"
 
 #include <OgreMovableObject.h>
@@ -83,6 +84,7 @@ bool C3DDrawToolsImp::RegisterDrawing(
         drawing.node = start.node;
         tree_.index[start.id] = DrawingPlace{tree_.currentLayer, &drawing};
         drawing.collector = std::move(collector);
+        NoteDrawingNode(layer, drawing);
     } catch (const std::bad_alloc&) {
         if (placed != layer.drawings.end()) {
             layer.drawings.erase(placed);
@@ -116,10 +118,13 @@ void C3DDrawToolsImp::AbandonDrawing(const DrawingStart& start) {
 }
 
 bool C3DDrawToolsImp::DestroyDrawingObjects(DrawingRecord& record) {
+    return DestroyDrawingObjects(record, HostSceneManager());
+}
+
+bool C3DDrawToolsImp::DestroyDrawingObjects(DrawingRecord& record, Ogre::SceneManager* scene) {
     if (record.node == nullptr) {
         return true;
     }
-    Ogre::SceneManager* scene = HostSceneManager();
     if (scene == nullptr) {
         return false;
     }
@@ -163,9 +168,17 @@ bool C3DDrawToolsImp::DestroyDrawing(const GUID* id) {
     if (found == layer->second.drawings.end()) {
         return false;
     }
+    // Off its layer by its place among the layer's children first: removing a node by pointer
+    // searches all its siblings. Without a scene manager nothing is touched.
+    Ogre::SceneManager* scene = HostSceneManager();
+    if (scene != nullptr) {
+        TakeDrawingNodeOff(layer->second, found->second);
+    } else {
+        ForgetDrawing(layer->second, found->second);
+    }
     DrawingRecord drawing = std::move(found->second);
     layer->second.drawings.erase(found);
-    return DestroyDrawingObjects(drawing);
+    return DestroyDrawingObjects(drawing, scene);
 }
 
 } // namespace TAVRO::APP::System

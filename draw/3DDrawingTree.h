@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace Ogre {
 class SceneNode;
@@ -26,11 +27,19 @@ struct DrawingTree {
         Ogre::SceneNode* node = nullptr;
         // Set only for model drawings: what the host made while loading the model.
         std::unique_ptr<COgreResourceCollector_I3DDrawTools_DrawingsNode> collector;
+        // Where `node` stands among its layer node's children, while the layer's `children`
+        // know it (see LayerChildOrder.h).
+        std::size_t place = 0;
     };
     struct LayerRecord {
         GUID id{};
         Ogre::SceneNode* node = nullptr;
         GuidMap<DrawingRecord> drawings;
+        // The layer node's children in OGRE's order as the drawings they are, null for a child
+        // that is none of the layer's drawings; empty and not `childrenKnown` once that order
+        // is lost, until rebuilt (see LayerChildOrder.h).
+        std::vector<DrawingRecord*> children;
+        bool childrenKnown = true;
     };
     // Where a registered drawing is: its layer and its record (map nodes do not move). Drawing
     // ids are unique across layers, so the index finds what a walk through the layers in key

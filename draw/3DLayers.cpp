@@ -1,9 +1,12 @@
 #include "draw/3DDrawToolsImp.h"
 
+#include "draw/LayerChildOrder.h"
 #include "draw/SceneNodeRemoval.h"
 
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+
+#include <vector>
 
 namespace TAVRO::APP::System {
 
@@ -80,24 +83,39 @@ bool C3DDrawToolsImp::DestroyLayerContents(LayerRecord& layer) {
     if (layer.node == nullptr) {
         return true;
     }
+    Ogre::SceneManager* scene = HostSceneManager();
     bool result = true;
+    // In the order their nodes stand below the layer node, which is about the order they were
+    // made in and so the order of their memory: OGRE's objects, scattered in any other order,
+    // cost a cache miss at every step.
+    const std::vector<DrawingRecord*> inOrder = DrawingsInChildOrder(layer);
     // Taken out whole first: whatever the host does meanwhile, it finds none of them, and no
     // drawing node is then looked for among the layer's children.
     GuidMap<DrawingRecord> drawings;
     drawings.swap(layer.drawings);
+    layer.children.clear();
     layer.node->removeAllChildren();
-    for (auto& entry : drawings) {
-        tree_.index.erase(entry.first);
-        if (!DestroyDrawingObjects(entry.second)) {
+    if (!tree_.index.empty()) {
+        for (const auto& entry : drawings) {
+            tree_.index.erase(entry.first);
+        }
+    }
+    for (DrawingRecord* drawing : inOrder) {
+        if (!DestroyDrawingObjects(*drawing, scene)) {
             result = false;
         }
     }
-    Ogre::SceneManager* scene = HostSceneManager();
+    // Then, in key order, those that stood elsewhere; the others have no node any more.
+    for (auto& entry : drawings) {
+        if (!DestroyDrawingObjects(entry.second, scene)) {
+            result = false;
+        }
+    }
     if (scene == nullptr || !DestroySceneNode(*scene, *layer.node)) {
         result = false;
     }
     layer.node = nullptr;
-    layer.drawings.clear();
+    layer.childrenKnown = true;
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "host/models/ModelImport.h"
 
+#include "host/materials/TextureFromPixels.h"
 #include "host/models/GeometryStream.h"
 #include "host/models/ModelImportSteps.h"
 #include "host/models/ReaderProcess.h"
@@ -7,7 +8,6 @@
 #include <TAVRO/PLATFORM/Guid.h>
 
 #include <OgreEntity.h>
-#include <OgreImage.h>
 #include <OgreManualObject.h>
 #include <OgreMaterialManager.h>
 #include <OgreMesh.h>
@@ -41,22 +41,32 @@ Ogre::ColourValue Colour(const float (&channels)[4]) {
     return Ogre::ColourValue(channels[0], channels[1], channels[2], channels[3]);
 }
 
-// The OGRE texture `name` from `texture`; false, and no texture, when OGRE refuses it.
-bool MakeTexture(const ModelTexture& texture, const std::string& name, const std::string& group) {
-    try {
-        Ogre::Image image(Ogre::PF_BYTE_RGBA, texture.width, texture.height, 1,
-                          const_cast<unsigned char*>(texture.rgba.data()), false);
-        Ogre::TextureManager::getSingleton().loadImage(name, group, image);
-        return true;
-    } catch (...) {
-        Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
-        Guarded([&] {
-            if (textures.resourceExists(name, group)) {
-                textures.remove(name, group);
-            }
-        });
+// The pixels of `rgba` (red, green, blue, alpha bytes) as the numbers 0xAARRGGBB.
+std::vector<uint32_t> PixelNumbers(const std::vector<unsigned char>& rgba) {
+    std::vector<uint32_t> pixels(rgba.size() / 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const unsigned char* p = &rgba[4 * i];
+        pixels[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    }
+    return pixels;
+}
+
+// The OGRE texture `name` from `texture`, with every mip level made on the CPU as for the
+// drawing service's textures (so a model renders to the same bytes in every run); its pixels go
+// as soon as they are copied. False, with no texture and the reason in `error`, when OGRE
+// refuses it.
+bool MakeTexture(ModelTexture& texture, const std::string& name, const std::string& group,
+                 std::string& error) {
+    if (texture.width > uint32_t(kMaxTextureSide) || texture.height > uint32_t(kMaxTextureSide)) {
+        error = "it is larger than " + std::to_string(kMaxTextureSide) + " pixels a side";
+        texture.rgba = std::vector<unsigned char>();
         return false;
     }
+    const std::vector<uint32_t> pixels = PixelNumbers(texture.rgba);
+    texture.rgba = std::vector<unsigned char>();
+    return MakeTextureFromPixels(name, group, pixels, static_cast<int32_t>(texture.width),
+                                 static_cast<int32_t>(texture.height), TextureMipmaps::kFull,
+                                 error) != nullptr;
 }
 
 // The name of the OGRE material for `material`, made under `name` unless OGRE's own is named.
@@ -121,15 +131,13 @@ void BuildModel(Ogre::SceneManager& scene, ModelGeometry& geometry, const std::s
     std::vector<std::string> textures(geometry.textures.size());
     for (std::size_t t = 0; t < geometry.textures.size(); ++t) {
         const std::string name = prefix + "texture/" + std::to_string(t);
-        const bool textured = MakeTexture(geometry.textures[t], name, group);
-        // OGRE holds its own copy now.
-        geometry.textures[t].rgba = std::vector<unsigned char>();
-        if (textured) {
+        std::string why;
+        if (MakeTexture(geometry.textures[t], name, group, why)) {
             made.textures.push_back(name);
             textures[t] = name;
         } else {
-            report.warnings.push_back("texture " + std::to_string(t) +
-                                      " cannot be made: its materials stay untextured");
+            report.warnings.push_back("texture " + std::to_string(t) + " cannot be made (" + why +
+                                      "): its materials stay untextured");
         }
     }
     std::vector<std::string> materials;

@@ -35,7 +35,8 @@ struct ImportReport {
 // when the file has none) and first texture coordinates, and one material per material of the
 // file from its colours, opacity and diffuse texture. Textures are read with OGRE's image codecs,
 // from data embedded in the file or from image files in the model's folder or below it; each
-// image once, however many materials use it.
+// image once, however many materials use it. Each texture carries every mip level, made on the
+// CPU as for textures from pixels (TextureMipmaps::kFull).
 //
 // The file is read by the model reader program (ReaderProcess.h) in a process of its own within
 // `limits`, and every file it opens (the model, its material libraries, buffers and images) is a

@@ -2,6 +2,8 @@
 
 #include "host/picture/PictureRenderer.h"
 #include "host/program/OutputClashes.h"
+#include "host/program/StoryLookup.h"
+#include "host/reference/HostOutput.h"
 #include "host/reference/ProjectFile.h"
 
 #include <TAVRO/PLATFORM/FileReplacement.h>
@@ -38,6 +40,16 @@ const CLI::Validator kExistingFile(
     },
     "");
 
+// Seconds, 0 or more, written as a number (no "inf", no "nan").
+const CLI::Validator kTimeLimit(
+    [](std::string& text) {
+        double value = 0.0;
+        const bool good = CLI::detail::lexical_cast(text, value) && std::isfinite(value) &&
+                          value >= 0.0 && value <= 1e9;
+        return good ? std::string() : "expected seconds, 0 (no limit) or more, not " + text;
+    },
+    "");
+
 CLI::Option* AddPluginOptions(CLI::App& command, HostOptions& options) {
     CLI::Option* plugins =
         command
@@ -51,6 +63,18 @@ CLI::Option* AddPluginOptions(CLI::App& command, HostOptions& options) {
                     "plug-ins are listed in its TAVRO.APP and live in its plugin/ folder")
         ->type_name("DIR")
         ->check(kDirectory);
+    command
+        .add_option("--python-time-limit", options.pythonTimeLimit,
+                    "seconds that one call into a Python plug-in (its import, each of its "
+                    "methods) may run before it is stopped and fails (default 30; 0: no limit)")
+        ->type_name("SECONDS")
+        ->check(kTimeLimit);
+    command
+        .add_option("--python-memory-limit", options.pythonMemoryLimit,
+                    "MiB that the Python plug-ins' interpreter may allocate; past it an "
+                    "allocation raises MemoryError (default 4096; 0: no limit)")
+        ->type_name("MIB")
+        ->check(CLI::Range(0LL, 1LL << 40));
     return plugins;
 }
 
@@ -149,7 +173,7 @@ void AddOutputOptions(CLI::App& command, HostOptions& options, OutputTexts& text
 }
 
 bool Refuse(const std::string& text, int& exitCode) {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    HostComplains(text);
     exitCode = 2;
     return false;
 }
@@ -263,6 +287,21 @@ bool ApplyOutputTexts(const OutputTexts& texts, HostOptions& options, int& exitC
         options.flythroughStory = texts.flythrough;
         options.hasFlythroughStory = true;
     }
+    // The story --new-story makes comes after the plug-ins worked, and empty: nothing in the run
+    // can give it the camera path a flythrough follows. (A key in id form may name another
+    // story.)
+    GUID id{};
+    if (options.hasFlythroughStory && options.flythroughStory == options.newStoryName &&
+        !Platform::GuidFromString(options.flythroughStory, id)) {
+        return Refuse("--flythrough " + options.flythroughStory +
+                          ": the story that --new-story makes is empty (it is made after the "
+                          "plug-ins worked, so nothing in this run gives it camera keys) and has "
+                          "no camera path to fly along; " +
+                          kHowStoriesGetCameraKeys +
+                          ". Save the project and fly the story in a later run that loads it, "
+                          "once a plug-in gave it camera keys",
+                      exitCode);
+    }
     const bool hasOutput = !options.framesDirectory.empty() || !options.videoPath.empty();
     if (options.hasFlythroughStory != hasOutput) {
         return Refuse("--flythrough goes with --frames or --video (or both): the story to fly "
@@ -322,7 +361,8 @@ void AddRunOptions(CLI::App& command, HostOptions& options, OutputTexts& texts,
     command
         .add_option("--new-story", options.newStoryName,
                     "after the plug-ins worked, add a new empty story of this name to the story "
-                    "book (saved with the project)")
+                    "book (saved with the project); it has no camera path to fly until a "
+                    "plug-in gives it camera keys")
         ->type_name("NAME")
         ->check(CLI::Validator(
             [](const std::string& name) {
@@ -343,6 +383,10 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
     CLI::App app{"appsys-host: the reference host of the Tavro application system. It runs "
                  "plug-ins on a real OGRE scene and saves and loads their project."};
     app.require_subcommand(1);
+    // A refused command line reads like every other error of the host.
+    app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
+        return "appsys-host: error: " + CLI::FailureMessage::simple(failed, e);
+    });
 
     CLI::App* run = app.add_subcommand(
         "run", "load the plug-ins, optionally load a project file, let the plug-ins work, "
@@ -450,37 +494,26 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
         return false;
     }
     if (plugins->parsed() && options.inspectDirectory.empty() && options.pluginDirectory.empty()) {
-        std::fprintf(stderr, "plugins: --plugins DIR (or --inspect DIR) is required\n");
-        exitCode = 2;
-        return false;
+        return Refuse("plugins: --plugins DIR (or --inspect DIR) is required", exitCode);
     }
     if (!projectId.empty()) {
         if (!Platform::GuidFromString(projectId, options.projectId)) {
-            std::fprintf(stderr, "--project-id: not a GUID in registry form: %s\n",
-                         projectId.c_str());
-            exitCode = 2;
-            return false;
+            return Refuse("--project-id: not a GUID in registry form: " + projectId, exitCode);
         }
         if (options.projectId == kReservedProjectId) {
-            std::fprintf(stderr, "--project-id: %s\n", ReservedIdProblem().c_str());
-            exitCode = 2;
-            return false;
+            return Refuse("--project-id: " + ReservedIdProblem(), exitCode);
         }
         options.hasProjectId = true;
     }
     if (options.multiProject && options.loadPath.empty()) {
-        std::fprintf(stderr, "--multi needs --load: in multi-project mode the host works on the "
-                             "member project of a loaded file\n");
-        exitCode = 2;
-        return false;
+        return Refuse("--multi needs --load: in multi-project mode the host works on the member "
+                      "project of a loaded file",
+                      exitCode);
     }
     std::string clash;
     if (options.command != HostOptions::Command::Plugins &&
         !CheckNoOutputClash(RunFilesOf(options), clash)) {
-        std::fprintf(stderr, "%s: an output would destroy what the run reads or writes\n",
-                     clash.c_str());
-        exitCode = 2;
-        return false;
+        return Refuse(clash + ": an output would destroy what the run reads or writes", exitCode);
     }
     return true;
 }

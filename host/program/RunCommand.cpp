@@ -7,6 +7,7 @@
 #include "host/program/ProjectSession.h"
 #include "host/program/SceneOutputs.h"
 #include "host/program/SceneViewer.h"
+#include "host/program/StoryLookup.h"
 
 #include <TAVRO/APP/AppSystemTable.h>
 #include <TAVRO/APP/IError.h>
@@ -96,7 +97,8 @@ bool AddNewStory(APP::IToolsFromAppSys& tools, const std::string& name) {
         return false;
     }
     HostSays("story \"" + name + "\" added to the story book as " +
-             Platform::GuidToString(story->GetID()));
+             Platform::GuidToString(story->GetID()) + ", empty: before it can be flown, " +
+             kHowStoriesGetCameraKeys);
     // The story book goes into the project's story item at once, so that the project holds the
     // new story even before (or without) a save.
     if (!tools.SaveStoryData()) {

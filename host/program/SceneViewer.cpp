@@ -221,9 +221,9 @@ private:
                 store_ != nullptr ? FindStory(*store_, options_.viewStory, error) : nullptr;
             channel = CameraChannelOf(story);
             if (story == nullptr || channel == nullptr) {
-                HostComplains("--story: " + (story == nullptr ? error
-                                                              : "the story " + options_.viewStory +
-                                                                    " has no camera channel"));
+                HostComplains("--story: " + (story == nullptr
+                                                 ? error
+                                                 : NoCameraChannelReason(options_.viewStory)));
                 return false;
             }
         } else if (store_ != nullptr) {

@@ -1,5 +1,7 @@
 #include "host/program/StoryLookup.h"
 
+#include "host/program/CameraChannel.h"
+
 namespace TAVRO::Host {
 namespace {
 
@@ -48,15 +50,15 @@ std::string Describe(StoryService::IDataStory& story) {
 
 } // namespace
 
-StoryService::IDataChannel* CameraChannelOf(StoryService::IDataStory* story) {
-    for (int i = 0; story != nullptr && i < story->GetChannelCount(); ++i) {
-        StoryService::IDataChannel* channel = nullptr;
-        if (story->GetChannel(static_cast<uint32_t>(i), &channel) && channel != nullptr &&
-            channel->GetKind() == APP::System::kCameraChannelKind) {
-            return channel;
-        }
-    }
-    return nullptr;
+const char* const kHowStoriesGetCameraKeys =
+    "a plug-in gives a story its camera keys through IStory: a camera path of timed camera "
+    "points, placed by a time window of the story's channel of kind kCameraChannelKind (as the "
+    "flythrough sample builds its tour; in Python tavro.story.create_story makes a story with "
+    "them)";
+
+std::string NoCameraChannelReason(const std::string& key) {
+    return "the story " + key +
+           " has no camera channel, so no camera path to follow: " + kHowStoriesGetCameraKeys;
 }
 
 std::vector<StoryListing> ListStories(StoryService& store) {

@@ -22,8 +22,13 @@ struct StoryListing {
     bool hasCameraChannel = false;
 };
 
-// The first camera channel (kCameraChannelKind) of `story`, or null (also for a null story).
-StoryService::IDataChannel* CameraChannelOf(StoryService::IDataStory* story);
+// Why the story `key` names cannot be flown or stepped along, for a story without a camera
+// channel: what it lacks and how a plug-in gives a story camera keys.
+std::string NoCameraChannelReason(const std::string& key);
+
+// How a story gets the camera keys a flythrough follows, for the messages that say a story has
+// none.
+extern const char* const kHowStoriesGetCameraKeys;
 
 // Every story of the book, in book order.
 std::vector<StoryListing> ListStories(StoryService& store);

@@ -95,11 +95,39 @@ TEST(CommandLine, ViewStoryIsNotAFlythrough) {
 
 TEST(CommandLine, FlythroughTakesAStoryByName) {
     TAVRO::Test::ScratchDirectory dir;
-    const Parsed p = Parse({"run", "-p", dir.Path(), "--new-story", "Walk", "--flythrough", "Walk",
-                            "--frames", dir.File("frames")});
+    const Parsed p = Parse({"run", "-p", dir.Path(), "--new-story", "Walk", "--flythrough",
+                            "Tower tour", "--frames", dir.File("frames")});
     ASSERT_TRUE(p.goOn) << p.errors;
     EXPECT_TRUE(p.options.hasFlythroughStory);
-    EXPECT_EQ(p.options.flythroughStory, "Walk");
+    EXPECT_EQ(p.options.flythroughStory, "Tower tour");
+    EXPECT_EQ(p.options.newStoryName, "Walk");
+}
+
+// The story --new-story makes is empty and made after the plug-ins worked: flying it in the
+// same run is refused before anything runs, with how a story gets camera keys. A key in id form
+// may be another story's id, so it is looked up as usual.
+TEST(CommandLine, FlyingTheNewStoryInItsOwnRunIsRefusedWithWhatItLacks) {
+    TAVRO::Test::ScratchDirectory dir;
+    for (const char* command : {"run", "farm"}) {
+        SCOPED_TRACE(command);
+        std::vector<std::string> args = {command,       "-p",      dir.Path(),
+                                         "--new-story", "Walk",    "--flythrough",
+                                         "Walk",        "--video", dir.File("walk.mp4")};
+        if (std::string(command) == "farm") {
+            args.insert(args.begin() + 1, {"slurm", "--tasks", "2"});
+        }
+        const Parsed refused = Parse(args);
+        EXPECT_FALSE(refused.goOn);
+        EXPECT_EQ(refused.exitCode, 2);
+        for (const char* says : {"--flythrough Walk: the story that --new-story makes is empty",
+                                 "IStory", "kCameraChannelKind", "a later run that loads it"}) {
+            EXPECT_NE(refused.errors.find(says), std::string::npos) << refused.errors;
+        }
+    }
+    const std::string id = "{0A1B2C3D-0000-4000-8000-00000000ABCD}";
+    const Parsed byId = Parse({"run", "-p", dir.Path(), "--new-story", id, "--flythrough", id,
+                               "--frames", dir.File("frames")});
+    EXPECT_TRUE(byId.goOn) << byId.errors;
 }
 
 TEST(CommandLine, PicturesAreSmoothedUnlessAskedNotTo) {
@@ -208,6 +236,7 @@ TEST(CommandLine, BadArgumentsAreRefusedWithTheReason) {
         EXPECT_FALSE(p.goOn) << line;
         EXPECT_EQ(p.exitCode, 2) << line;
         EXPECT_NE(p.errors.find(c.says), std::string::npos) << line << "-> " << p.errors;
+        EXPECT_EQ(p.errors.rfind("appsys-host: error: ", 0), 0u) << line << "-> " << p.errors;
     }
 }
 
@@ -275,6 +304,7 @@ TEST(CommandLine, AnOutputThatWouldDestroyAnInputOrAnotherOutputIsRefused) {
         EXPECT_FALSE(parsed.goOn) << line;
         EXPECT_EQ(parsed.exitCode, 2) << line;
         EXPECT_NE(parsed.errors.find(c.says), std::string::npos) << line << parsed.errors;
+        EXPECT_EQ(parsed.errors.rfind("appsys-host: error: ", 0), 0u) << line << parsed.errors;
     }
 }
 

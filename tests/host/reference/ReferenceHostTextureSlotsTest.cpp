@@ -51,6 +51,33 @@ TEST_F(HostTextureSlot, EveryCallMakesATextureOfItsOwnName) {
     EXPECT_EQ(names.count("AppHostTexture_1"), 0u);
 }
 
+// The library removes its textures through OGRE; the host's index of them by id follows.
+TEST_F(HostTextureSlot, ARemovedTextureLeavesNoEntryByItsId) {
+    TAVRO::Host::HostScene scene;
+    scene.sceneManager = sceneManager();
+    TAVRO::Host::CReferenceHost host({}, scene);
+    const GUID kept{0x4B455054u, 1, 1, {1}};
+    std::string keptName;
+    ASSERT_TRUE(host.CreateTextureFromPixels({0xFF00FF00u}, 1, 1, keptName, true, kept));
+    for (uint32_t cycle = 1; cycle <= 200; ++cycle) {
+        const GUID id{cycle, 2, 2, {2}};
+        std::string name;
+        ASSERT_TRUE(host.CreateTextureFromPixels({0xFFFF0000u}, 1, 1, name, true, id));
+        ASSERT_EQ(host.TextureNameOf(id), name);
+        Ogre::TextureManager::getSingleton().remove(name, Group());
+        EXPECT_EQ(host.TextureNameOf(id), "") << cycle;
+    }
+    EXPECT_EQ(host.TexturesKnownById(), 1u) << "the index grew over create/remove cycles";
+    EXPECT_EQ(host.TextureNameOf(kept), keptName);
+
+    // An id given a new texture answers with the new one; removing the old one leaves it.
+    std::string second;
+    ASSERT_TRUE(host.CreateTextureFromPixels({0xFF0000FFu}, 1, 1, second, true, kept));
+    Ogre::TextureManager::getSingleton().remove(keptName, Group());
+    EXPECT_EQ(host.TextureNameOf(kept), second);
+    EXPECT_EQ(host.TexturesKnownById(), 1u);
+}
+
 // The slot's textures are seen in the scene and carry the full chain; the screen's own
 // textures (opacity, text) are shown at their size and have one level.
 TEST_F(HostTextureSlot, SceneTexturesHaveMipLevelsAndScreenTexturesNone) {
