@@ -1,5 +1,6 @@
 #include <TAVRO/PLATFORM/FileIdentity.h>
 
+#include "NameLockFile.h"
 #include "PathParts.h"
 #include <TAVRO/PLATFORM/FileReplacement.h>
 #include <TAVRO/PLATFORM/SystemError.h>
@@ -157,37 +158,53 @@ FileStatus FileReplacement::Begin(int lockWaitMilliseconds) {
 FileStatus FileReplacement::Lock(int lockWaitMilliseconds) {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(lockWaitMilliseconds);
+    const std::string nameLock = NameLockPath(directory_, NameOf(final_));
     for (int attempt = 0; attempt < kMaxLockAttempts; ++attempt) {
         // The lock lives on the final file itself, so that every saver of that file meets it,
         // whichever path or link it came by; a file that does not exist yet (or that may be
-        // written but not read) is locked through its directory. The file is opened without
-        // following a link put there meanwhile and without waiting on a pipe.
+        // written but not read) is locked through a lock file of its name beside it, so that
+        // new files of one folder are saved at once. The file is opened without following a
+        // link put there meanwhile and without waiting on a pipe.
         bool missing = false;
         bool unreadable = false;
         int fd = open(final_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        int locked = 0;
         if (fd < 0 && (errno == ENOENT || errno == EACCES)) {
             missing = errno == ENOENT;
             unreadable = !missing;
-            fd = open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            while ((fd = TryNameLock(nameLock)) < 0 && (errno == EWOULDBLOCK || errno == EINTR) &&
+                   std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            locked = fd < 0 ? -1 : 0;
+        } else if (fd >= 0) {
+            while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 &&
+                   (errno == EWOULDBLOCK || errno == EINTR) &&
+                   std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
         }
-        if (fd < 0) {
-            return FileFailure("cannot lock " + final_, errno);
-        }
-        int locked;
-        while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 &&
-               (errno == EWOULDBLOCK || errno == EINTR) &&
-               std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (locked != 0) {
+        if (fd < 0 || locked != 0) {
             const int error = errno;
-            close(fd);
+            if (fd >= 0) {
+                close(fd);
+            }
             if (error == EWOULDBLOCK) {
                 return {false, final_ + " is being saved by another program or window; try "
                                         "again when that save has finished"};
             }
+            if (missing || unreadable) {
+                // The lock file of a new name could not be made: where the folder cannot take
+                // a file, it cannot take the new file either.
+                const bool folderRefused = error == EACCES || error == EPERM || error == EROFS ||
+                                           error == ENOSPC || error == EDQUOT;
+                return folderRefused
+                           ? FileFailure("cannot write into " + directory_, error)
+                           : FileFailure("cannot lock " + final_ + " through " + nameLock, error);
+            }
             return FileFailure("cannot lock " + final_, error);
         }
+        const bool byName = missing || unreadable;
         // The holder before us may have put a new file in place: the lock must be on the file
         // that the name gives now.
         struct stat held {};
@@ -198,9 +215,17 @@ FileStatus FileReplacement::Lock(int lockWaitMilliseconds) {
             (missing ? !present : present && fstat(fd, &held) == 0 && SameFile(held, named));
         if (current) {
             lockFd_ = fd;
+            if (byName) {
+                nameLock_ = nameLock;
+                nameLockEntry_ = ListUnfinishedFile(nameLock_);
+            }
             return {};
         }
-        close(fd);
+        if (byName) {
+            ReleaseNameLock(fd, nameLock);
+        } else {
+            close(fd);
+        }
     }
     return {false, "cannot lock " + final_ + ": it keeps being replaced by another program"};
 }
@@ -297,11 +322,16 @@ void FileReplacement::Abandon() {
 }
 
 void FileReplacement::ReleaseLock() {
-    if (lockFd_ >= 0) {
+    if (lockFd_ >= 0 && !nameLock_.empty()) {
+        UnlistUnfinishedFile(nameLockEntry_);
+        nameLockEntry_ = -1;
+        ReleaseNameLock(lockFd_, nameLock_);
+        nameLock_.clear();
+    } else if (lockFd_ >= 0) {
         // Closing the only descriptor of the open file gives the lock up.
         close(lockFd_);
-        lockFd_ = -1;
     }
+    lockFd_ = -1;
 }
 
 } // namespace TAVRO::Platform

@@ -7,7 +7,7 @@
 namespace TAVRO::APP::System {
 
 // A camera path: the ordered list of its points, in insertion order.
-class CStoryImp::CDataCameraPathImp : public CObjectImp<IDataCameraPath> {
+class CStoryImp::CDataCameraPathImp final : public CObjectImp<IDataCameraPath> {
 public:
     using Element = IDataCameraPathPoint;
 

@@ -8,8 +8,10 @@
 namespace TAVRO::APP::System {
 
 // A camera path point: a camera state at a time.
-class CStoryImp::CDataCameraPathPointImp : public CObjectImp<IDataCameraPathPoint> {
+class CStoryImp::CDataCameraPathPointImp final : public CObjectImp<IDataCameraPathPoint> {
 public:
+    using CObjectImp<IDataCameraPathPoint>::CObjectImp;
+
     std::string GetTypeName() const override { return "IDataCameraPathPoint"; }
     double GetTime() const override { return time_; }
     bool SetTime(double time) override {

@@ -12,6 +12,8 @@ namespace TAVRO::APP::System {
 // A captions object: two values, four opaque bytes and its own caption entries.
 class CStoryImp::CDataCaptionsImp : public CObjectImp<IDataCaptions> {
 public:
+    using CObjectImp<IDataCaptions>::CObjectImp;
+
     std::string GetTypeName() const override { return "IDataCaptions"; }
     double GetValueA() const override { return valueA_; }
     bool SetValueA(double value) override {

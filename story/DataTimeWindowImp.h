@@ -11,6 +11,8 @@ namespace TAVRO::APP::System {
 // channel's time line.
 class CStoryImp::CDataTimeWindowImp : public CObjectImp<IDataTimeWindow> {
 public:
+    using CObjectImp<IDataTimeWindow>::CObjectImp;
+
     std::string GetTypeName() const override { return "IDataTimeWindow"; }
     GUID GetTargetID() const override { return target_; }
     bool SetTargetID(const GUID& target) override {

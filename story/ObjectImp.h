@@ -10,11 +10,18 @@
 
 namespace TAVRO::APP::System {
 
-// The IObject part of every story object: a fresh id at construction, a name and the embedded
-// data extension. `Interface` is the object's data interface (derived from IObject).
+// Makes a story object for loading, which resets it and reads its id before anything asks for
+// it: the object starts with the null id, and no fresh one is drawn (a million points are a
+// million ids drawn for nothing otherwise).
+struct ForLoading {};
+
+// The IObject part of every story object: a fresh id at construction (the null id when made
+// ForLoading), a name and the embedded data extension. `Interface` is the object's data interface
+// (derived from IObject).
 template <class Interface> class CObjectImp : public Interface {
 public:
     CObjectImp() : id_(TAVRO::Platform::NewGuid()) {}
+    explicit CObjectImp(ForLoading) : id_(TAVRO::Platform::kNullGuid) {}
 
     GUID GetID() const override { return id_; }
     std::string GetName() const override { return name_; }
@@ -32,6 +39,8 @@ public:
 
     // Replaces the id. Only loading does this, before the object is indexed.
     void SetID(const GUID& id) { id_ = id; }
+    // The name itself, for loading to read into in place.
+    std::string& LoadedName() { return name_; }
 
     // The null id, an empty name and an empty extension: the common part of the kinds'
     // ResetToDefaults, which loading calls before reading into an object.

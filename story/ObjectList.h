@@ -2,6 +2,7 @@
 
 #include "story/StoreOps.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <vector>
@@ -38,6 +39,17 @@ public:
         }
         try {
             elements_.insert(elements_.begin() + index, element);
+        } catch (const std::exception&) {
+            return false;
+        }
+        return true;
+    }
+
+    // Makes room for `count` elements in all, so that appending that many allocates once. Only
+    // a hint: false, nothing changed, when the memory cannot be had.
+    bool Reserve(size_t count) {
+        try {
+            elements_.reserve(count);
         } catch (const std::exception&) {
             return false;
         }

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -57,15 +58,15 @@ public:
     // How many of the blocks destroyed last are kept out of reuse.
     size_t QuarantineSize() const { return quarantineSize_; }
 
-    // A new, unmarked object made with Imp's default constructor. Throws std::bad_alloc (or what
-    // the constructor throws) and makes nothing on failure.
-    Imp* Make() {
+    // A new, unmarked object made with Imp's constructor for `args` (the default one without).
+    // Throws std::bad_alloc (or what the constructor throws) and makes nothing on failure.
+    template <class... Args> Imp* Make(Args&&... args) {
         static_assert(sizeof(Imp) >= sizeof(FreeBlock), "a block must hold the free-list link");
         Chunk* chunk = ChunkWithRoom();
         char* block = chunk->Take();
         Imp* object = nullptr;
         try {
-            object = new (block) Imp();
+            object = new (block) Imp(std::forward<Args>(args)...);
         } catch (...) {
             chunk->Return(block);
             throw;

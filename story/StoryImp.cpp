@@ -13,6 +13,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace TAVRO::APP::System {
@@ -299,6 +300,9 @@ bool CStoryImp::DeleteAll() {
 
 template <class Imp> Imp* CStoryImp::MakeUnindexed() {
     try {
+        if constexpr (std::is_constructible_v<Imp, ForLoading>) {
+            return KindOf<Imp>().pool.Make(ForLoading{});
+        }
         return KindOf<Imp>().pool.Make();
     } catch (const std::exception&) {
         return nullptr;

@@ -65,12 +65,13 @@ public:
     bool DeleteCameraPathSample(ICameraPathSample* sample) override;
     bool DeleteAll() override;
 
-    // Loading. MakeUnindexed<Imp>() makes a new object of that kind (fresh id, defaults) that is
-    // in no index yet; null when it cannot be made. InsertLoaded indexes such an object under its
-    // current id (which loading may have replaced); false, nothing changed, for null, for an
-    // object not made by MakeUnindexed, or when the id is indexed already. Discard destroys an
-    // unindexed object that loading drops. Imp is any implementation nested here but the book
-    // and the sample.
+    // Loading. MakeUnindexed<Imp>() makes a new object of that kind with its defaults that is in
+    // no index yet, with a fresh id, or the null id for the kinds that loading resets before it
+    // reads them (points, captions and time windows, made ForLoading); null when it cannot be
+    // made. InsertLoaded indexes such an object under its current id (which loading may have
+    // replaced); false, nothing changed, for null, for an object not made by MakeUnindexed, or
+    // when the id is indexed already. Discard destroys an unindexed object that loading drops.
+    // Imp is any implementation nested here but the book and the sample.
     template <class Imp> Imp* MakeUnindexed();
     template <class Imp> bool InsertLoaded(Imp* object);
     template <class Imp> void Discard(Imp* object);

@@ -15,8 +15,12 @@
 #include "story/StoryPersistence.h"
 
 #include <TAVRO/APP/IAppHost.h>
+#include <TAVRO/TOOLS/CDataBlockFile.h>
+#include <TAVRO/TOOLS/CDataBlockReader.h>
 #include <TAVRO/TOOLS/IDataStreamRead.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <set>
@@ -28,6 +32,8 @@
 namespace TAVRO::APP::System {
 namespace {
 
+using Tools::CDataBlockFile;
+using Tools::CDataBlockReader;
 using Tools::IDataStreamRead;
 using PointImp = CStoryImp::CDataCameraPathPointImp;
 using PathImp = CStoryImp::CDataCameraPathImp;
@@ -62,11 +68,36 @@ private:
     Imp* object_;
 };
 
-class StoryStreamReader {
+// A record that was not indexed is dropped whole: the children it had already listed (and
+// indexed) are deleted with it, so nothing unreachable stays in the store.
+template <class Imp> void DropRecord(Imp& record) {
+    if constexpr (std::is_same_v<Imp, PathImp>) {
+        record.RemoveAllPoints();
+    } else if constexpr (std::is_same_v<Imp, StreamImp>) {
+        record.RemoveAllCaptions();
+    } else if constexpr (std::is_same_v<Imp, StoryImp>) {
+        record.RemoveAllChannels();
+    } else if constexpr (std::is_same_v<Imp, ChannelImp>) {
+        record.RemoveAllTimeWindows();
+    }
+}
+
+// The bytes of a point record without a name or extension items: id, name length, time,
+// position, target, field of view, up flag, up, extension count.
+constexpr size_t kSmallestPointRecord = 16 + 4 + 8 + 24 + 24 + 8 + 1 + 24 + 4;
+
+// Reads the records of a story stream from `Source`: any IDataStreamRead, or a CDataBlockReader,
+// whose reads the compiler then inlines.
+template <class Source> class StoryStreamReader {
 public:
-    StoryStreamReader(CStoryImp& store, IDataStreamRead& stream) : store_(store), stream_(stream) {}
+    StoryStreamReader(CStoryImp& store, Source& stream) : store_(store), stream_(stream) {}
 
     unsigned Position() const { return stream_.GetPosition(); }
+    size_t Remaining() const {
+        const unsigned length = stream_.Length();
+        const unsigned position = stream_.GetPosition();
+        return length > position ? length - position : 0;
+    }
 
     bool Count(uint32_t& count) {
         unsigned long value = 0;
@@ -82,6 +113,9 @@ public:
         if (!path.RemoveAllPoints() || !Id(path) || !Name(path) || !Count(count)) {
             return false;
         }
+        // The list grows once; the count comes from the data, so it is believed only as far as
+        // the remaining bytes can hold points.
+        path.List().Reserve(std::min<size_t>(count, Remaining() / kSmallestPointRecord));
         for (uint32_t i = 0; i < count; ++i) {
             if (!Child<PointImp>(path.List(), [&](PointImp& point) { return Point(point); })) {
                 return false;
@@ -168,9 +202,9 @@ private:
         return true;
     }
 
-    bool Name(IObject& object) {
-        std::string name;
-        return stream_.Read(name) && object.SetName(name);
+    // Read into the object's own string, which a failed read leaves as it was.
+    template <class Object> bool Name(CObjectImp<Object>& object) {
+        return stream_.Read(object.LoadedName());
     }
 
     // The id and name of streams, stories, channels and the book: a read that fails leaves
@@ -179,10 +213,7 @@ private:
         GUID id = object.GetID();
         stream_.ReadID(id);
         object.SetID(id);
-        std::string name;
-        if (stream_.Read(name)) {
-            object.SetName(name);
-        }
+        stream_.Read(object.LoadedName());
     }
 
     bool Vector(Point3& v) {
@@ -357,29 +388,14 @@ private:
     }
 
     CStoryImp& store_;
-    IDataStreamRead& stream_;
-
-public:
-    // A record that was not indexed is dropped whole: the children it had already listed (and
-    // indexed) are deleted with it, so nothing unreachable stays in the store.
-    template <class Imp> static void DropRecord(Imp& record) {
-        if constexpr (std::is_same_v<Imp, PathImp>) {
-            record.RemoveAllPoints();
-        } else if constexpr (std::is_same_v<Imp, StreamImp>) {
-            record.RemoveAllCaptions();
-        } else if constexpr (std::is_same_v<Imp, StoryImp>) {
-            record.RemoveAllChannels();
-        } else if constexpr (std::is_same_v<Imp, ChannelImp>) {
-            record.RemoveAllTimeWindows();
-        }
-    }
+    Source& stream_;
 };
 
 // Reads `count` top-level records of one kind, indexing each one read whole. A duplicate id ends
 // the load at once; a record that fails is dropped and the next one read, unless the failed one
 // consumed nothing, in which case every further one would fail at the same place.
-template <class Imp, class ReadRecord>
-bool ReadRecords(CStoryImp& store, StoryStreamReader& reader, bool& all, ReadRecord readRecord) {
+template <class Imp, class Reader, class ReadRecord>
+bool ReadRecords(CStoryImp& store, Reader& reader, bool& all, ReadRecord readRecord) {
     uint32_t count = 0;
     if (!reader.Count(count)) {
         return false;
@@ -392,14 +408,14 @@ bool ReadRecords(CStoryImp& store, StoryStreamReader& reader, bool& all, ReadRec
         }
         if (readRecord(*record.get())) {
             if (!store.InsertLoaded(record.get())) {
-                StoryStreamReader::DropRecord(*record.get());
+                DropRecord(*record.get());
                 return false;
             }
             record.release();
             continue;
         }
         all = false;
-        StoryStreamReader::DropRecord(*record.get());
+        DropRecord(*record.get());
         if (reader.Position() == before) {
             return false;
         }
@@ -430,6 +446,42 @@ void DeleteUnreachableObjects(CStoryImp& store) {
     }
 }
 
+// The stream after its emptied store: the type and version, then the records.
+template <class Stream> bool ReadStreamInto(CStoryImp& store, Stream& stream) {
+    GUID type{};
+    unsigned long version = 0;
+    if (!stream.ReadID(type) || type != StoryTypeId() || !stream.Read(version) ||
+        version != kStoryFormatVersion) {
+        return false;
+    }
+    StoryStreamReader<Stream> reader(store, stream);
+    bool all = true;
+    if (!ReadRecords<PathImp>(store, reader, all,
+                              [&](PathImp& path) { return reader.Path(path); }) ||
+        !ReadRecords<StreamImp>(
+            store, reader, all,
+            [&](StreamImp& captionsStream) { return reader.Stream(captionsStream); }) ||
+        !ReadRecords<StoryImp>(store, reader, all,
+                               [&](StoryImp& story) { return reader.Story(story); })) {
+        return false;
+    }
+    BookImp* book = store.Book();
+    const bool bookRead = book != nullptr && reader.Book(*book);
+    return bookRead && all;
+}
+
+// A block file's content is decoded in place, and the block file then stands where the reading
+// stopped, whether it succeeded, failed or threw.
+bool ReadBlockInto(CStoryImp& store, CDataBlockFile& block) {
+    CDataBlockReader bytes(block.Data(), block.Length(), block.GetPosition());
+    struct PositionUpdate {
+        CDataBlockFile& block;
+        const CDataBlockReader& bytes;
+        ~PositionUpdate() { block.Seek(bytes.GetPosition(), CDataBlockFile::kSeekBegin); }
+    } update{block, bytes};
+    return ReadStreamInto(store, bytes);
+}
+
 } // namespace
 
 bool ReadStoryStream(IDataStreamRead& stream) {
@@ -439,26 +491,10 @@ bool ReadStoryStream(IDataStreamRead& stream) {
             return false;
         }
         DeleteUnreachableObjects(store);
-        GUID type{};
-        unsigned long version = 0;
-        if (!stream.ReadID(type) || type != StoryTypeId() || !stream.Read(version) ||
-            version != kStoryFormatVersion) {
-            return false;
+        if (auto* block = dynamic_cast<CDataBlockFile*>(&stream)) {
+            return ReadBlockInto(store, *block);
         }
-        StoryStreamReader reader(store, stream);
-        bool all = true;
-        if (!ReadRecords<PathImp>(store, reader, all,
-                                  [&](PathImp& path) { return reader.Path(path); }) ||
-            !ReadRecords<StreamImp>(
-                store, reader, all,
-                [&](StreamImp& captionsStream) { return reader.Stream(captionsStream); }) ||
-            !ReadRecords<StoryImp>(store, reader, all,
-                                   [&](StoryImp& story) { return reader.Story(story); })) {
-            return false;
-        }
-        BookImp* book = store.Book();
-        const bool bookRead = book != nullptr && reader.Book(*book);
-        return bookRead && all;
+        return ReadStreamInto(store, stream);
     } catch (const std::exception&) {
         return false;
     }

@@ -1,5 +1,6 @@
 // The story stream of a store holding 10,000 camera paths of 100 points each (1,000,000 points),
-// both sides in one run, alternating, best of several rounds:
+// both sides in one run, in pairs of rounds back to back, the median over the pairs of our time
+// divided by the anchor's (see MeasurePairs):
 //   story_save_vs_cereal         WriteStoryStream onto a block file / cereal's binary archive
 //                                writing the same fields from plain structs into a byte vector
 //   story_load_public_vs_cereal  IToolsFromAppSys::LoadStoryData, the host's call, rebuilding
@@ -8,7 +9,8 @@
 //                                holding the same records
 // Every round checks its result: the bytes decode, the store holds every path and point again
 // (the first load is compared field by field with the saved store), and cereal's structs hold
-// every record. The peak resident memory of the process is reported after each side.
+// every record. The peak resident memory of the process is reported after each side, and the
+// median times of each side with the lowest and highest ratio of a pair.
 
 #include "RatioReport.h"
 #include "project/BenchSupport.h"
@@ -49,7 +51,8 @@ using namespace project_bench;
 
 constexpr int kPaths = 10000;
 constexpr int kPointsPerPath = 100;
-constexpr int kRounds = 5;
+constexpr int kSavePairs = 9;
+constexpr int kLoadPairs = 15;
 
 // The anchor's plain structs: the fields the story stream holds for paths and points.
 struct PointFields {
@@ -276,12 +279,8 @@ int main() {
             archive(mirror);
         });
     };
-    double bestOurSave = 1e9;
-    double bestCerealSave = 1e9;
-    for (int round = 0; round < kRounds; ++round) {
-        bestOurSave = std::min(bestOurSave, ourSave());
-        bestCerealSave = std::min(bestCerealSave, cerealSave());
-    }
+    // Without the save ratio one pair makes the bytes that the loads read.
+    const PairedRatio saved = MeasurePairs(ourSave, cerealSave, save ? kSavePairs : 1);
     // Both sides' bytes decode into what was saved.
     {
         TAVRO::Tools::CDataBlockFile block;
@@ -299,10 +298,12 @@ int main() {
             Fail("cereal's bytes do not read back as the records");
         }
     }
-    std::printf("# save: story stream %.1f ms (%zu bytes), cereal %.1f ms (%zu bytes)\n",
-                bestOurSave * 1e3, ourBytes.size(), bestCerealSave * 1e3, cerealBytes.size());
+    std::printf("# save: story stream %.1f ms (%zu bytes), cereal %.1f ms (%zu bytes); pairs "
+                "%.3f to %.3f\n",
+                saved.oursSeconds * 1e3, ourBytes.size(), saved.anchorSeconds * 1e3,
+                cerealBytes.size(), saved.lowest, saved.highest);
     if (save) {
-        PrintRatio("story_save_vs_cereal", bestOurSave / bestCerealSave, "<=", 1.5);
+        PrintRatio("story_save_vs_cereal", saved.ratio, "<=", 1.5);
     }
     if (!load) {
         return 0;
@@ -353,15 +354,12 @@ int main() {
         }
         return seconds;
     };
-    double bestOurLoad = 1e9;
-    double bestCerealLoad = 1e9;
-    for (int round = 0; round < kRounds; ++round) {
-        bestCerealLoad = std::min(bestCerealLoad, cerealLoad());
-        bestOurLoad = std::min(bestOurLoad, ourLoad());
-    }
-    std::printf("# load: LoadStoryData %.1f ms, cereal %.1f ms; peak memory %.0f MiB\n",
-                bestOurLoad * 1e3, bestCerealLoad * 1e3, PeakResidentMiB());
-    PrintRatio("story_load_public_vs_cereal", bestOurLoad / bestCerealLoad, "<=", 1.3);
+    const PairedRatio loaded = MeasurePairs(ourLoad, cerealLoad, kLoadPairs);
+    std::printf("# load: LoadStoryData %.1f ms, cereal %.1f ms; pairs %.3f to %.3f; peak memory "
+                "%.0f MiB\n",
+                loaded.oursSeconds * 1e3, loaded.anchorSeconds * 1e3, loaded.lowest, loaded.highest,
+                PeakResidentMiB());
+    PrintRatio("story_load_public_vs_cereal", loaded.ratio, "<=", 1.3);
     TAVRO::APP::GetAppManager()->SetHost(nullptr);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "host/picture/PictureRenderer.h"
 #include "host/program/OutputClashes.h"
 #include "host/program/StoryLookup.h"
+#include "host/reference/HostOutput.h"
 #include "host/reference/ProjectFile.h"
 
 #include <TAVRO/PLATFORM/FileReplacement.h>
@@ -39,6 +40,16 @@ const CLI::Validator kExistingFile(
     },
     "");
 
+// Seconds, 0 or more, written as a number (no "inf", no "nan").
+const CLI::Validator kTimeLimit(
+    [](std::string& text) {
+        double value = 0.0;
+        const bool good = CLI::detail::lexical_cast(text, value) && std::isfinite(value) &&
+                          value >= 0.0 && value <= 1e9;
+        return good ? std::string() : "expected seconds, 0 (no limit) or more, not " + text;
+    },
+    "");
+
 CLI::Option* AddPluginOptions(CLI::App& command, HostOptions& options) {
     CLI::Option* plugins =
         command
@@ -52,6 +63,18 @@ CLI::Option* AddPluginOptions(CLI::App& command, HostOptions& options) {
                     "plug-ins are listed in its TAVRO.APP and live in its plugin/ folder")
         ->type_name("DIR")
         ->check(kDirectory);
+    command
+        .add_option("--python-time-limit", options.pythonTimeLimit,
+                    "seconds that one call into a Python plug-in (its import, each of its "
+                    "methods) may run before it is stopped and fails (default 30; 0: no limit)")
+        ->type_name("SECONDS")
+        ->check(kTimeLimit);
+    command
+        .add_option("--python-memory-limit", options.pythonMemoryLimit,
+                    "MiB that the Python plug-ins' interpreter may allocate; past it an "
+                    "allocation raises MemoryError (default 4096; 0: no limit)")
+        ->type_name("MIB")
+        ->check(CLI::Range(0LL, 1LL << 40));
     return plugins;
 }
 
@@ -150,7 +173,7 @@ void AddOutputOptions(CLI::App& command, HostOptions& options, OutputTexts& text
 }
 
 bool Refuse(const std::string& text, int& exitCode) {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    HostComplains(text);
     exitCode = 2;
     return false;
 }
@@ -360,6 +383,10 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
     CLI::App app{"appsys-host: the reference host of the Tavro application system. It runs "
                  "plug-ins on a real OGRE scene and saves and loads their project."};
     app.require_subcommand(1);
+    // A refused command line reads like every other error of the host.
+    app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
+        return "appsys-host: error: " + CLI::FailureMessage::simple(failed, e);
+    });
 
     CLI::App* run = app.add_subcommand(
         "run", "load the plug-ins, optionally load a project file, let the plug-ins work, "
@@ -467,37 +494,26 @@ bool ParseCommandLine(int argc, char** argv, HostOptions& options, int& exitCode
         return false;
     }
     if (plugins->parsed() && options.inspectDirectory.empty() && options.pluginDirectory.empty()) {
-        std::fprintf(stderr, "plugins: --plugins DIR (or --inspect DIR) is required\n");
-        exitCode = 2;
-        return false;
+        return Refuse("plugins: --plugins DIR (or --inspect DIR) is required", exitCode);
     }
     if (!projectId.empty()) {
         if (!Platform::GuidFromString(projectId, options.projectId)) {
-            std::fprintf(stderr, "--project-id: not a GUID in registry form: %s\n",
-                         projectId.c_str());
-            exitCode = 2;
-            return false;
+            return Refuse("--project-id: not a GUID in registry form: " + projectId, exitCode);
         }
         if (options.projectId == kReservedProjectId) {
-            std::fprintf(stderr, "--project-id: %s\n", ReservedIdProblem().c_str());
-            exitCode = 2;
-            return false;
+            return Refuse("--project-id: " + ReservedIdProblem(), exitCode);
         }
         options.hasProjectId = true;
     }
     if (options.multiProject && options.loadPath.empty()) {
-        std::fprintf(stderr, "--multi needs --load: in multi-project mode the host works on the "
-                             "member project of a loaded file\n");
-        exitCode = 2;
-        return false;
+        return Refuse("--multi needs --load: in multi-project mode the host works on the member "
+                      "project of a loaded file",
+                      exitCode);
     }
     std::string clash;
     if (options.command != HostOptions::Command::Plugins &&
         !CheckNoOutputClash(RunFilesOf(options), clash)) {
-        std::fprintf(stderr, "%s: an output would destroy what the run reads or writes\n",
-                     clash.c_str());
-        exitCode = 2;
-        return false;
+        return Refuse(clash + ": an output would destroy what the run reads or writes", exitCode);
     }
     return true;
 }

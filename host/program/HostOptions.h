@@ -15,8 +15,14 @@ struct HostOptions {
 
     std::string pluginDirectory; // program plug-ins: <dir>/TAVRO.APP
     std::string configDirectory; // "ConfigDir" for the run; empty: leave the environment alone
-    std::string loadPath;        // project file to load; empty: start a new project
-    std::string savePath;        // project file to save; empty: save nothing
+    // --python-time-limit: seconds one call into a Python plug-in may run, as text for
+    // TAVRO_PYTHON_TIME_LIMIT; empty: leave the environment alone.
+    std::string pythonTimeLimit;
+    // --python-memory-limit: MiB the bridge's interpreter may allocate, as text for
+    // TAVRO_PYTHON_MEMORY_LIMIT; empty: leave the environment alone.
+    std::string pythonMemoryLimit;
+    std::string loadPath; // project file to load; empty: start a new project
+    std::string savePath; // project file to save; empty: save nothing
     bool multiProject = false;
     bool json = false;            // plugins: print JSON instead of a table
     std::string inspectDirectory; // plugins --inspect: read the plug-in files there, load nothing

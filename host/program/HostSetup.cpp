@@ -50,6 +50,17 @@ bool StartHostSession(const HostOptions& options, HostSession& session, std::str
         // The manager reads "ConfigDir" as it stands; the lists shown must name the same paths.
         Platform::GetEnvironmentValue("ConfigDir", settings.configDirectory);
     }
+    // Read by the Python bridge when it starts its interpreter.
+    if (!options.pythonTimeLimit.empty() &&
+        !Platform::SetEnvironmentValue("TAVRO_PYTHON_TIME_LIMIT", options.pythonTimeLimit)) {
+        error = "cannot set TAVRO_PYTHON_TIME_LIMIT";
+        return false;
+    }
+    if (!options.pythonMemoryLimit.empty() &&
+        !Platform::SetEnvironmentValue("TAVRO_PYTHON_MEMORY_LIMIT", options.pythonMemoryLimit)) {
+        error = "cannot set TAVRO_PYTHON_MEMORY_LIMIT";
+        return false;
+    }
     if (!settings.configDirectory.empty()) {
         session.applicationList = Platform::JoinPath(settings.configDirectory, "TAVRO.APP");
         session.applicationFolder = Platform::JoinPath(settings.configDirectory, "plugin");

@@ -340,12 +340,8 @@ bool CheckSceneOutputs(const HostOptions& options, std::string& error) {
                     std::to_string(options.pictureHeight);
             return false;
         }
-        const Platform::FileStatus status = Platform::CheckReplaceable(options.videoPath);
-        if (!status.ok) {
-            error = "--video: " + status.problem;
-            return false;
-        }
     }
+    // The frames folder is made first: the video may go into it.
     if (options.hasFlythroughStory && !options.framesDirectory.empty()) {
         std::error_code failure;
         std::filesystem::create_directories(options.framesDirectory, failure);
@@ -355,6 +351,13 @@ bool CheckSceneOutputs(const HostOptions& options, std::string& error) {
             error = "--frames: " + (failure ? "cannot make the folder " + options.framesDirectory +
                                                   " (" + failure.message() + ")"
                                             : status.problem);
+            return false;
+        }
+    }
+    if (!options.videoPath.empty()) {
+        const Platform::FileStatus status = Platform::CheckReplaceable(options.videoPath);
+        if (!status.ok) {
+            error = "--video: " + status.problem;
             return false;
         }
     }

@@ -4,6 +4,7 @@
 #include "host/materials/ResourceGroupBuckets.h"
 #include "host/reference/HostScene.h"
 #include "host/reference/HostSettings.h"
+#include "host/reference/TexturesById.h"
 
 #include <TAVRO/APP/IAppHost.h>
 #include <TAVRO/PLATFORM/Guid.h>
@@ -44,6 +45,8 @@ public:
 
     // The OGRE name of the texture CreateTextureFromPixels made for `textureId`; empty for none.
     std::string TextureNameOf(const GUID& textureId) const;
+    // How many texture ids TextureNameOf answers for: one for each of those textures still there.
+    std::size_t TexturesKnownById() const { return texturesById_.Count(); }
 
     // Makes `id` the active project (GetActiveProjectId).
     void SetActiveProjectId(const GUID& id) { settings_.activeProjectId = id; }
@@ -242,9 +245,9 @@ private:
     System::IOgreResourceCollector* collector_ = nullptr;
 
     // How many textures CreateTextureFromPixels has named: each gets the next number. The
-    // names it gave, by the library's texture id.
+    // names it gave of the textures still there, by the library's texture id.
     uint64_t texturesNamed_ = 0;
-    std::map<GUID, std::string, Platform::GuidOrder> texturesById_;
+    TexturesById texturesById_;
     std::unique_ptr<CBumpMaterialProvider> bumpMaterials_;
 
     // Made on the first text; shared only so that this header needs no complete type.

@@ -38,7 +38,7 @@ bool CReferenceHost::CreateTextureFromPixels(const std::vector<uint32_t>& pixels
     }
     drawingResourceGroups_.Made(name);
     textureName = name;
-    texturesById_[id] = name;
+    texturesById_.Keep(id, name);
     return true;
 }
 
@@ -51,8 +51,7 @@ System::IBumpMaterialProvider* CReferenceHost::BumpMaterials() {
 }
 
 std::string CReferenceHost::TextureNameOf(const GUID& textureId) const {
-    const auto found = texturesById_.find(textureId);
-    return found == texturesById_.end() ? std::string() : found->second;
+    return texturesById_.NameOf(textureId);
 }
 
 // Slot 61. Back faces (clockwise as seen from the camera) are culled: surfaces are seen from the

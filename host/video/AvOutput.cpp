@@ -57,7 +57,7 @@ std::string AvOutput::WriteProblem(int code) const {
         return "cannot write the video " + name_ + " (" +
                Platform::SystemErrorText(file_.LastError()) + ")";
     }
-    return "writing the video " + name_ + " failed: " + AvErrorText(code);
+    return "writing the video " + name_ + " failed: " + AvFailureText(code);
 }
 
 int AvOutput::WritePacket(void* opaque, uint8_t* data, int size) {

@@ -1,6 +1,7 @@
 #include "host/video/VideoFile.h"
 
 #include "host/video/AvError.h"
+#include "host/video/AvLog.h"
 #include "host/video/AvOutput.h"
 
 #include <TAVRO/PLATFORM/FileReplacement.h>
@@ -140,7 +141,7 @@ struct VideoFileWriter::State {
                 return true;
             }
             if (got < 0) {
-                Fail("the video encoder failed: " + AvErrorText(got));
+                Fail("the video encoder failed: " + AvFailureText(got));
                 return false;
             }
             av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
@@ -166,7 +167,7 @@ struct VideoFileWriter::State {
         picture->pts = nextPts++;
         const int sent = avcodec_send_frame(codec, picture);
         if (sent < 0) {
-            Fail("the video encoder refused a frame: " + AvErrorText(sent));
+            Fail("the video encoder refused a frame: " + AvFailureText(sent));
             return false;
         }
         return DrainPackets();
@@ -243,7 +244,7 @@ struct VideoFileWriter::State {
         const int opened = avcodec_open2(codec, encoderCodec, nullptr);
         if (opened < 0) {
             error = std::string("the ") + choice.encoder +
-                    " encoder could not be opened: " + AvErrorText(opened);
+                    " encoder could not be opened: " + AvFailureText(opened);
             return false;
         }
         stream = avformat_new_stream(format, nullptr);
@@ -274,6 +275,8 @@ bool VideoFileWriter::Open(const std::string& path, const VideoSettings& setting
                            std::string& error) {
     // The encoders' statistics are not the host's to print; their errors come back as results.
     av_log_set_level(AV_LOG_ERROR);
+    RouteAvLog();
+    TakeAvMessages(); // what earlier work logged is not this video's
     if (state_) {
         error = "the video writer is open already";
         return false;
@@ -374,7 +377,7 @@ bool VideoFileWriter::Finish(std::string& error) {
     if (flushed < 0 || !state->DrainPackets()) {
         error = !state->failure.empty()
                     ? state->failure
-                    : "the video encoder failed at the end: " + AvErrorText(flushed);
+                    : "the video encoder failed at the end: " + AvFailureText(flushed);
         return false;
     }
     const int trailer = av_write_trailer(state->format);

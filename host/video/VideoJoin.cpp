@@ -1,6 +1,7 @@
 #include "host/video/VideoJoin.h"
 
 #include "host/video/AvError.h"
+#include "host/video/AvLog.h"
 #include "host/video/AvOutput.h"
 #include "host/video/VideoFile.h"
 
@@ -40,7 +41,7 @@ bool OpenPiece(const std::string& path, Input& input, int& streamIndex, std::str
     AVFormatContext* opened = nullptr;
     const int result = avformat_open_input(&opened, path.c_str(), nullptr, nullptr);
     if (result < 0) {
-        error = "the video piece " + path + " cannot be read: " + AvErrorText(result);
+        error = "the video piece " + path + " cannot be read: " + AvFailureText(result);
         return false;
     }
     input.reset(opened);
@@ -54,6 +55,11 @@ bool OpenPiece(const std::string& path, Input& input, int& streamIndex, std::str
         return false;
     }
     return true;
+}
+
+// The codec a video of the target's kind holds.
+AVCodecID CodecIdOf(VideoCodec codec) {
+    return codec == VideoCodec::VP9 ? AV_CODEC_ID_VP9 : AV_CODEC_ID_H264;
 }
 
 bool SameSetUp(const AVCodecParameters& a, const AVCodecParameters& b) {
@@ -88,6 +94,8 @@ bool JoinVideoPieces(const std::vector<std::string>& pieces, const std::string& 
         error = "there are no video pieces to join";
         return false;
     }
+    RouteAvLog();
+    TakeAvMessages(); // what earlier work logged is not this join's
     Platform::FileReplacement replacement(target);
     const Platform::FileStatus begun = replacement.Begin(kLockWaitMilliseconds);
     if (!begun.ok) {
@@ -117,6 +125,15 @@ bool JoinVideoPieces(const std::vector<std::string>& pieces, const std::string& 
             return false;
         }
         AVStream* source = input->streams[index];
+        if (source->codecpar->codec_id != CodecIdOf(codec)) {
+            // The container would refuse it only once the joined file is begun.
+            error = "the video piece " + path + " holds ";
+            error += avcodec_get_name(source->codecpar->codec_id);
+            error += " video, but " + target;
+            error += codec == VideoCodec::VP9 ? " holds VP9 (.webm)" : " holds H.264 (.mp4, .mkv)";
+            error += ": join pieces into a video of their own kind";
+            return false;
+        }
         if (stream == nullptr) {
             stream = avformat_new_stream(output.get(), nullptr);
             if (stream == nullptr ||
@@ -144,7 +161,7 @@ bool JoinVideoPieces(const std::vector<std::string>& pieces, const std::string& 
                 break;
             }
             if (read < 0) {
-                error = "the video piece " + path + " cannot be read: " + AvErrorText(read);
+                error = "the video piece " + path + " cannot be read: " + AvFailureText(read);
                 return false;
             }
             if (packet->stream_index != index) {

@@ -122,28 +122,39 @@ public:
         return registration_.Register(System().pMessage, listener);
     }
 
-    // Before a save: every note the project lacks is added.
+    // Before a save: every note the project lacks is added; what it says names the notes the
+    // project took, never one it refused.
     void KeepNotes() {
-        int added = 0;
-        for (const ExtensionItem& note : AllNotes()) {
+        std::vector<std::string> kept;
+        std::size_t held = 0;
+        const std::vector<ExtensionItem> notes = AllNotes();
+        for (const ExtensionItem& note : notes) {
             ExtensionItem probe;
             probe.id = note.id;
             if (System().pProject->GetItem(&probe)) {
+                ++held;
                 continue;
             }
             if (!System().pProject->SetItem(&note)) {
                 Problem("the project refused the note \"" + note.text1 + "\"");
                 continue;
             }
-            ++added;
+            kept.push_back(Summary(note));
         }
-        if (added == 0) {
-            Say("the project already holds my 3 notes");
+        if (held == notes.size()) {
+            Say("the project already holds my %zu notes", held);
             return;
         }
-        Say("keeping %d notes in the project: \"Welcome\", \"Checklist\" (3 entries) and "
-            "\"Site survey\" (%u bytes, kept in the project's file cache)",
-            added, kSurveySamples * 4);
+        if (kept.empty()) {
+            Say("keeping no note in the project");
+            return;
+        }
+        std::string list;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            list += (i == 0 ? "" : i + 1 == kept.size() ? " and " : ", ") + kept[i];
+        }
+        Say("keeping %zu note%s in the project: %s", kept.size(), kept.size() == 1 ? "" : "s",
+            list.c_str());
     }
 
     // After a load: every note is read back and compared with what was stored.
@@ -165,6 +176,19 @@ public:
     }
 
 private:
+    // The note as the save's report names it.
+    static std::string Summary(const ExtensionItem& note) {
+        std::string name = "\"" + note.text1 + "\"";
+        if (note.id == kChecklistId) {
+            return name + " (" + std::to_string(note.children.size()) + " entries)";
+        }
+        if (note.id == kSurveyId) {
+            return name + " (" + std::to_string(note.blocks[0].size()) +
+                   " bytes, kept in the project's file cache)";
+        }
+        return name;
+    }
+
     void Describe(const ExtensionItem& note) {
         if (note.id == kWelcomeId) {
             Say("  \"%s\": %s", note.text1.c_str(), Text(note.blocks[0]).c_str());

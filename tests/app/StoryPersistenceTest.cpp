@@ -11,6 +11,8 @@
 
 #include <TAVRO/APP/IStory.h>
 
+#include <algorithm>
+#include <regex>
 #include <sstream>
 
 namespace TAVRO::Test {
@@ -538,6 +540,101 @@ TEST_F(StoryPersistenceTest, ABookListingOneStoryTwiceIsRefused) {
     EXPECT_EQ(store.GetStoryBook()->GetStoryCount(), 1);
     EXPECT_TRUE(store.DeleteAll()) << "the story is deleted once";
     EXPECT_FALSE(store.StoryIndex().Contains(storyId));
+}
+
+// A read stream that is no block file, over a block file's bytes: the reading of any other
+// stream, one call through the table per value.
+class ForwardingStream : public TAVRO::Tools::IDataStreamRead {
+public:
+    explicit ForwardingStream(CDataBlockFile& block) : block_(block) {}
+    unsigned GetPosition() const override { return block_.GetPosition(); }
+    unsigned Length() const override { return block_.Length(); }
+    bool ReadBuffer(void* data, unsigned size) override { return block_.ReadBuffer(data, size); }
+    bool ReadID(GUID& id) override { return block_.ReadID(id); }
+    bool ReadID(int& id) override { return block_.ReadID(id); }
+    bool Read(unsigned int& value) override { return block_.Read(value); }
+    bool Read(unsigned long long& value) override { return block_.Read(value); }
+    bool Read(unsigned long& value) override { return block_.Read(value); }
+    bool Read(std::string& value) override { return block_.Read(value); }
+    bool Read(float& value) override { return block_.Read(value); }
+    bool Read(double& value) override { return block_.Read(value); }
+    bool Read(bool& value) override { return block_.Read(value); }
+    bool Read(int& value) override { return block_.Read(value); }
+
+private:
+    CDataBlockFile& block_;
+};
+
+// The snapshot with every id that `bytes` do not hold (a fresh one, kept where a record's id could
+// not be read) written as {fresh}.
+std::vector<std::string> WithFreshIdsMasked(std::vector<std::string> lines, const Bytes& bytes) {
+    const std::regex guidText("\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}");
+    for (std::string& line : lines) {
+        std::string masked;
+        auto from = line.cbegin();
+        for (std::sregex_iterator it(line.begin(), line.end(), guidText), end; it != end; ++it) {
+            GUID id{};
+            EXPECT_TRUE(TAVRO::Platform::GuidFromString(it->str(), id));
+            const auto* idBytes = reinterpret_cast<const unsigned char*>(&id);
+            const bool held =
+                std::search(bytes.begin(), bytes.end(), idBytes, idBytes + 16) != bytes.end();
+            masked.append(from, (*it)[0].first).append(held ? it->str() : "{fresh}");
+            from = (*it)[0].second;
+        }
+        line = masked.append(from, line.cend());
+    }
+    return lines;
+}
+
+// A block file's bytes are decoded in place; any other stream value by value. Both load the same
+// store from every cut and every corruption of a saved story, give the same answer and leave the
+// stream at the same position.
+TEST_F(StoryPersistenceTest, ABlockFileAndAnyOtherStreamLoadAlike) {
+    FillStore();
+    const Bytes saved = WriteStream();
+    struct Outcome {
+        bool read = false;
+        unsigned position = 0;
+        std::vector<std::string> snapshot;
+    };
+    auto load = [&](Bytes bytes, bool asBlock) {
+        CDataBlockFile block;
+        EXPECT_TRUE(block.AttachBinBlock(bytes));
+        ForwardingStream other(block);
+        Outcome outcome;
+        outcome.read = asBlock ? ReadStoryStream(block) : ReadStoryStream(other);
+        outcome.position = block.GetPosition();
+        block.DetachBinBlock();
+        outcome.snapshot = Snapshot(store);
+        return outcome;
+    };
+    std::vector<Bytes> inputs = {saved};
+    for (size_t cut = 0; cut < saved.size(); cut += 3) {
+        inputs.emplace_back(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(cut));
+    }
+    // A flipped low bit makes a bool byte 2 or 3; a flipped high byte a length or count far too
+    // large.
+    for (size_t at = 0; at < saved.size(); ++at) {
+        Bytes corrupt = saved;
+        corrupt[at] ^= (at % 3 == 0) ? 0x80 : 0x02;
+        inputs.push_back(std::move(corrupt));
+    }
+    size_t wholeLoads = 0;
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        const Outcome block = load(inputs[i], true);
+        const Outcome other = load(inputs[i], false);
+        ASSERT_EQ(block.read, other.read) << "input " << i;
+        ASSERT_EQ(block.position, other.position) << "input " << i;
+        if (block.snapshot != other.snapshot) {
+            ASSERT_EQ(WithFreshIdsMasked(block.snapshot, inputs[i]),
+                      WithFreshIdsMasked(other.snapshot, inputs[i]))
+                << "input " << i;
+        }
+        wholeLoads += block.read ? 1 : 0;
+    }
+    EXPECT_EQ(load(saved, true).position, saved.size()) << "the whole stream is read";
+    EXPECT_GE(wholeLoads, 1u);
+    EXPECT_LT(wholeLoads, inputs.size()) << "some inputs must fail";
 }
 
 TEST_F(StoryPersistenceTest, ProjectSaveStoresTheStoryAndProjectLoadRebuildsIt) {

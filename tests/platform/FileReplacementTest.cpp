@@ -136,12 +136,123 @@ TEST(FileReplacement, ASecondSaverOfTheSameFileWaitsOrGivesUpWithAClearMessage) 
     waiting.join();
     EXPECT_EQ(ReadWholeFileText(target), "waited");
 
-    // A file that does not exist yet is locked through its directory.
+    // A file that does not exist yet is locked by its name, here and in another process.
     FileReplacement fresh(dir.File("fresh.tvxp"));
     ASSERT_TRUE(fresh.Begin(0).ok);
     EXPECT_NE(Replace(dir.File("fresh.tvxp"), "x", 0), "");
+    EXPECT_EQ(
+        TAVRO::Test::RunInForkedChild([&] { return Replace(dir.File("fresh.tvxp"), "c").empty(); }),
+        0);
     fresh.Abandon();
     EXPECT_EQ(Replace(dir.File("fresh.tvxp"), "x", 0), "");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"alias", "fresh.tvxp", "p.tvxp"}));
+}
+
+TEST(FileReplacement, NewFilesOfOneFolderAreSavedAtOnceHereAndByAnotherProcess) {
+    ScratchDirectory dir;
+    // A video and the frames beside it: one long replacement and many short ones.
+    FileReplacement video(dir.File("v.mp4"));
+    ASSERT_TRUE(video.Begin(0).ok);
+    EXPECT_EQ(Replace(dir.File("frame-00000.png"), "frame"), "");
+    FileReplacement other(dir.File("w.mp4"));
+    EXPECT_TRUE(other.Begin(0).ok);
+    EXPECT_EQ(TAVRO::Test::RunInForkedChild(
+                  [&] { return Replace(dir.File("x.mp4"), "x").empty() ? 0 : 1; }),
+              0);
+    ASSERT_TRUE(other.Commit().ok);
+    ASSERT_TRUE(video.Commit().ok);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"frame-00000.png", "v.mp4", "w.mp4", "x.mp4"}))
+        << "no lock is left behind";
+}
+
+// A new file in a folder that may not be written is refused for that reason, not as a lock
+// that could not be taken (the lock file of the new name cannot be made there either).
+TEST(FileReplacement, ANewFileInAFolderThatMayNotBeWrittenSaysSo) {
+    ScratchDirectory dir;
+    const std::string folder = dir.File("closed");
+    ASSERT_EQ(mkdir(folder.c_str(), 0555), 0);
+    const std::string target = folder + "/new.tvxp";
+    // Run as a user without the right to write there: root may write anywhere.
+    const int status = TAVRO::Test::RunInForkedChild([&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            return 2;
+        }
+        const std::string problem = Replace(target, "x");
+        return problem.find("cannot write into " + folder) != std::string::npos ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"closed"});
+}
+
+// The lock file of a new name is never a link or a pipe someone put there: the save refuses it
+// and follows nothing.
+TEST(FileReplacement, ALinkOrPipeAtTheLockOfANewNameIsRefusedAndNotFollowed) {
+    ScratchDirectory dir;
+    fs::create_symlink(dir.File("elsewhere"), dir.File(".linked.tvxp.lock"));
+    ASSERT_EQ(mkfifo(dir.File(".piped.tvxp.lock").c_str(), 0600), 0);
+    for (const char* name : {"linked.tvxp", "piped.tvxp"}) {
+        const std::string problem = Replace(dir.File(name), "x");
+        EXPECT_NE(problem.find("cannot lock " + dir.File(name)), std::string::npos) << problem;
+        EXPECT_FALSE(fs::exists(dir.File(name))) << name;
+    }
+    EXPECT_FALSE(fs::exists(dir.File("elsewhere"))) << "the link was followed";
+}
+
+// The lock of a new name is met by a saver of another user too, whatever the holder's umask.
+TEST(FileReplacement, ASaverOfAnotherUserMeetsTheLockOfANewName) {
+    ScratchDirectory dir;
+    ScopedUmask mask(077);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+    const std::string target = dir.File("new.tvxp");
+    FileReplacement first(target);
+    ASSERT_TRUE(first.Begin(0).ok);
+    EXPECT_EQ(ModeOf(dir.File(".new.tvxp.lock")), 0444u);
+    const int status = TAVRO::Test::RunInForkedChild([&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            return 2;
+        }
+        const std::string problem = Replace(target, "other");
+        return problem.find("is being saved by another program") != std::string::npos ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    first.Abandon();
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{});
+}
+
+TEST(FileReplacement, SaversOfOneNewFileTakeTurnsAndEachPutsInAWholeFile) {
+    ScratchDirectory dir;
+    const std::string target = dir.File("new.tvxp");
+    std::atomic<int> failures{0};
+    std::atomic<int> inside{0};
+    std::atomic<int> overlaps{0};
+    std::vector<std::thread> savers;
+    for (int saver = 0; saver < 4; ++saver) {
+        savers.emplace_back([&, saver] {
+            for (int round = 0; round < 10; ++round) {
+                FileReplacement replacement(target);
+                if (!replacement.Begin(20000).ok) {
+                    ++failures;
+                    continue;
+                }
+                if (inside.fetch_add(1) != 0) {
+                    ++overlaps;
+                }
+                const std::string content(1000 + saver, static_cast<char>('a' + saver));
+                replacement.NewFile().WriteAt(0, content.data(), content.size());
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                inside.fetch_sub(1);
+                if (!replacement.Commit().ok) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread& saver : savers) {
+        saver.join();
+    }
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(overlaps.load(), 0) << "two savers of the same name held it at once";
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"new.tvxp"});
 }
 
 TEST(FileReplacement, ConcurrentSaversEachPutInAWholeFile) {

@@ -190,6 +190,7 @@ TEST_F(StoryObjects, ResetToDefaultsGivesANewObjectsValuesWithTheNullId) {
 
     auto* point = store->MakeUnindexed<CStoryImp::CDataCameraPathPointImp>();
     ASSERT_NE(point, nullptr);
+    expectResetObjectPart(point);
     point->SetName("p");
     point->GetExtention()->SetItem(item);
     point->SetTime(3);

@@ -33,9 +33,10 @@ TAVRO_PLATFORM_API FileStatus CheckReplaceable(const std::string& target,
 //    content); that final file is the one replaced. With FinalLink::Refuse a link at the target
 //    fails Begin, and a link that appears there later is replaced by the rename, never written
 //    through;
-//  - while the replacement runs, an advisory lock is held on the final file (on its directory
-//    when the file does not exist yet), so a second FileReplacement of the same file, in this
-//    process or another, waits for it or gives up;
+//  - while the replacement runs, an advisory lock is held on the final file (when the file does
+//    not exist yet, on a lock file of its name beside it, ".<name>.lock", removed again), so a
+//    second FileReplacement of the same file, in this process or another, waits for it or gives
+//    up, while new files of other names in the same folder are saved at the same time;
 //  - the new version is written to a new file with a unique name in the same directory, created
 //    exclusively and without following links, owner-only until it is complete;
 //  - Commit flushes it to the disk, gives it the old file's mode (and owner, where allowed) or,
@@ -92,6 +93,8 @@ private:
     std::string newPath_;
     FileHandle newFile_;
     int lockFd_ = -1;
+    std::string nameLock_;     // the lock file held for a name with no readable file, or ""
+    int nameLockEntry_ = -1;   // its entry in the list of unfinished files
     int unfinishedEntry_ = -1; // the new file's entry in the list of unfinished files
     bool begun_ = false;
     bool existed_ = false;

@@ -34,6 +34,11 @@ public:
     // then empty at position 0. False only when memory runs out (nothing changes then).
     bool SaveAndFree(std::vector<unsigned char>& out);
     bool IsAttached() const { return attached_ != nullptr; }
+    // The content's bytes (Length() of them), to be decoded in place by a CDataBlockReader from
+    // GetPosition() on, after which Seek puts the block file where the reader stopped. Valid until
+    // the next write, Reset, Close, SaveAndFree, attachment or detachment, or until the owner of
+    // an attached vector changes it; may be null for an empty content.
+    const unsigned char* Data() const { return Content().data(); }
 
     // IDataFile. Close() ends an attachment and frees the own bytes; Seek() moves within the
     // content as CDataFile does; Reset() empties the content.

@@ -1,6 +1,7 @@
 #include "bindings/Bindings.h"
 #include "bindings/Convert.h"
 #include "bindings/FastCall.h"
+#include "bridge/CallWatch.h"
 #include "bridge/PythonErrors.h"
 
 #include <TAVRO/APP/IMessage.h>
@@ -190,9 +191,16 @@ public:
 
 // Reports the listener's Python error with its traceback and throws it, as a C++ handler's
 // exception: the bus counts the delivery as failed.
-[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void ThrowListenerError(const PluginIdentity* owner) {
-    py::error_already_set error;
-    const std::string failure = "a bus listener raised:\n" + DescribePythonError(error);
+// A listener that ran past the time limit (and caught the interrupt, or not) fails the same way.
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void ThrowListenerError(const PluginIdentity* owner,
+                                                                     WatchedCall& watched) {
+    const bool raised = PyErr_Occurred() != nullptr;
+    const bool late = watched.Finish();
+    std::string failure = late ? "a bus listener " + TimeLimitText() : "a bus listener raised";
+    if (raised) {
+        py::error_already_set error;
+        failure += (late ? " and was stopped:\n" : ":\n") + DescribePythonError(error);
+    }
     ReportProblemAs(owner != nullptr ? owner->Name() : "python", failure);
     throw std::runtime_error(failure);
 }
@@ -205,6 +213,7 @@ bool PythonListener::OnMessage(App::MessageRecord* message, const App::MessageLi
     }
     const CallDepthScope depth;
     const CurrentPluginScope current(owner_);
+    WatchedCall watched;
     MessageView* view = nullptr;
     PyObject* viewObject = gView.Lend(message, listener, view);
     // Held for the call: the listener may take itself off the bus, which lets go of handler_.
@@ -214,8 +223,8 @@ bool PythonListener::OnMessage(App::MessageRecord* message, const App::MessageLi
     Py_DECREF(handler);
     const int handled = answer != nullptr ? Truth(answer) : -1;
     Py_XDECREF(answer);
-    if (handled < 0) {
-        ThrowListenerError(owner_);
+    if (handled < 0 || watched.Finish()) {
+        ThrowListenerError(owner_, watched);
     }
     return handled == 1;
 }

@@ -51,7 +51,20 @@ void BindDraw2D(py::module_& tavro) {
     py::module_ m = tavro.def_submodule(
         "draw2d", "Screen elements over the 3D view (I2DDrawTools): text labels, images from "
                   "pixels and views of a camera, in named layers. Places and sizes are fractions "
-                  "of the view; anchors 0 top left ... 4 centre ... 8 bottom right.");
+                  "of the view; anchors ANCHOR_TOP_LEFT (0) ... ANCHOR_CENTRE (4) ... "
+                  "ANCHOR_BOTTOM_RIGHT (8). Pixels are 0xAARRGGBB (pixel_from_bytes).");
+    m.attr("ANCHOR_TOP_LEFT") = static_cast<int32_t>(App::kAnchorTopLeft);
+    m.attr("ANCHOR_TOP_CENTRE") = static_cast<int32_t>(App::kAnchorTopCentre);
+    m.attr("ANCHOR_TOP_RIGHT") = static_cast<int32_t>(App::kAnchorTopRight);
+    m.attr("ANCHOR_MIDDLE_LEFT") = static_cast<int32_t>(App::kAnchorMiddleLeft);
+    m.attr("ANCHOR_CENTRE") = static_cast<int32_t>(App::kAnchorCentre);
+    m.attr("ANCHOR_MIDDLE_RIGHT") = static_cast<int32_t>(App::kAnchorMiddleRight);
+    m.attr("ANCHOR_BOTTOM_LEFT") = static_cast<int32_t>(App::kAnchorBottomLeft);
+    m.attr("ANCHOR_BOTTOM_CENTRE") = static_cast<int32_t>(App::kAnchorBottomCentre);
+    m.attr("ANCHOR_BOTTOM_RIGHT") = static_cast<int32_t>(App::kAnchorBottomRight);
+    m.attr("MAP_WORLD_TO_VIEWPORT") = static_cast<int32_t>(App::kMapWorldToViewport);
+    m.attr("MAP_VIEWPORT_TO_WORLD") = static_cast<int32_t>(App::kMapViewportToWorld);
+    BindPixelHelpers(m);
     m.def(
         "create_layer",
         [](std::string name, bool makeCurrent, uint8_t zOrder) {
@@ -240,7 +253,8 @@ void BindDraw2D(py::module_& tavro) {
             return ToTuple(out);
         },
         py::arg("a"), py::arg("b") = py::make_tuple(0.0, 0.0, 0.0), py::arg("c") = 0,
-        "The host's mapping of point a (b comes in as the caller's value), or None.");
+        "The host's mapping of point a in direction c (MAP_WORLD_TO_VIEWPORT or "
+        "MAP_VIEWPORT_TO_WORLD; b comes in as the caller's value), or None.");
 }
 
 } // namespace TAVRO::Python

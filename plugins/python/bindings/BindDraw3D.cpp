@@ -63,7 +63,15 @@ void BindDraw3D(py::module_& tavro) {
         "triangles, normals, uvs) with normals and uvs as arrays, single rows shared by every "
         "vertex, or None. Transforms "
         "are 4x4 arrays in row order. Every maker returns the new id (uuid.UUID) and raises "
-        "tavro.Error when the service refuses.");
+        "tavro.Error when the service refuses. Material kinds are MATERIAL_...; pixels "
+        "0xAARRGGBB (pixel_from_bytes).");
+    m.attr("MATERIAL_BLENDED_TEXTURE") = static_cast<int32_t>(App::kMaterialBlendedTexture);
+    m.attr("MATERIAL_UNTEXTURED") = static_cast<int32_t>(App::kMaterialUntextured);
+    m.attr("MATERIAL_TEXTURE") = static_cast<int32_t>(App::kMaterialTexture);
+    m.attr("MATERIAL_BUMP") = static_cast<int32_t>(App::kMaterialBump);
+    m.attr("MATERIAL_BLENDED_CUT_OUT") = static_cast<int32_t>(App::kMaterialBlendedCutOut);
+    m.attr("MATERIAL_BLENDED_WRAPPED") = static_cast<int32_t>(App::kMaterialBlendedWrapped);
+    BindPixelHelpers(m);
     m.def(
         "create_layer",
         [](bool makeCurrent, py::object id) {
@@ -135,10 +143,11 @@ void BindDraw3D(py::module_& tavro) {
         py::arg("emissive") = py::make_tuple(0, 0, 0), py::arg("shininess") = 0.0f,
         py::arg("alpha_texture") = false, py::arg("make_current") = true,
         py::arg("id") = py::none(),
-        "A material: kind 1 untextured, 2 the texture alone, 0/4/5 the texture weighted by "
-        "texture_blend against the lit colour (none of it at 0), 3 bump (see MaterialKind in "
-        "DrawRecords3D.h); opacity other than 1 is translucent; shininess 0 to 1. Made current "
-        "unless make_current is False.");
+        "A material: kind MATERIAL_UNTEXTURED (1), MATERIAL_TEXTURE (2) the texture alone, "
+        "MATERIAL_BLENDED_TEXTURE, _CUT_OUT, _WRAPPED (0, 4, 5) the texture weighted by "
+        "texture_blend against the lit colour (none of it at 0), MATERIAL_BUMP (3) bump (see "
+        "MaterialKind in DrawRecords3D.h); opacity other than 1 is translucent; shininess 0 to 1. "
+        "Made current unless make_current is False.");
     m.def(
         "set_current_material",
         [](py::object id) {

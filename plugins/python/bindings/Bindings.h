@@ -22,13 +22,17 @@ inline unsigned ModuleGeneration() {
     return Detail::gModuleGeneration;
 }
 
-// tavro.Plugin and tavro.Refused of the module installed last.
+// tavro.Plugin, tavro.Refused and tavro.TimeLimitExceeded of the module installed last.
 pybind11::object PluginBaseType();
 pybind11::handle RefusedType();
+pybind11::handle TimeLimitType();
 
 // Takes away what `plugin` left behind: its bus listeners (with a debug text each), its camera
 // path samples and its waiting resources. GIL held.
 void ReleasePluginResources(const PluginIdentity* plugin);
+
+// PixelFromBytes and the bytes' places in a pixel, in a drawing submodule.
+void BindPixelHelpers(pybind11::module_& m);
 
 void BindProject(pybind11::module_& tavro);
 void BindScene(pybind11::module_& tavro);

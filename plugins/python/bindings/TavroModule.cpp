@@ -33,6 +33,12 @@ class Refused(Exception):
     """Raise from on_system_ready to refuse loading, with the reason as text."""
 
 
+class TimeLimitExceeded(BaseException):
+    """Raised by the bridge in a plug-in's code that runs longer than the host allows for one
+    call (TAVRO_PYTHON_TIME_LIMIT seconds, 30 unless the host says otherwise); again every
+    second while the code goes on. Not an Exception: `except Exception` lets it pass."""
+
+
 class Plugin:
     """Base class of a Python plug-in; the bridge makes one object of the script's subclass.
 
@@ -76,6 +82,7 @@ class Plugin:
 // Handles that are never given back: the objects outlive the process's static destructors.
 py::handle gPluginBase;
 py::handle gRefused;
+py::handle gTimeLimit;
 py::handle gError;
 py::handle gMissing;
 
@@ -89,6 +96,10 @@ py::object PluginBaseType() {
 
 py::handle RefusedType() {
     return gRefused;
+}
+
+py::handle TimeLimitType() {
+    return gTimeLimit;
 }
 
 void InstallTavroModule() {
@@ -127,6 +138,7 @@ void InstallTavroModule() {
     py::exec(kPluginSource, tavro.attr("__dict__"));
     gPluginBase = py::object(tavro.attr("Plugin")).release();
     gRefused = py::object(tavro.attr("Refused")).release();
+    gTimeLimit = py::object(tavro.attr("TimeLimitExceeded")).release();
     BindProject(tavro);
     BindScene(tavro);
     BindCamera(tavro);

@@ -1,6 +1,8 @@
 #include "bridge/Interpreter.h"
 
 #include "bindings/Bindings.h"
+#include "bridge/CallWatch.h"
+#include "bridge/MemoryBudget.h"
 
 #include <TAVRO/PLATFORM/Channels.h>
 
@@ -57,6 +59,7 @@ bool StartInterpreter() {
     if (!Py_IsInitialized()) {
         MakeLibpythonGlobal();
         PreInitializeInUtf8Mode();
+        InstallMemoryBudget();
         py::initialize_interpreter(false);
         gOwned = true;
         Platform::WriteDebugText("python: the interpreter started (" +
@@ -81,6 +84,9 @@ bool StartInterpreter() {
         }
         PyGILState_Release(state);
         gRunning = made;
+        if (made) {
+            StartCallWatchdog();
+        }
         return made;
     }
     try {
@@ -103,6 +109,7 @@ bool StartInterpreter() {
     }
     gSaved = PyEval_SaveThread();
     gRunning = true;
+    StartCallWatchdog();
     return true;
 }
 
@@ -111,6 +118,7 @@ void FinishInterpreter() {
         return;
     }
     gRunning = false;
+    StopCallWatchdog();
     if (!gOwned) {
         return;
     }

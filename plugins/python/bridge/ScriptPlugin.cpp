@@ -1,7 +1,9 @@
 #include "bridge/ScriptPlugin.h"
 
 #include "bindings/Bindings.h"
+#include "bridge/CallWatch.h"
 #include "bridge/Interpreter.h"
+#include "bridge/MemoryBudget.h"
 #include "bridge/PythonErrors.h"
 
 #include <cstdint>
@@ -42,6 +44,19 @@ bool ServicePresent(const std::string& name, bool& known) {
 
 int gModuleCount = 0;
 
+// A MemoryError that the memory budget caused: an allocation was refused since `refusals`.
+bool OverBudget(py::error_already_set& error, uint64_t refusals) {
+    return error.matches(PyExc_MemoryError) && MemoryRefusals() != refusals;
+}
+
+// A load that ran past the time limit failed to load, whichever step was late.
+Outcome LoadFailureOf(Outcome outcome) {
+    if (outcome.timedOut) {
+        outcome.kind = Outcome::Kind::Failed;
+    }
+    return outcome;
+}
+
 bool Truthy(const py::object& answer) {
     return answer.is_none() || PyObject_IsTrue(answer.ptr()) == 1;
 }
@@ -59,16 +74,32 @@ ScriptPlugin::~ScriptPlugin() {
 template <class Call> Outcome ScriptPlugin::Guarded(const char* entry, Call call) {
     py::gil_scoped_acquire gil;
     CurrentPluginScope current(this);
+    WatchedCall watched;
+    const uint64_t refusals = MemoryRefusals();
     Outcome outcome;
     try {
         call(outcome);
+        if (watched.Finish()) {
+            // It caught the interrupt and came back: late all the same.
+            outcome.kind = Outcome::Kind::Threw;
+            outcome.timedOut = true;
+            outcome.detail = std::string(entry) + " " + TimeLimitText();
+        }
     } catch (py::error_already_set& e) {
-        if (e.matches(RefusedType())) {
+        if (watched.Finish()) {
+            outcome.kind = Outcome::Kind::Threw;
+            outcome.timedOut = true;
+            outcome.detail = std::string(entry) + " " + TimeLimitText() + " and was stopped:\n" +
+                             DescribePythonError(e);
+        } else if (e.matches(RefusedType())) {
             outcome.kind = Outcome::Kind::Refused;
             outcome.detail = py::str(e.value()).cast<std::string>();
         } else {
             outcome.kind = Outcome::Kind::Threw;
-            outcome.detail = std::string(entry) + " raised:\n" + DescribePythonError(e);
+            outcome.detail = std::string(entry) +
+                             (OverBudget(e, refusals) ? " " + MemoryBudgetText() + ":\n"
+                                                      : std::string(" raised:\n")) +
+                             DescribePythonError(e);
         }
     } catch (const std::exception& e) {
         outcome.kind = Outcome::Kind::Threw;
@@ -96,7 +127,8 @@ std::string ScriptPlugin::MissingService() const {
     return "";
 }
 
-Outcome ScriptPlugin::RunScript() {
+Outcome ScriptPlugin::RunScript(WatchedCall& watched) {
+    const uint64_t refusals = MemoryRefusals();
     Outcome outcome;
     try {
         std::ifstream in(line_.path, std::ios::binary);
@@ -118,7 +150,18 @@ Outcome ScriptPlugin::RunScript() {
         builtins.attr("exec")(code, module_.attr("__dict__"));
     } catch (py::error_already_set& e) {
         outcome.kind = Outcome::Kind::Failed;
-        outcome.detail = DescribePythonError(e);
+        outcome.timedOut = watched.Finish();
+        outcome.detail = outcome.timedOut ? "the script's import " + TimeLimitText() +
+                                                " and was stopped:\n" + DescribePythonError(e)
+                         : OverBudget(e, refusals) ? "the script's import " + MemoryBudgetText() +
+                                                         ":\n" + DescribePythonError(e)
+                                                   : DescribePythonError(e);
+        return outcome;
+    }
+    if (watched.Finish()) {
+        outcome.kind = Outcome::Kind::Failed;
+        outcome.timedOut = true;
+        outcome.detail = "the script's import " + TimeLimitText();
         return outcome;
     }
     // The plug-in class: plugin_info["class"], else the one subclass of tavro.Plugin defined in
@@ -177,7 +220,8 @@ Outcome ScriptPlugin::Load() {
     {
         py::gil_scoped_acquire gil;
         CurrentPluginScope current(this);
-        ran = RunScript();
+        WatchedCall watched;
+        ran = RunScript(watched);
     }
     if (!ran.Done()) {
         Drop();
@@ -193,7 +237,7 @@ Outcome ScriptPlugin::Load() {
     });
     if (!made.Done()) {
         Drop();
-        return made;
+        return LoadFailureOf(made);
     }
     Outcome ready = Guarded("on_system_ready", [&](Outcome& outcome) {
         if (!Truthy(object_.attr("on_system_ready")())) {
@@ -204,7 +248,7 @@ Outcome ScriptPlugin::Load() {
     if (!ready.Done()) {
         Drop();
     }
-    return ready;
+    return LoadFailureOf(ready);
 }
 
 Outcome ScriptPlugin::AllLoaded() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bridge/BridgeContext.h"
+#include "bridge/CallWatch.h"
 #include "scripts/ScriptList.h"
 #include "scripts/ScriptMetadata.h"
 
@@ -19,7 +20,8 @@ struct Outcome {
         Threw,   // it raised (or called sys.exit())
     };
     Kind kind = Kind::Done;
-    std::string detail; // the reason or the traceback
+    std::string detail;    // the reason or the traceback
+    bool timedOut = false; // it ran past the time limit and was interrupted
     bool Done() const { return kind == Kind::Done; }
 };
 
@@ -51,7 +53,7 @@ public:
 
 private:
     template <class Call> Outcome Guarded(const char* entry, Call call);
-    Outcome RunScript();
+    Outcome RunScript(WatchedCall& watched);
     std::string MissingService() const;
 
     ScriptLine line_;

@@ -83,9 +83,10 @@ class Site(tavro.Plugin):
     def ground(self, draw):
         y, x = np.mgrid[0:64, 0:64]
         light = ((x // 8) + (y // 8)) % 2 == 0
-        pixels = np.where(light, 0xFF5F9E3A, 0xFF4A8530).astype(np.uint32)
+        pixels = np.where(light, draw.pixel_from_bytes(0x5F, 0x9E, 0x3A),
+                          draw.pixel_from_bytes(0x4A, 0x85, 0x30)).astype(np.uint32)
         texture = draw.texture(pixels)
-        draw.material(kind=2, texture=texture, name="grass")
+        draw.material(kind=draw.MATERIAL_TEXTURE, texture=texture, name="grass")
         r, tiles = 80.0, 20.0
         part = quads([[on_site(-r, -r, -0.02, u=0, v=0), on_site(r, -r, -0.02, u=tiles, v=0),
                        on_site(r, r, -0.02, u=tiles, v=tiles), on_site(-r, r, -0.02, u=0, v=tiles)]])
@@ -158,4 +159,5 @@ class Site(tavro.Plugin):
     def snapshot(self):
         above = tavro.camera.State(self.scene_point((-2.0, 0.0, 70.0)),
                                    self.scene_point((-2.0, 0.0, 0.0)), up=(0.0, 1.0, 0.0))
-        tavro.draw2d.camera_view(above, 0.98, 0.02, 0.24, 0.3, anchor=2)
+        tavro.draw2d.camera_view(above, 0.98, 0.02, 0.24, 0.3,
+                                 anchor=tavro.draw2d.ANCHOR_TOP_RIGHT)

@@ -65,6 +65,7 @@ class StubMaker(tavro.Plugin):
         lines.append("class Error(RuntimeError):\n    \"\"\"%s\"\"\"\n" % tavro.Error.__doc__)
         lines.append("class ServiceMissing(Error):\n    \"\"\"%s\"\"\"\n" % tavro.ServiceMissing.__doc__)
         lines.append("class Refused(Exception):\n    \"\"\"%s\"\"\"\n" % tavro.Refused.__doc__.strip())
+        lines.append("class TimeLimitExceeded(BaseException):\n    \"\"\"%s\"\"\"\n" % inspect.getdoc(tavro.TimeLimitExceeded).replace("\n", "\n    "))
         lines.append("class Plugin:\n    \"\"\"%s\"\"\"\n\n    name: str\n    file: str\n    version: str\n" % inspect.getdoc(tavro.Plugin).replace("\n", "\n    "))
         for n in ("on_system_ready", "on_all_loaded", "on_host_run", "on_plugin_message", "on_unload", "report_problem"):
             f = getattr(tavro.Plugin, n)

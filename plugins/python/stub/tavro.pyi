@@ -14,6 +14,11 @@ class ServiceMissing(Error):
 class Refused(Exception):
     """Raise from on_system_ready to refuse loading, with the reason as text."""
 
+class TimeLimitExceeded(BaseException):
+    """Raised by the bridge in a plug-in's code that runs longer than the host allows for one
+    call (TAVRO_PYTHON_TIME_LIMIT seconds, 30 unless the host says otherwise); again every
+    second while the code goes on. Not an Exception: `except Exception` lets it pass."""
+
 class Plugin:
     """Base class of a Python plug-in; the bridge makes one object of the script's subclass.
     
@@ -265,8 +270,23 @@ class story:
 
 
 class draw2d:
-    """Screen elements over the 3D view (I2DDrawTools): text labels, images from pixels and views of a camera, in named layers. Places and sizes are fractions of the view; anchors 0 top left ... 4 centre ... 8 bottom right."""
+    """Screen elements over the 3D view (I2DDrawTools): text labels, images from pixels and views of a camera, in named layers. Places and sizes are fractions of the view; anchors ANCHOR_TOP_LEFT (0) ... ANCHOR_CENTRE (4) ... ANCHOR_BOTTOM_RIGHT (8). Pixels are 0xAARRGGBB (pixel_from_bytes)."""
 
+    ANCHOR_BOTTOM_CENTRE: int = 7
+    ANCHOR_BOTTOM_LEFT: int = 6
+    ANCHOR_BOTTOM_RIGHT: int = 8
+    ANCHOR_CENTRE: int = 4
+    ANCHOR_MIDDLE_LEFT: int = 3
+    ANCHOR_MIDDLE_RIGHT: int = 5
+    ANCHOR_TOP_CENTRE: int = 1
+    ANCHOR_TOP_LEFT: int = 0
+    ANCHOR_TOP_RIGHT: int = 2
+    MAP_VIEWPORT_TO_WORLD: int = 1
+    MAP_WORLD_TO_VIEWPORT: int = 0
+    PIXEL_ALPHA_SHIFT: int = 24
+    PIXEL_BLUE_SHIFT: int = 0
+    PIXEL_GREEN_SHIFT: int = 8
+    PIXEL_RED_SHIFT: int = 16
     @staticmethod
     def camera_view(camera: State, x: float, y: float, width: float, height: float, anchor: int = ..., opacity: float = ..., transform: Any = ..., id: Any = ...) -> Any:
         """An element showing the view seen from camera (a tavro.camera.State); returns its id."""
@@ -313,11 +333,19 @@ class draw2d:
 
     @staticmethod
     def map_point(a: Any, b: Any = ..., c: int = ...) -> Any:
-        """The host's mapping of point a (b comes in as the caller's value), or None."""
+        """The host's mapping of point a in direction c (MAP_WORLD_TO_VIEWPORT or MAP_VIEWPORT_TO_WORLD; b comes in as the caller's value), or None."""
 
     @staticmethod
     def move_text(id: Any, x: float, y: float, anchor: int = ...) -> None:
         """Moves the text element's anchor to (x, y)."""
+
+    @staticmethod
+    def pixel_bytes(pixel: int) -> tuple:
+        """The bytes (red, green, blue, alpha) of the pixel 0xAARRGGBB."""
+
+    @staticmethod
+    def pixel_from_bytes(red: int, green: int, blue: int, alpha: int = ...) -> int:
+        """The pixel 0xAARRGGBB of textures and screen images from its bytes (each 0 to 255; alpha 255 is opaque). Raises ValueError for a byte out of range."""
 
     @staticmethod
     def place_image(id: Any, x: float, y: float, width: float, height: float, anchor: int = ..., transform: Any = ...) -> None:
@@ -343,8 +371,18 @@ class draw2d:
 class draw3d:
     """The plug-ins' own content in the host's OGRE scene (I3DDrawTools): layers of line, surface, mesh and model drawings, with textures and materials registered for reuse.
     
-    New drawings go into the current layer with the current material. Vertices are NumPy arrays of rows (x, y, z[, nx, ny, nz[, u, v]]) in world coordinates (scene=True: scene coordinates); a surface or mesh is a list of parts (vertices, triangles), or (positions, triangles, normals, uvs) with normals and uvs as arrays, single rows shared by every vertex, or None. Transforms are 4x4 arrays in row order. Every maker returns the new id (uuid.UUID) and raises tavro.Error when the service refuses."""
+    New drawings go into the current layer with the current material. Vertices are NumPy arrays of rows (x, y, z[, nx, ny, nz[, u, v]]) in world coordinates (scene=True: scene coordinates); a surface or mesh is a list of parts (vertices, triangles), or (positions, triangles, normals, uvs) with normals and uvs as arrays, single rows shared by every vertex, or None. Transforms are 4x4 arrays in row order. Every maker returns the new id (uuid.UUID) and raises tavro.Error when the service refuses. Material kinds are MATERIAL_...; pixels 0xAARRGGBB (pixel_from_bytes)."""
 
+    MATERIAL_BLENDED_CUT_OUT: int = 4
+    MATERIAL_BLENDED_TEXTURE: int = 0
+    MATERIAL_BLENDED_WRAPPED: int = 5
+    MATERIAL_BUMP: int = 3
+    MATERIAL_TEXTURE: int = 2
+    MATERIAL_UNTEXTURED: int = 1
+    PIXEL_ALPHA_SHIFT: int = 24
+    PIXEL_BLUE_SHIFT: int = 0
+    PIXEL_GREEN_SHIFT: int = 8
+    PIXEL_RED_SHIFT: int = 16
     @staticmethod
     def clear_all() -> None:
         """Destroys every layer, drawing, mesh, material and texture."""
@@ -407,7 +445,7 @@ class draw3d:
 
     @staticmethod
     def material(kind: int = ..., texture: Any = ..., name: str = ..., texture_blend: float = ..., opacity: float = ..., ambient: Any = ..., diffuse: Any = ..., specular: Any = ..., emissive: Any = ..., shininess: float = ..., alpha_texture: bool = ..., make_current: bool = ..., id: Any = ...) -> Any:
-        """A material: kind 1 untextured, 2 the texture alone, 0/4/5 the texture weighted by texture_blend against the lit colour (none of it at 0), 3 bump (see MaterialKind in DrawRecords3D.h); opacity other than 1 is translucent; shininess 0 to 1. Made current unless make_current is False."""
+        """A material: kind MATERIAL_UNTEXTURED (1), MATERIAL_TEXTURE (2) the texture alone, MATERIAL_BLENDED_TEXTURE, _CUT_OUT, _WRAPPED (0, 4, 5) the texture weighted by texture_blend against the lit colour (none of it at 0), MATERIAL_BUMP (3) bump (see MaterialKind in DrawRecords3D.h); opacity other than 1 is translucent; shininess 0 to 1. Made current unless make_current is False."""
 
     @staticmethod
     def mesh(parts: Any, name: str = ..., id: Any = ...) -> Any:
@@ -424,6 +462,14 @@ class draw3d:
     @staticmethod
     def multi_material_mesh(materials: list, geometries: list, id: Any = ...) -> Any:
         """A mesh whose geometry i (a list of parts) uses materials[i]."""
+
+    @staticmethod
+    def pixel_bytes(pixel: int) -> tuple:
+        """The bytes (red, green, blue, alpha) of the pixel 0xAARRGGBB."""
+
+    @staticmethod
+    def pixel_from_bytes(red: int, green: int, blue: int, alpha: int = ...) -> int:
+        """The pixel 0xAARRGGBB of textures and screen images from its bytes (each 0 to 255; alpha 255 is opaque). Raises ValueError for a byte out of range."""
 
     @staticmethod
     def set_current_layer(id: Any) -> None:

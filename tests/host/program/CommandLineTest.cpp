@@ -236,6 +236,7 @@ TEST(CommandLine, BadArgumentsAreRefusedWithTheReason) {
         EXPECT_FALSE(p.goOn) << line;
         EXPECT_EQ(p.exitCode, 2) << line;
         EXPECT_NE(p.errors.find(c.says), std::string::npos) << line << "-> " << p.errors;
+        EXPECT_EQ(p.errors.rfind("appsys-host: error: ", 0), 0u) << line << "-> " << p.errors;
     }
 }
 
@@ -303,6 +304,7 @@ TEST(CommandLine, AnOutputThatWouldDestroyAnInputOrAnotherOutputIsRefused) {
         EXPECT_FALSE(parsed.goOn) << line;
         EXPECT_EQ(parsed.exitCode, 2) << line;
         EXPECT_NE(parsed.errors.find(c.says), std::string::npos) << line << parsed.errors;
+        EXPECT_EQ(parsed.errors.rfind("appsys-host: error: ", 0), 0u) << line << parsed.errors;
     }
 }
 

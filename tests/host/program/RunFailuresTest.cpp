@@ -97,6 +97,11 @@ TEST(RunFailures, ANoteRefusedWhileSavingKeepsTheOldProjectFile) {
     EXPECT_NE(run.output.find("notes: the project refused the note \"Site survey\""),
               std::string::npos)
         << run.output;
+    // What it says it keeps is what the project took.
+    EXPECT_NE(run.output.find("notes: keeping 2 notes in the project: \"Welcome\" and "
+                              "\"Checklist\" (3 entries)\n"),
+              std::string::npos)
+        << run.output;
     EXPECT_NE(run.output.find(project + " is left as it was"), std::string::npos) << run.output;
     EXPECT_EQ(ReadWholeFile(project), before);
 }

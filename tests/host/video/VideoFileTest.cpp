@@ -3,6 +3,7 @@
 
 #include "VideoProbe.h"
 
+#include "host/video/AvLog.h"
 #include "host/video/VideoFile.h"
 #include "host/video/VideoJoin.h"
 #include "support/FileSizeLimit.h"
@@ -10,6 +11,10 @@
 #include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 #include <algorithm>
 #include <cmath>
@@ -216,6 +221,58 @@ TEST(VideoJoin, PiecesJoinIntoOneVideoOfAllTheirFramesInOrder) {
         EXPECT_FALSE(
             Host::JoinVideoPieces({pieces[0], scratch.File("missing.mp4")}, refused, error));
         EXPECT_FALSE(std::filesystem::exists(refused));
+    }
+}
+
+// A piece of the other codec is refused before the joined file is begun, in the host's words
+// alone: libav prints nothing of its own.
+TEST(VideoJoin, PiecesOfAnotherCodecAreRefusedInTheHostsWordsAlone) {
+    ScratchDirectory scratch;
+    std::string error;
+    const std::string h264 = scratch.File("piece.mp4");
+    const std::string vp9 = scratch.File("piece.webm");
+    ASSERT_TRUE(WriteRamp(h264, 0, 3, error)) << error;
+    ASSERT_TRUE(WriteRamp(vp9, 0, 3, error)) << error;
+    const struct {
+        std::string piece;
+        const char* target;
+        const char* says;
+    } cases[] = {
+        {h264, "joined.webm", "holds h264 video, but"},
+        {vp9, "joined.mp4", "holds vp9 video, but"},
+        {vp9, "joined.mkv", "holds vp9 video, but"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const std::string joined = scratch.File(c.target);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Host::JoinVideoPieces({c.piece, c.piece}, joined, error));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_FALSE(std::filesystem::exists(joined));
+    }
+}
+
+// What libav logs goes into the failure text of the thread that made the call, never to stderr.
+TEST(VideoJoin, LibavsOwnErrorsGoIntoTheFailureTextNotToTheTerminal) {
+    ScratchDirectory scratch;
+    std::string error;
+    const std::string piece = scratch.File("piece.mp4");
+    ASSERT_TRUE(WriteRamp(piece, 0, 2, error)) << error;
+    // A piece whose header promises more than its file holds.
+    std::vector<unsigned char> bytes = ReadWholeFile(piece);
+    bytes.resize(bytes.size() / 2);
+    const std::string cut = scratch.File("cut.mp4");
+    WriteWholeFile(cut, bytes);
+    testing::internal::CaptureStderr();
+    av_log(nullptr, AV_LOG_ERROR, "a line of libav's own\n");
+    const std::string kept = Host::TakeAvMessages();
+    const bool joined = Host::JoinVideoPieces({cut}, scratch.File("joined.mp4"), error);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(kept, "a line of libav's own");
+    EXPECT_EQ(Host::TakeAvMessages(), "") << "taken once";
+    if (!joined) {
+        EXPECT_NE(error.find("cut.mp4"), std::string::npos) << error;
     }
 }
 

@@ -6,6 +6,7 @@ bridge), TAVRO.PY listing the test's scripts, and runs `appsys-host` on it."""
 
 import json
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -88,14 +89,15 @@ class PluginFolder:
     def file(self, name):
         return os.path.join(self.path, name)
 
-    def run(self, *args):
+    def run(self, *args, env=None):
         command = [WITH_DISPLAY, HOST] + list(args)
-        done = subprocess.run(command, capture_output=True, text=True, timeout=240)
+        done = subprocess.run(command, capture_output=True, text=True, timeout=240,
+                              env=dict(os.environ, **(env or {})))
         self.stdout = done.stdout
         return done.returncode, done.stdout + done.stderr
 
-    def host_run(self, *args):
-        return self.run("run", "--plugins", self.path, *args)
+    def host_run(self, *args, env=None):
+        return self.run("run", "--plugins", self.path, *args, env=env)
 
 
 class Base(unittest.TestCase):
@@ -401,6 +403,104 @@ class FailureTest(Base):
         self.assertIn("SyntaxError", output)
         self.assertRegex(output, r"python/fine.py\s+loaded")
 
+    def test_a_plugin_that_runs_past_the_time_limit_is_stopped_and_the_host_goes_on(self):
+        fine = ("import tavro\nclass Fine(tavro.Plugin):\n    def on_host_run(self, l):\n"
+                "        print('fine ran', flush=True)\n")
+        spin = "import tavro\nclass Spin(tavro.Plugin):\n"
+        cases = (
+            # At import, also through an `except Exception` that the interrupt passes.
+            ("import", "try:\n    while True:\n        pass\nexcept Exception:\n    pass\n",
+             "load failed", "the script's import took longer than 1 s"),
+            ("ready", spin + "    def on_system_ready(self):\n        while True:\n"
+                             "            pass\n",
+             "load failed", "on_system_ready took longer than 1 s"),
+            # One that swallows the first interrupt is interrupted again.
+            ("run", spin + "    def on_host_run(self, l):\n        try:\n            while True:\n"
+                           "                pass\n        except BaseException:\n"
+                           "            pass\n        while True:\n            pass\n",
+             "threw at the run code", "on_host_run took longer than 1 s"),
+        )
+        for where, source, state, says in cases:
+            with self.subTest(where=where):
+                folder = PluginFolder({"spin.py": source, "fine.py": fine})
+                status, output = folder.host_run("--python-time-limit", "1")
+                self.assertEqual(1, status, output)
+                self.assertHostAlive(output)
+                self.assertIn(state, output)
+                self.assertIn(says, output)
+                self.assertIn("TimeLimitExceeded", output)
+                self.assertIn('spin.py", line', output)
+                if where != "run":
+                    self.assertIn("fine ran", output)
+
+    def test_a_bus_listener_that_runs_past_the_time_limit_fails_the_save_only(self):
+        folder = PluginFolder({"stuck.py": """
+            import tavro
+            class Stuck(tavro.Plugin):
+                def on_system_ready(self):
+                    self.listener = tavro.bus.listen(tavro.bus.APP_CHANNEL, self.heard)
+                    return True
+                def heard(self, message):
+                    while message.code == tavro.bus.PROJECT_BEFORE_SAVE:
+                        pass
+                    return False
+        """})
+        saved = folder.file("p.tvx")
+        status, output = folder.host_run("--save", saved, "--python-time-limit", "1")
+        self.assertEqual(1, status, output)
+        self.assertHostAlive(output)
+        self.assertIn("a bus listener took longer than 1 s and was stopped", output)
+        self.assertIn('stuck.py", line', output)
+        self.assertFalse(os.path.exists(saved))
+
+    def test_the_time_limit_comes_from_the_environment_and_calls_within_it_pass(self):
+        folder = PluginFolder({"slow.py": """
+            import time
+            import tavro
+            class Slow(tavro.Plugin):
+                def on_host_run(self, loaded):
+                    end = time.monotonic() + 1.5
+                    while time.monotonic() < end:
+                        pass
+                    print("slow done", flush=True)
+        """})
+        status, output = folder.host_run(env={"TAVRO_PYTHON_TIME_LIMIT": "5"})
+        self.assertEqual(0, status, output)
+        self.assertIn("slow done", output)
+        status, output = folder.host_run(env={"TAVRO_PYTHON_TIME_LIMIT": "0.5"})
+        self.assertEqual(1, status, output)
+        self.assertIn("on_host_run took longer than 0.5 s", output)
+        self.assertHostAlive(output)
+
+    def test_a_plugin_that_allocates_without_bound_gets_a_memory_error_and_the_host_goes_on(self):
+        folder = PluginFolder({"greedy.py": """
+            import tavro
+            class Greedy(tavro.Plugin):
+                def on_host_run(self, loaded):
+                    kept = []
+                    while True:
+                        kept.append(bytearray(1 << 20))
+        """, "modest.py": """
+            import tavro
+            class Modest(tavro.Plugin):
+                def on_host_run(self, loaded):
+                    kept = [bytearray(1 << 20) for _ in range(50)]
+                    print("modest kept", sum(map(len, kept)) >> 20, "MiB", flush=True)
+        """})
+        status, output = folder.host_run("--python-memory-limit", "300", "--python-time-limit",
+                                         "60")
+        self.assertEqual(1, status, output)
+        self.assertHostAlive(output)
+        self.assertIn("on_host_run needed more memory than the 300 MiB Python may use", output)
+        self.assertIn("MemoryError", output)
+        self.assertIn("modest kept 50 MiB", output)
+        # Refused at import too, where the script is then not loaded.
+        folder = PluginFolder({"greedy.py": "kept = [bytearray(1 << 20) for _ in range(10**6)]\n"})
+        status, output = folder.run("plugins", "--plugins", folder.path,
+                                    "--python-memory-limit", "100")
+        self.assertIn("load failed", output)
+        self.assertIn("the script's import needed more memory than the 100 MiB", output)
+
     def test_sys_exit_at_the_top_ends_only_that_plugin(self):
         folder = PluginFolder({"quitter.py": "import sys\nsys.exit(0)\n",
                                "fine.py": "import tavro\nclass Fine(tavro.Plugin):\n"
@@ -654,9 +754,81 @@ class SampleTest(Base):
         self.assertIn('"Site survey": 1 block(s)', output)
 
 
+class NamedValuesTest(Base):
+    """The named values of the C++ headers, under the names of the module's convention."""
+
+    HEADERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                           "include", "TAVRO", "APP")
+
+    def header_values(self):
+        """{(submodule, python name): value} read from the public headers."""
+        def read(name):
+            with open(os.path.join(self.HEADERS, name)) as f:
+                return f.read()
+
+        def upper(camel):
+            return "_".join(w.upper() for w in re.findall(r"[A-Z][a-z]*", camel))
+
+        def enum(text, name):
+            body = re.search(r"enum %s : int32_t \{(.*?)\};" % name, text, re.S).group(1)
+            return {upper(k[1:]): int(v) for k, v in re.findall(r"(k\w+) = (\d+),", body)}
+
+        values = {}
+        for key, value in enum(read("DrawRecords2D.h"), "ScreenAnchor").items():
+            values[("draw2d", key)] = value
+        for key, value in enum(read("I2DDrawTools.h"), "MapDirection").items():
+            values[("draw2d", key)] = value
+        records = read("DrawRecords3D.h")
+        for key, value in enum(records, "MaterialKind").items():
+            values[("draw3d", key)] = value
+        for k, v in re.findall(r"constexpr uint32_t (kPixel\w+Shift) = (\d+);", records):
+            values[("draw3d", upper(k[1:]))] = int(v)
+            values[("draw2d", upper(k[1:]))] = int(v)
+        for k, v in re.findall(r"constexpr int32_t (PROJECT_\w+|SCENE_OBJECT_MATCHED) = (0x\w+);",
+                               read("IMessage.h")):
+            values[("bus", k)] = int(v, 16)
+        kind = re.search(r"kCameraChannelKind = (\d+);", read("IStory.h")).group(1)
+        values[("story", "CAMERA_CHANNEL")] = int(kind)
+        return values
+
+    def test_the_headers_named_values_are_the_module_s(self):
+        expected = self.header_values()
+        self.assertGreaterEqual(len(expected), 9 + 2 + 6 + 8 + 5 + 1)
+        folder = PluginFolder({"names.py": """
+            import json
+            import tavro
+            class Names(tavro.Plugin):
+                def on_system_ready(self):
+                    wanted = %r
+                    found = {"%%s.%%s" %% w: getattr(getattr(tavro, w[0]), w[1], None)
+                             for w in wanted}
+                    draw = tavro.draw3d
+                    try:
+                        draw.pixel_from_bytes(256, 0, 0)
+                        refused = "no"
+                    except ValueError as e:
+                        refused = str(e)
+                    print("NAMES", json.dumps({
+                        "found": found,
+                        "pixel": draw.pixel_from_bytes(0x12, 0x34, 0x56),
+                        "translucent": tavro.draw2d.pixel_from_bytes(1, 2, 3, alpha=0x80),
+                        "bytes": draw.pixel_bytes(0x80010203),
+                        "refused": refused}), flush=True)
+        """ % sorted(expected)})
+        status, output = folder.run("plugins", "--plugins", folder.path)
+        self.assertEqual(0, status, output)
+        answer = json.loads(output.split("NAMES ", 1)[1].splitlines()[0])
+        self.assertEqual({"%s.%s" % k: v for k, v in expected.items()}, answer["found"])
+        self.assertEqual(0xFF123456, answer["pixel"])
+        self.assertEqual(0x80010203, answer["translucent"])
+        self.assertEqual([1, 2, 3, 0x80], answer["bytes"])
+        self.assertIn("0 to 255, not 256", answer["refused"])
+
+
 class ReadmeTest(Base):
     def test_the_readme_s_python_plugin_draws_its_red_triangle(self):
-        readme = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md")
+        readme = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                              "README.md")
         with open(readme) as f:
             source = f.read().split("```python\n")[1].split("```")[0]
         folder = PluginFolder({"triangle.py": source})
@@ -670,7 +842,7 @@ class ReadmeTest(Base):
 
 class StubTest(Base):
     def test_the_installed_stub_is_the_module_s_and_every_name_has_a_docstring(self):
-        stub_maker = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+        stub_maker = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
                                   "plugins", "python", "stub", "make_stub.py")
         folder = PluginFolder({"make_stub.py": open(stub_maker).read(), "docs.py": """
             import inspect
