@@ -13,6 +13,7 @@
 //   2DAnchors.cpp            the anchor table
 
 #include "draw/OverlayElementList.h"
+#include "draw/PendingPassCleanup.h"
 
 #include <TAVRO/APP/I2DDrawTools.h>
 #include <TAVRO/PLATFORM/Guid.h>
@@ -87,7 +88,8 @@ public:
     // Removes the element of `*record` from its overlay and destroys it with its material, its
     // texture and its opacity texture (those OGRE still has). False, touching nothing, when the
     // record lacks the element, the overlay, the material name or the texture name. Exceptions
-    // from OGRE's removals are swallowed. The record itself is left as it is.
+    // from OGRE's removals are swallowed. The record itself is left as it is. Counts towards
+    // the clean-up of OGRE's pending passes (see PendingPassCleanup).
     virtual bool DestroyElementObjects(ScreenElementRecord* record);
 
     // Stores the overlay of layer `name` in `*overlay`: null and false for an unknown name.
@@ -119,7 +121,8 @@ private:
     // Creation step 6's material and the first part of step 7: CreateScreenMaterial and
     // setMaterialName.
     bool ApplyScreenMaterial(ElementStart& start);
-    // Step 7's end and step 8: shows the element and registers its record.
+    // Step 7's end and step 8: shows the element and moves its record into the registry; counts
+    // towards the clean-up of OGRE's pending passes.
     void RegisterElement(ElementStart& start);
     // Undoes a creation that failed after BeginElement: the panel leaves its overlay and is
     // destroyed, and the material and textures made for it are removed.
@@ -152,6 +155,8 @@ private:
     GuidMap<ScreenElementRecord> elements_;
     // Where each element made here sits in its layer's overlay.
     OverlayElementList layerElements_;
+    // The passes of the elements' materials made or removed, cleaned up after every 256.
+    PendingPassCleanup pendingPasses_{256};
     std::string currentLayer_;
 };
 

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace TAVRO::APP::System {
 namespace {
@@ -125,7 +126,8 @@ bool C2DDrawToolsImp::ApplyScreenMaterial(ElementStart& start) {
 
 void C2DDrawToolsImp::RegisterElement(ElementStart& start) {
     start.record.element->show();
-    elements_[start.record.id] = start.record;
+    elements_.insert_or_assign(start.record.id, std::move(start.record));
+    pendingPasses_.MaterialChanged();
 }
 
 void C2DDrawToolsImp::AbandonElement(ElementStart& start) {

@@ -9,13 +9,15 @@
 namespace TAVRO::APP::System {
 namespace {
 
+// One name lookup: the resource found is removed through its handle rather than looked up by
+// name a second time.
 template <class Manager> void RemoveResource(Manager* manager, const std::string& name) {
     if (manager == nullptr || name.empty()) {
         return;
     }
     try {
-        if (manager->resourceExists(name)) {
-            manager->remove(name);
+        if (const Ogre::ResourcePtr resource = manager->getResourceByName(name)) {
+            manager->remove(resource);
         }
     } catch (...) {
         // A resource OGRE cannot remove stays; the element is gone either way.
@@ -47,6 +49,7 @@ bool C2DDrawToolsImp::DestroyElementObjects(ScreenElementRecord* record) {
         }
     }
     RemoveScreenResources(*record);
+    pendingPasses_.MaterialChanged();
     return true;
 }
 

@@ -84,11 +84,10 @@ bool C3DDrawToolsImp::BuildLineDrawing(const LinePath* path, GUID* id, bool worl
         AbandonDrawing(start);
         return false;
     }
-    std::string name;
+    const std::string& name = start.name;
     Ogre::ManualObject* object = nullptr;
     bool built = false;
     try {
-        name = Platform::GuidToString(start.id);
         if (world) {
             host->FitOriginToPoints(path->points);
         }
@@ -128,11 +127,10 @@ bool C3DDrawToolsImp::BuildSurfaceDrawing(const SurfaceGeometry* geometry, GUID*
         return false;
     }
     const char* operation = world ? "CreateSurfaceDrawing" : "CreateSurfaceDrawingScene";
-    std::string name;
+    const std::string& name = start.name;
     Ogre::ManualObject* object = nullptr;
     bool built = false;
     try {
-        name = Platform::GuidToString(start.id);
         if (world) {
             host->FitOriginToGeometry(*geometry);
         }
@@ -201,11 +199,10 @@ bool C3DDrawToolsImp::BuildMeshDrawing(const GUID* meshId, const double* matrix,
         return false;
     }
     const char* operation = world ? "CreateMeshDrawing" : "CreateMeshDrawingScene";
-    std::string name;
+    const std::string& name = start.name;
     Ogre::Entity* entity = nullptr;
     bool built = false;
     try {
-        name = Platform::GuidToString(start.id);
         double values[16];
         for (int i = 0; i < 16; ++i) {
             values[i] = matrix[i];

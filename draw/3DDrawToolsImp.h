@@ -108,6 +108,8 @@ private:
     // RegisterDrawing takes it, AbandonDrawing removes the node and every object attached to it.
     struct DrawingStart {
         GUID id{};
+        // The text form of the id: the name of the node and of the objects made for it.
+        std::string name;
         // The caller's in/out id, given `id` once the drawing is registered.
         GUID* callerId = nullptr;
         Ogre::SceneNode* layerNode = nullptr;

@@ -55,8 +55,9 @@ bool C3DDrawToolsImp::BeginDrawing(GUID* id, bool needMaterial, DrawingStart& st
     // of that name elsewhere (a layer with the same id, say) makes OGRE refuse the name.
     Ogre::SceneNode* node = nullptr;
     try {
-        node = layer->second.node->createChildSceneNode(
-            Platform::GuidToString(claimed), Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+        start.name = Platform::GuidToString(claimed);
+        node = layer->second.node->createChildSceneNode(start.name, Ogre::Vector3::ZERO,
+                                                        Ogre::Quaternion::IDENTITY);
     } catch (const Ogre::Exception&) {
         return false;
     } catch (const std::bad_alloc&) {
@@ -78,14 +79,16 @@ bool C3DDrawToolsImp::RegisterDrawing(
     LayerRecord& layer = tree_.layers.at(tree_.currentLayer);
     auto placed = layer.drawings.end();
     try {
-        placed = layer.drawings.emplace(start.id, DrawingRecord{}).first;
+        placed = layer.drawings.try_emplace(start.id).first;
         DrawingRecord& drawing = placed->second;
         drawing.id = start.id;
         drawing.node = start.node;
-        tree_.index[start.id] = DrawingPlace{tree_.currentLayer, &drawing};
+        tree_.index[start.id] = DrawingPlace{tree_.currentLayer, &drawing, start.node};
         drawing.collector = std::move(collector);
         NoteDrawingNode(layer, drawing);
     } catch (const std::bad_alloc&) {
+        // Whatever step ran out of memory, neither the layer nor the index keeps the drawing.
+        tree_.index.erase(start.id);
         if (placed != layer.drawings.end()) {
             layer.drawings.erase(placed);
         }

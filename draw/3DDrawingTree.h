@@ -5,10 +5,14 @@
 #include <TAVRO/PLATFORM/Guid.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
+
+#include <tsl/robin_map.h>
 
 namespace Ogre {
 class SceneNode;
@@ -47,17 +51,29 @@ struct DrawingTree {
     struct DrawingPlace {
         GUID layer{};
         DrawingRecord* record = nullptr;
+        // The record's node, here too so that the transforms and node operations find it with
+        // one lookup and no visit to the record.
+        Ogre::SceneNode* node = nullptr;
     };
     struct GuidHash {
         std::size_t operator()(const GUID& id) const {
-            return static_cast<std::size_t>(Platform::GuidData4Value(id) ^ id.Data1);
+            // The two halves as they lie (only consistency matters, not the byte order), mixed
+            // so that every byte reaches the low bits that pick the slot: ids a caller makes
+            // may differ in one byte only.
+            std::uint64_t halves[2];
+            std::memcpy(halves, &id, sizeof halves);
+            const std::uint64_t mixed = (halves[0] ^ halves[1]) * 0x9E3779B97F4A7C15ull;
+            return static_cast<std::size_t>(mixed ^ (mixed >> 32));
         }
     };
 
     Ogre::SceneNode* root = nullptr;
     GuidMap<LayerRecord> layers;
     GUID currentLayer{};
-    std::unordered_map<GUID, DrawingPlace, GuidHash> index;
+    // Open addressing: a lookup reads one slot where a node-based map follows two pointers.
+    tsl::robin_map<GUID, DrawingPlace, GuidHash, std::equal_to<GUID>,
+                   std::allocator<std::pair<GUID, DrawingPlace>>, true>
+        index;
 };
 
 } // namespace TAVRO::APP::System

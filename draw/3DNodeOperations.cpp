@@ -76,8 +76,8 @@ Ogre::SceneNode* C3DDrawToolsImp::DrawingNode(const GUID* id) {
     if (id == nullptr) {
         return nullptr;
     }
-    DrawingRecord* drawing = FindDrawing(*id);
-    return drawing != nullptr ? drawing->node : nullptr;
+    auto found = tree_.index.find(*id);
+    return found != tree_.index.end() ? found->second.node : nullptr;
 }
 
 bool C3DDrawToolsImp::HideLayer(const GUID* id, bool hide) {

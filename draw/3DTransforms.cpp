@@ -59,21 +59,30 @@ bool UsableScale(const Ogre::Vector3& scale) {
     return true;
 }
 
-// What a node is set to, to be put back when the new values cannot stand.
-struct NodeState {
-    Ogre::Vector3 position;
-    Ogre::Vector3 scale;
-    Ogre::Quaternion orientation;
-
-    explicit NodeState(const Ogre::Node& node)
-        : position(node.getPosition()), scale(node.getScale()), orientation(node.getOrientation()) {
-    }
-    void Restore(Ogre::Node& node) const {
-        node.setOrientation(orientation);
-        node.setPosition(position);
-        node.setScale(scale);
-    }
-};
+// The own values that OGRE's resetOrientation, setPosition(0, 0, 0), setScale(scale),
+// rotate(orientation, TS_WORLD) and translate(translation, TS_WORLD) would leave the node with,
+// computed with OGRE's own operations in the order those calls make them, so bit for bit the
+// same, but without making OGRE bring the node's derived state up to date in between (rotate
+// would, to learn the node's derived orientation) and without touching the node. The orientation
+// is left as rotate has it before normalising: setOrientation normalises it as rotate does.
+LocalPlacement WorldSpacePlacement(Ogre::Node& node, const Ogre::Vector3& translation,
+                                   const Ogre::Vector3& scale,
+                                   const Ogre::Quaternion& orientation) {
+    // A node that a host took off its parent is placed in the scene's frame as it stands.
+    Ogre::Node* parent = node.getParent();
+    // The node's derived orientation once its own is the identity.
+    const Ogre::Quaternion derived =
+        parent != nullptr && node.getInheritOrientation()
+            ? parent->_getDerivedOrientation() * Ogre::Quaternion::IDENTITY
+            : Ogre::Quaternion::IDENTITY;
+    LocalPlacement placed;
+    placed.orientation = Ogre::Quaternion::IDENTITY * derived.Inverse() * orientation * derived;
+    placed.scale = scale;
+    placed.position = Ogre::Vector3::ZERO;
+    placed.position +=
+        parent != nullptr ? parent->convertWorldToLocalDirection(translation, true) : translation;
+    return placed;
+}
 
 } // namespace
 
@@ -113,18 +122,16 @@ bool C3DDrawToolsImp::ApplyTransform(Ogre::SceneNode* node, const Ogre::Matrix4&
         !std::isfinite(orientation.z)) {
         return false;
     }
-    const NodeState before(*node);
-    node->resetOrientation();
-    node->setPosition(0, 0, 0);
-    node->setScale(scale);
-    // The quaternion of the rotation part (what OGRE's deprecated extractQuaternion gives).
-    node->rotate(orientation, Ogre::Node::TS_WORLD);
-    // A translation in the scene's frame divides by the parents' derived scale.
-    node->translate(translation, Ogre::Node::TS_WORLD);
-    if (!Finite(node->getPosition()) || !PlacementRepresentable(*node)) {
-        before.Restore(*node);
+    // The node is set from the quaternion of the rotation part (what OGRE's deprecated
+    // extractQuaternion gives) in the scene's frame; a translation there divides by the parents'
+    // derived scale. Nothing is set before the whole new placement is known to stand.
+    const LocalPlacement placed = WorldSpacePlacement(*node, translation, scale, orientation);
+    if (!Finite(placed.position) || !PlacementRepresentable(*node, placed)) {
         return false;
     }
+    node->setOrientation(placed.orientation);
+    node->setPosition(placed.position);
+    node->setScale(placed.scale);
     return true;
 }
 

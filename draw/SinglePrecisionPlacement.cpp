@@ -52,22 +52,26 @@ struct Placement {
     }
 };
 
-Placement Compose(const Placement& parent, const Ogre::Node& node) {
-    const Ogre::Quaternion& o = node.getOrientation();
-    const Ogre::Vector3& s = node.getScale();
-    const Ogre::Vector3& p = node.getPosition();
+// The placement of `node` with the own values `local` below a parent placed at `parent`.
+Placement Compose(const Placement& parent, const Ogre::Node& node, const LocalPlacement& local) {
+    const Ogre::Quaternion& o = local.orientation;
+    const Ogre::Vector3& s = local.scale;
+    const Ogre::Vector3& p = local.position;
     Placement out;
-    const double local[4] = {o.w, o.x, o.y, o.z};
+    // OGRE normalises every orientation it is given (see LocalPlacement).
+    const double length =
+        std::sqrt(double(o.w) * o.w + double(o.x) * o.x + double(o.y) * o.y + double(o.z) * o.z);
+    const double own[4] = {o.w / length, o.x / length, o.y / length, o.z / length};
     if (node.getInheritOrientation()) {
         const double* a = parent.q;
-        const double* b = local;
+        const double* b = own;
         out.q[0] = a[0] * b[0] - a[1] * b[1] - a[2] * b[2] - a[3] * b[3];
         out.q[1] = a[0] * b[1] + a[1] * b[0] + a[2] * b[3] - a[3] * b[2];
         out.q[2] = a[0] * b[2] + a[2] * b[0] + a[3] * b[1] - a[1] * b[3];
         out.q[3] = a[0] * b[3] + a[3] * b[0] + a[1] * b[2] - a[2] * b[1];
     } else {
         for (int i = 0; i < 4; ++i) {
-            out.q[i] = local[i];
+            out.q[i] = own[i];
         }
     }
     const double localScale[3] = {s.x, s.y, s.z};
@@ -81,10 +85,11 @@ Placement Compose(const Placement& parent, const Ogre::Node& node) {
     return out;
 }
 
-// The derived placement of `node`: its own values composed with its parent's derived state.
-// Every node the service touched was checked when it was, so the parent's derived state (which
-// OGRE brings up to date without computing any box) holds finite single-precision numbers.
-Placement Derived(const Ogre::Node& node) {
+// The derived placement of `node` given the own values `local`, composed with its parent's
+// derived state. Every node the service touched was checked when it was, so the parent's derived
+// state (which OGRE brings up to date without computing any box) holds finite single-precision
+// numbers.
+Placement Derived(const Ogre::Node& node, const LocalPlacement& local) {
     Placement parent;
     if (const Ogre::Node* up = node.getParent()) {
         const Ogre::Quaternion& q = up->_getDerivedOrientation();
@@ -99,7 +104,7 @@ Placement Derived(const Ogre::Node& node) {
             parent.position[i] = p[i];
         }
     }
-    return Compose(parent, node);
+    return Compose(parent, node, local);
 }
 
 // The object's own box carried into the scene by `placement`, as OGRE's affine box transform
@@ -154,7 +159,7 @@ bool SubtreeRepresentable(const Ogre::Node& node, const Placement& placement) {
         }
     }
     for (const Ogre::Node* child : node.getChildren()) {
-        if (!SubtreeRepresentable(*child, Compose(placement, *child))) {
+        if (!SubtreeRepresentable(*child, Compose(placement, *child, LocalPlacement::Of(*child)))) {
             return false;
         }
     }
@@ -177,20 +182,23 @@ double Largest(const Ogre::Vector3& v) {
     return double(std::fabs(v.x)) + std::fabs(v.y) + std::fabs(v.z);
 }
 
-bool FiniteValues(const Ogre::Node& node) {
-    const Ogre::Vector3& p = node.getPosition();
-    const Ogre::Vector3& s = node.getScale();
-    const Ogre::Quaternion& q = node.getOrientation();
+bool FiniteValues(const LocalPlacement& local) {
+    const Ogre::Vector3& p = local.position;
+    const Ogre::Vector3& s = local.scale;
+    const Ogre::Quaternion& q = local.orientation;
+    // An orientation of length 0 has no direction to normalise to.
     return std::isfinite(p.x + p.y + p.z) && std::isfinite(s.x + s.y + s.z) &&
-           std::isfinite(q.w + q.x + q.y + q.z);
+           std::isfinite(q.w + q.x + q.y + q.z) &&
+           double(q.w) * q.w + double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z > 0;
 }
 
-bool ComfortablyRepresentable(const Ogre::SceneNode& node, const Bounds& parent) {
-    if (!FiniteValues(node)) {
+bool ComfortablyRepresentable(const Ogre::SceneNode& node, const LocalPlacement& local,
+                              const Bounds& parent) {
+    if (!FiniteValues(local)) {
         return false;
     }
-    const Bounds own{parent.position + kSqrt3 * parent.scale * Largest(node.getPosition()),
-                     (node.getInheritScale() ? parent.scale : 1.0) * Largest(node.getScale())};
+    const Bounds own{parent.position + kSqrt3 * parent.scale * Largest(local.position),
+                     (node.getInheritScale() ? parent.scale : 1.0) * Largest(local.scale)};
     if (!(own.position <= kComfortable) || !(own.scale <= kComfortable)) {
         return false;
     }
@@ -209,7 +217,8 @@ bool ComfortablyRepresentable(const Ogre::SceneNode& node, const Bounds& parent)
         }
     }
     for (const Ogre::Node* child : node.getChildren()) {
-        if (!ComfortablyRepresentable(static_cast<const Ogre::SceneNode&>(*child), own)) {
+        if (!ComfortablyRepresentable(static_cast<const Ogre::SceneNode&>(*child),
+                                      LocalPlacement::Of(*child), own)) {
             return false;
         }
     }
@@ -217,6 +226,10 @@ bool ComfortablyRepresentable(const Ogre::SceneNode& node, const Bounds& parent)
 }
 
 } // namespace
+
+LocalPlacement LocalPlacement::Of(const Ogre::Node& node) {
+    return LocalPlacement{node.getPosition(), node.getScale(), node.getOrientation()};
+}
 
 bool BoxRepresentable(const Ogre::AxisAlignedBox& box) {
     if (!box.isFinite()) {
@@ -233,12 +246,17 @@ bool BoxRepresentable(const Ogre::AxisAlignedBox& box) {
 }
 
 bool PlacementRepresentable(const Ogre::SceneNode& node) {
+    return PlacementRepresentable(node, LocalPlacement::Of(node));
+}
+
+bool PlacementRepresentable(const Ogre::SceneNode& node, const LocalPlacement& local) {
     Bounds parent;
     if (const Ogre::Node* up = node.getParent()) {
         parent.position = Largest(up->_getDerivedPosition());
         parent.scale = Largest(up->_getDerivedScale());
     }
-    return ComfortablyRepresentable(node, parent) || SubtreeRepresentable(node, Derived(node));
+    return ComfortablyRepresentable(node, local, parent) ||
+           SubtreeRepresentable(node, Derived(node, local));
 }
 
 } // namespace TAVRO::APP::System

@@ -121,13 +121,40 @@ GUID NewGuid() {
     return g;
 }
 
+namespace {
+
+// Writes the `digits` upper-case hexadecimal digits of `value`, most significant first.
+char* PutHex(char* out, uint32_t value, int digits) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (int i = digits - 1; i >= 0; --i) {
+        out[i] = kDigits[value & 0xF];
+        value >>= 4;
+    }
+    return out + digits;
+}
+
+} // namespace
+
+// Every drawing, material and mesh is named by its id, so this is on the path of making each;
+// the digits are written directly rather than through a format string.
 std::string GuidToString(const GUID& g) {
-    char text[39];
-    std::snprintf(text, sizeof(text), "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                  static_cast<unsigned>(g.Data1), static_cast<unsigned>(g.Data2),
-                  static_cast<unsigned>(g.Data3), g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3],
-                  g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
-    return std::string(text, 38);
+    char text[38];
+    char* out = text;
+    *out++ = '{';
+    out = PutHex(out, g.Data1, 8);
+    *out++ = '-';
+    out = PutHex(out, g.Data2, 4);
+    *out++ = '-';
+    out = PutHex(out, g.Data3, 4);
+    *out++ = '-';
+    out = PutHex(out, g.Data4[0], 2);
+    out = PutHex(out, g.Data4[1], 2);
+    *out++ = '-';
+    for (int i = 2; i < 8; ++i) {
+        out = PutHex(out, g.Data4[i], 2);
+    }
+    *out = '}';
+    return std::string(text, sizeof text);
 }
 
 bool GuidFromString(const std::string& text, GUID& out) {

@@ -86,8 +86,10 @@ bool CToolsImp::TriangulatePolygon(const std::vector<PolygonInput>& polygon,
             return false;
         }
         triangles.reserve(triples.size());
+        // One record for all: only the positions change from triangle to triangle, and
+        // clearing a fresh record each time costs more than the triangle's own work.
+        Triangle triangle;
         for (const CornerTriple& triple : triples) {
-            Triangle triangle;
             for (int i = 0; i < 3; ++i) {
                 const Geom::Point3d& corner = corners[triple[i]];
                 triangle.corners[i].x = corner.x;

@@ -30,7 +30,7 @@ using TAVRO::Bench::SecondsOf;
 
 constexpr int kLayers = 100;
 constexpr int kDrawingsPerLayer = 100;
-constexpr int kRounds = 15;
+constexpr int kRounds = 40;
 const char* const kRatioName = "draw3d_transform10k_vs_ogre";
 
 using Matrix = std::array<double, 16>;

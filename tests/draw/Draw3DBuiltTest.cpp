@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace TAVRO::Test {
@@ -65,6 +66,40 @@ TEST_F(Draw3DBuilt, PartsWithEqualKeysBecomeOneSectionWithShiftedTriangles) {
     ASSERT_EQ(Object(second)->getSections().size(), 2u);
     EXPECT_EQ(SectionIndices(*Object(second)->getSections().at(1)),
               std::vector<uint32_t>(expected.begin(), expected.begin() + 24));
+}
+
+// Ids a caller makes up may differ in a single byte, anywhere in the sixteen: every one is its
+// own drawing, found again by the transforms on its own node, and a second use of any is refused.
+TEST_F(Draw3DBuilt, IdsDifferingInOneByteAreDistinctDrawings) {
+    LinePath line;
+    line.points = {MeshVertex{0, 0, 0}, MeshVertex{1, 0, 0}};
+    std::vector<GUID> ids;
+    for (int byte = 0; byte < 16; ++byte) {
+        for (int value = 1; value <= 40; ++value) {
+            const GUID base{
+                0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44}};
+            uint8_t bytes[sizeof(GUID)];
+            std::memcpy(bytes, &base, sizeof bytes);
+            bytes[byte] ^= static_cast<uint8_t>(value);
+            GUID id{};
+            std::memcpy(&id, bytes, sizeof bytes);
+            ids.push_back(id);
+        }
+    }
+    for (GUID id : ids) {
+        ASSERT_TRUE(draw_->CreateLineDrawingScene(&line, &id)) << Name(id);
+    }
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const double moved[16] = {1, 0, 0, double(i), 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        ASSERT_TRUE(draw_->SetLocalTransform(&ids[i], moved)) << Name(ids[i]);
+    }
+    for (size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(sceneManager()->getSceneNode(Name(ids[i]))->getPosition(),
+                  Ogre::Vector3(float(i), 0, 0))
+            << Name(ids[i]);
+        GUID again = ids[i];
+        EXPECT_FALSE(draw_->CreateLineDrawingScene(&line, &again)) << Name(ids[i]);
+    }
 }
 
 TEST_F(Draw3DBuilt, LinesAreOneConnectedLineOrSeparateSegments) {

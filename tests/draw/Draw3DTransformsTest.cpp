@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
 
 namespace TAVRO::Test {
 namespace {
@@ -127,6 +128,49 @@ TEST_F(Draw3DTest, DrawingInATransformedLayerTurnsAndMovesInWorldSpace) {
     EXPECT_TRUE(node->_getDerivedOrientation().equals(drawingTurn * layerTurn, Ogre::Degree(0.1f)))
         << node->_getDerivedOrientation();
     EXPECT_NEAR(node->_getDerivedScale().distance(Ogre::Vector3(2, 2, 2)), 0, 1e-4);
+}
+
+// The node's own values after SetLocalTransform are exactly those that the host's split and
+// OGRE's node calls in world space (reset, scale, rotate, translate) give a twin node below the
+// same layer, whatever the layer's own placement.
+TEST_F(Draw3DTest, LocalTransformGivesTheNodeWhatOgresWorldSpaceCallsGive) {
+    const GUID layer = NewLayer();
+    const GUID drawing = NewCube();
+    Ogre::SceneNode* twin = Named(layer)->createChildSceneNode();
+    const Matrix layerCases[] = {
+        kCases[0],
+        Affine(90, Ogre::Vector3::UNIT_X, Ogre::Vector3(2, 2, 2), Ogre::Vector3(5, 6, 7)),
+        Affine(-37, Ogre::Vector3(0.3, -1, 2), Ogre::Vector3(0.5, 3, 1.25),
+               Ogre::Vector3(-9, 1, 4)),
+    };
+    // The last round with both nodes taken off the layer, as a host may take a node away.
+    for (size_t round = 0; round <= std::size(layerCases); ++round) {
+        if (round < std::size(layerCases)) {
+            ASSERT_TRUE(draw_->SetLocalTransform(&layer, layerCases[round].data()));
+        } else {
+            Named(layer)->removeChild(twin);
+            Named(layer)->removeChild(Named(drawing));
+        }
+        for (const Matrix& m : kCases) {
+            ASSERT_TRUE(draw_->SetLocalTransform(&drawing, m.data()));
+            Ogre::Vector3 translation;
+            Ogre::Vector3 scale;
+            Ogre::Matrix4 rotation;
+            ASSERT_TRUE(host_->DecomposeMatrix(ToOgre(m), translation, scale, rotation));
+            twin->resetOrientation();
+            twin->setPosition(0, 0, 0);
+            twin->setScale(scale);
+            twin->rotate(Ogre::Quaternion(rotation.linear()), Ogre::Node::TS_WORLD);
+            twin->translate(translation, Ogre::Node::TS_WORLD);
+            const Ogre::SceneNode* node = Named(drawing);
+            EXPECT_EQ(node->getPosition(), twin->getPosition());
+            EXPECT_EQ(node->getScale(), twin->getScale());
+            EXPECT_EQ(node->getOrientation(), twin->getOrientation())
+                << node->getOrientation() << " against " << twin->getOrientation();
+        }
+    }
+    Named(layer)->addChild(twin);
+    Named(layer)->addChild(Named(drawing));
 }
 
 TEST_F(Draw3DTest, TransformsFailForNullUnknownOrUnsplittableInput) {

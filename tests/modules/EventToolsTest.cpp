@@ -1,19 +1,37 @@
-// The event-tools service of the real module "libTAVROMultiSys.so", reached as the library
-// reaches it, through EventToolsPointer.
+// The event-tools service of the real module "libTAVROMultiSys.so" as the build made it, through
+// the module's one export.
 
-#include "services/EventToolsPointer.h"
-#include "services/OutsideModule.h"
+#include "BuiltModule.h"
 
 #include <TAVRO/APP/IBumpMaterialProvider.h>
+#include <TAVRO/APP/IEventTools.h>
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <string>
 
 namespace TAVRO::Test {
 namespace {
 
 using namespace APP;
+
+MultiSysServiceEntry Entry() {
+    return reinterpret_cast<MultiSysServiceEntry>(
+        BuiltModuleExport(TAVRO_MULTISYS_MODULE, kMultiSysEntryName));
+}
+
+// The service the module hands out for IID_EventTools, as the library asks for it.
+class ModuleService {
+public:
+    ModuleService() {
+        const MultiSysServiceEntry entry = Entry();
+        service_ = entry == nullptr ? nullptr : static_cast<IEventTools*>(entry(&IID_EventTools));
+    }
+    IEventTools* Get() const { return service_; }
+
+private:
+    IEventTools* service_ = nullptr;
+};
 
 class EventTools : public ::testing::Test {
 protected:
@@ -23,8 +41,14 @@ protected:
     }
     void TearDown() override { pointer.Get()->ClearNamedAnswers(); }
 
-    EventToolsPointer pointer;
+    ModuleService pointer;
 };
+
+// The library finds the module by the file name it was built with.
+TEST(EventToolsModule, IsBuiltUnderTheNameTheLibraryLooksFor) {
+    const std::string path = TAVRO_MULTISYS_MODULE;
+    EXPECT_EQ(path.substr(path.rfind('/') + 1), kMultiSysModuleFile);
+}
 
 TEST_F(EventTools, QueryWithoutAnAnswerIsFalseAndLeavesTheRecord) {
     EventQueryAnswer answer;
@@ -68,29 +92,19 @@ TEST_F(EventTools, AnswersCanBeReplacedAndRemoved) {
     EXPECT_FALSE(pointer.Get()->QueryByName(nullptr, "q", &answer));
 }
 
-TEST_F(EventTools, EveryPointerReachesTheOneService) {
-    EventToolsPointer another;
+TEST_F(EventTools, EveryRequestReachesTheOneService) {
+    ModuleService another;
     EXPECT_EQ(another.Get(), pointer.Get());
 }
 
 TEST(EventToolsModule, HandsOutNothingForAnotherInterfaceId) {
-    auto entry = reinterpret_cast<MultiSysServiceEntry>(
-        FindOutsideModuleEntry(kMultiSysModuleFile, kMultiSysEntryName));
+    const MultiSysServiceEntry entry = Entry();
     ASSERT_NE(entry, nullptr);
     GUID other = IID_EventTools;
     other.Data4[7] ^= 1;
     EXPECT_EQ(entry(&other), nullptr);
     EXPECT_EQ(entry(nullptr), nullptr);
     EXPECT_NE(entry(&IID_EventTools), nullptr);
-}
-
-void* ThrowingEntry(const GUID*) {
-    throw std::runtime_error("module failure");
-}
-
-TEST(EventToolsPointer, IsNullWhenTheExportThrowsOrIsMissing) {
-    EXPECT_EQ(EventToolsPointer(&ThrowingEntry).Get(), nullptr);
-    EXPECT_EQ(EventToolsPointer(nullptr).Get(), nullptr);
 }
 
 } // namespace

@@ -83,6 +83,13 @@ TEST(GuidTextTest, FormatsRegistryFormFromMemoryLayout) {
                                        0xAF, 0x9E, 0x61, 0x6D, 0x1F, 0x28});
     EXPECT_EQ(GuidToString(tempFileId), "{3FE287CC-6B48-4DC5-A769-AF9E616D1F28}");
     EXPECT_EQ(GuidToString(TAVRO::Platform::kNullGuid), "{00000000-0000-0000-0000-000000000000}");
+    // Every digit in every position group, and the largest value of each field.
+    EXPECT_EQ(GuidToString(MakeGuid(0x01234567, 0x89AB, 0xCDEF,
+                                    {0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10})),
+              "{01234567-89AB-CDEF-FEDC-BA9876543210}");
+    EXPECT_EQ(GuidToString(MakeGuid(0xFFFFFFFF, 0xFFFF, 0xFFFF,
+                                    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})),
+              "{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}");
 }
 
 TEST(GuidTextTest, ParsesUpperAndLowerCaseAndRoundTrips) {

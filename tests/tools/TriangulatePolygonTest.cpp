@@ -56,6 +56,8 @@ TEST(TriangulatePolygon, GivesTheTrianglesOfTheEarWalk) {
     const Corner e{2, 0, 0}, f{1, 1, 0};
     const Corner y0{2, 0, 0}, y1{2, 1, 0}, y2{2, 1, 1}, y3{2, 0, 1};
     const Corner z0{0, 3, 0}, z1{0, 3, 1}, z2{1, 3, 1}, z3{1, 3, 0};
+    const Corner n0{0, 0, 0}, n1{4, 0, 0}, n2{4, 4, 0}, n3{2 - 1e-12, 2 + 1e-12, 0}, n4{0, 4, 0};
+    const Corner m3{2 - 1e-9, 2 + 1e-9, 0};
     const std::vector<Case> cases{
         {"square counter-clockwise", {a, b, c, d}, true, {{a, b, c}, {c, d, a}}},
         // Walked from the last corner to the first.
@@ -73,6 +75,18 @@ TEST(TriangulatePolygon, GivesTheTrianglesOfTheEarWalk) {
         {"one point repeated", {c, c, c, c}, false, {}},
         // Crossing edges: no ear is ever found and the walk gives up.
         {"bow tie", {a, c, b, d}, false, {}},
+        // The notch's corner lies outside the first ear's edge back to corner 0, by a cross
+        // product of -8e-12, within the tolerances: that edge is passed over and the corner
+        // blocks the ear, so the walk clips from the next corner on.
+        {"notch within the tolerance of a diagonal",
+         {n0, n1, n2, n3, n4},
+         true,
+         {{n1, n2, n3}, {n3, n4, n0}, {n0, n1, n3}}},
+        // A thousand times farther out, the same corner leaves the first ear free.
+        {"notch beyond the tolerance of a diagonal",
+         {n0, n1, n2, m3, n4},
+         true,
+         {{n0, n1, n2}, {m3, n4, n0}, {n0, n2, m3}}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

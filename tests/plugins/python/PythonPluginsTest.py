@@ -757,8 +757,8 @@ class SampleTest(Base):
 class NamedValuesTest(Base):
     """The named values of the C++ headers, under the names of the module's convention."""
 
-    HEADERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "include",
-                           "TAVRO", "APP")
+    HEADERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                           "include", "TAVRO", "APP")
 
     def header_values(self):
         """{(submodule, python name): value} read from the public headers."""
@@ -827,7 +827,8 @@ class NamedValuesTest(Base):
 
 class ReadmeTest(Base):
     def test_the_readme_s_python_plugin_draws_its_red_triangle(self):
-        readme = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md")
+        readme = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                              "README.md")
         with open(readme) as f:
             source = f.read().split("```python\n")[1].split("```")[0]
         folder = PluginFolder({"triangle.py": source})
@@ -841,7 +842,7 @@ class ReadmeTest(Base):
 
 class StubTest(Base):
     def test_the_installed_stub_is_the_module_s_and_every_name_has_a_docstring(self):
-        stub_maker = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+        stub_maker = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
                                   "plugins", "python", "stub", "make_stub.py")
         folder = PluginFolder({"make_stub.py": open(stub_maker).read(), "docs.py": """
             import inspect
