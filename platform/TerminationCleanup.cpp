@@ -33,8 +33,8 @@ constexpr long kChildWaitStepNanoseconds = 10'000'000;
 // Passes over a folder's entries: unlinking while reading may skip some.
 constexpr int kFolderPasses = 8;
 // How long the cleanup waits for the sections of other threads to end, in steps of
-// kSectionWaitStep: a section makes or removes a file, which takes no time unless the file
-// system hangs, and then the cleanup goes on without it.
+// kSectionWaitStepNanoseconds: a section makes or removes a file, which takes no time unless the
+// file system hangs, and then the cleanup goes on without it.
 constexpr int kSectionWaitSteps = 5000;
 constexpr long kSectionWaitStepNanoseconds = 1'000'000;
 
