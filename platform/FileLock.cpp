@@ -1,5 +1,7 @@
 #include <TAVRO/PLATFORM/Files.h>
 
+#include "FileAtPath.h"
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -13,14 +15,6 @@ namespace {
 // How often a lock taken on a file that was just replaced at the path is tried again before the
 // lock counts as busy for this try.
 constexpr int kReplacedFileRetries = 8;
-
-// Whether `fd` is the file that `path` names now (not one unlinked from it meanwhile).
-bool IsFileAtPath(int fd, const std::string& path) {
-    struct stat opened {};
-    struct stat named {};
-    return fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 &&
-           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include <TAVRO/PLATFORM/FileIdentity.h>
 
+#include "FileAtPath.h"
 #include "NameLockFile.h"
 #include "PathParts.h"
 #include "TerminationSection.h"
@@ -80,10 +81,6 @@ mode_t NewFileMode() {
     const mode_t mask = umask(022);
     umask(mask);
     return 0666 & ~mask;
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // Takes the lock of a new (or unreadable) name through its lock file and lists that file as
@@ -250,7 +247,7 @@ FileStatus FileReplacement::Lock(int lockWaitMilliseconds) {
         // that the name gives now.
         struct stat held {};
         struct stat named {};
-        if (lstat(final_.c_str(), &named) == 0 && fstat(fd, &held) == 0 && SameFile(held, named)) {
+        if (lstat(final_.c_str(), &named) == 0 && fstat(fd, &held) == 0 && SameInode(held, named)) {
             lockFd_ = fd;
             return {};
         }
@@ -320,7 +317,7 @@ FileStatus FileReplacement::Commit() {
     struct stat written {};
     struct stat named {};
     if (status.ok && (fstat(newFile_.fd_, &written) != 0 || lstat(newPath_.c_str(), &named) != 0 ||
-                      !SameFile(written, named))) {
+                      !SameInode(written, named))) {
         status = {false, "the new file for " + final_ + " was changed by another program"};
     }
     if (status.ok) {

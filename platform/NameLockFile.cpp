@@ -1,5 +1,7 @@
 #include "NameLockFile.h"
 
+#include "FileAtPath.h"
+
 #include <cerrno>
 #include <cinttypes>
 #include <cstdint>
@@ -24,13 +26,6 @@ uint64_t NameHash(const std::string& name) {
         hash = (hash ^ c) * 1099511628211ULL;
     }
     return hash;
-}
-
-bool IsFileAtPath(int fd, const std::string& path) {
-    struct stat opened {};
-    struct stat named {};
-    return fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 &&
-           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 } // namespace
