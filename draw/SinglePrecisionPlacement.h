@@ -4,8 +4,8 @@
 // scale, orientation and bounding box in single precision and fails an assertion on a box it
 // cannot form (an infinite or not-a-number corner, or an extent that overflows), which ends the
 // program at the next render or bounds query. The checks here run in double precision on the
-// nodes' own values and never ask OGRE for derived state, so that they can be made before OGRE
-// computes anything from the values under test.
+// nodes' own values; of OGRE's derived state they read only the parent's (which the values under
+// test do not change), so that they can be made before OGRE computes anything from those values.
 
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
