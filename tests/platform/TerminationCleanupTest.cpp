@@ -50,7 +50,7 @@ TEST(TerminationCleanupTest, SignalAtAnyMomentOfSavingLeavesNoHiddenFile) {
     const int signals[] = {SIGTERM, SIGINT, SIGHUP};
     for (int round = 0; round < 60; ++round) {
         TAVRO::Test::ScratchDirectory scratch;
-        const std::string folder = scratch.Path();
+        const std::string& folder = scratch.Path();
         char program[] = TAVRO_SAVING_CHILD_PATH;
         std::string folderArg = folder;
         char* argv[] = {program, folderArg.data(), nullptr};
