@@ -4,13 +4,10 @@
 // by object and node by node, through the pointers kept when they were made. Both sides are checked
 // to leave no node and no manual object before their times count.
 
+#include "HostOnTestScene.h"
 #include "RatioReport.h"
 
 #include "draw/3DDrawToolsImp.h"
-#include "host/reference/ReferenceHost.h"
-#include "support/OgreFixture.h"
-
-#include <TAVRO/APP/ITVXAppManager.h>
 
 #include <Ogre.h>
 
@@ -84,13 +81,9 @@ int main() {
     if (!TAVRO::Bench::RatioWanted(kRatioName)) {
         return 0;
     }
-    TAVRO::Test::TestOgre& ogre = TAVRO::Test::TestOgre::Get();
-    Ogre::SceneManager* scene = ogre.sceneManager();
+    const TAVRO::Bench::HostOnTestScene host;
+    Ogre::SceneManager* scene = &host.Scene();
     const size_t baseNodes = scene->getRootSceneNode()->numChildren();
-    TAVRO::Host::HostScene hostScene;
-    hostScene.sceneManager = scene;
-    TAVRO::Host::CReferenceHost host(TAVRO::Host::HostSettings{}, hostScene);
-    TAVRO::APP::GetAppManager()->SetHost(&host);
     TAVRO::APP::System::C3DDrawToolsImp draw;
     LinePath line;
     line.points = {MeshVertex{0, 0, 0}, MeshVertex{1, 1, 1}};
@@ -137,7 +130,5 @@ int main() {
                 bestService * 1e3, bestAnchor * 1e3);
     TAVRO::Bench::PrintRatio(kRatioName, bestService / bestAnchor, "<=", 1.5);
 
-    TAVRO::APP::GetAppManager()->SetHost(nullptr);
-    TAVRO::Test::TestOgre::Shutdown();
     return 0;
 }

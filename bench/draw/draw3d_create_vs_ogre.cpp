@@ -18,13 +18,10 @@
 // node states) before their times count. The ratio is the cost of the service itself: its checks,
 // registries and the host's calls.
 
+#include "HostOnTestScene.h"
 #include "RatioReport.h"
 
 #include "draw/3DDrawToolsImp.h"
-#include "host/reference/ReferenceHost.h"
-#include "support/OgreFixture.h"
-
-#include <TAVRO/APP/ITVXAppManager.h>
 
 #include <Ogre.h>
 
@@ -310,16 +307,12 @@ int main() {
     if (!TAVRO::Bench::RatioWanted(kRatioName)) {
         return 0;
     }
-    TAVRO::Test::TestOgre& ogre = TAVRO::Test::TestOgre::Get();
-    Ogre::SceneManager* scene = ogre.sceneManager();
-    TAVRO::Host::HostScene hostScene;
-    hostScene.sceneManager = scene;
-    TAVRO::Host::CReferenceHost host(TAVRO::Host::HostSettings{}, hostScene);
-    TAVRO::APP::GetAppManager()->SetHost(&host);
+    TAVRO::Bench::HostOnTestScene host;
+    Ogre::SceneManager* scene = &host.Scene();
     C3DDrawToolsImp draw;
 
     const SurfaceGeometry treeGeometry = TreeGeometry();
-    const uint8_t queue = host.GetOpaqueRenderQueue();
+    const uint8_t queue = host.ReferenceHost().GetOpaqueRenderQueue();
     const District district = MakeDistrict();
     const size_t drawings = district.kinds.size();
     // ClearAll takes the material and the mesh too: each round makes them anew, untimed, and the
@@ -409,7 +402,5 @@ int main() {
                 bestService * 1e9 / drawings, bestAnchor * 1e9 / drawings);
     TAVRO::Bench::PrintRatio(kRatioName, bestService / bestAnchor, "<=", 1.3);
 
-    TAVRO::APP::GetAppManager()->SetHost(nullptr);
-    TAVRO::Test::TestOgre::Shutdown();
     return 0;
 }

@@ -20,13 +20,10 @@
 //    they were made. Medians of several rounds.
 // Every round checks that the scene holds no drawing node and no manual object afterwards.
 
+#include "HostOnTestScene.h"
 #include "RatioReport.h"
 
 #include "draw/3DDrawToolsImp.h"
-#include "host/reference/ReferenceHost.h"
-#include "support/OgreFixture.h"
-
-#include <TAVRO/APP/ITVXAppManager.h>
 
 #include <Ogre.h>
 
@@ -375,12 +372,8 @@ int main() {
     if (!destroy && !clear) {
         return 0;
     }
-    TAVRO::Test::TestOgre& ogre = TAVRO::Test::TestOgre::Get();
-    Ogre::SceneManager& scene = *ogre.sceneManager();
-    TAVRO::Host::HostScene hostScene;
-    hostScene.sceneManager = &scene;
-    TAVRO::Host::CReferenceHost host(TAVRO::Host::HostSettings{}, hostScene);
-    TAVRO::APP::GetAppManager()->SetHost(&host);
+    TAVRO::Bench::HostOnTestScene host;
+    Ogre::SceneManager& scene = host.Scene();
     {
         C3DDrawToolsImp draw;
         if (clear) {
@@ -390,7 +383,5 @@ int main() {
             DestroyScaling(draw, scene);
         }
     }
-    TAVRO::APP::GetAppManager()->SetHost(nullptr);
-    TAVRO::Test::TestOgre::Shutdown();
     return 0;
 }

@@ -5,12 +5,11 @@
 // drawings are made through a host whose model load attaches nothing; the transforms run through
 // the reference host. Both sides' node states are checked before their times count.
 
+#include "HostOnTestScene.h"
 #include "RatioReport.h"
 
 #include "draw/3DDrawToolsImp.h"
-#include "host/reference/ReferenceHost.h"
 #include "support/MockAppHost.h"
-#include "support/OgreFixture.h"
 
 #include <TAVRO/APP/ITVXAppManager.h>
 
@@ -96,8 +95,7 @@ int main() {
     if (!TAVRO::Bench::RatioWanted(kRatioName)) {
         return 0;
     }
-    TAVRO::Test::TestOgre& ogre = TAVRO::Test::TestOgre::Get();
-    Ogre::SceneManager* scene = ogre.sceneManager();
+    Ogre::SceneManager* scene = &TAVRO::Bench::HostOnTestScene::Scene();
     C3DDrawToolsImp draw;
     std::vector<GUID> ids;
     std::vector<Ogre::SceneNode*> nodes;
@@ -126,10 +124,7 @@ int main() {
         }
         TAVRO::APP::GetAppManager()->SetHost(nullptr);
     }
-    TAVRO::Host::HostScene hostScene;
-    hostScene.sceneManager = scene;
-    TAVRO::Host::CReferenceHost host(TAVRO::Host::HostSettings{}, hostScene);
-    TAVRO::APP::GetAppManager()->SetHost(&host);
+    const TAVRO::Bench::HostOnTestScene host;
 
     // Matrices of every round made beforehand, so that neither side pays for them.
     std::vector<std::vector<Matrix>> matrices(kRounds + 1);
@@ -175,7 +170,5 @@ int main() {
     TAVRO::Bench::PrintRatio(kRatioName, bestService / bestAnchor, "<=", 1.2);
 
     draw.ClearAll();
-    TAVRO::APP::GetAppManager()->SetHost(nullptr);
-    TAVRO::Test::TestOgre::Shutdown();
     return 0;
 }

@@ -4,13 +4,10 @@
 // converting it to a mesh. Both meshes are checked (vertex count; at most 21 submeshes for the
 // service's) before their times count.
 
+#include "HostOnTestScene.h"
 #include "RatioReport.h"
 
 #include "draw/3DDrawToolsImp.h"
-#include "host/reference/ReferenceHost.h"
-#include "support/OgreFixture.h"
-
-#include <TAVRO/APP/ITVXAppManager.h>
 
 #include <Ogre.h>
 
@@ -92,12 +89,8 @@ int main() {
     if (!TAVRO::Bench::RatioWanted(kRatioName)) {
         return 0;
     }
-    TAVRO::Test::TestOgre& ogre = TAVRO::Test::TestOgre::Get();
-    Ogre::SceneManager* scene = ogre.sceneManager();
-    TAVRO::Host::HostScene hostScene;
-    hostScene.sceneManager = scene;
-    TAVRO::Host::CReferenceHost host(TAVRO::Host::HostSettings{}, hostScene);
-    TAVRO::APP::GetAppManager()->SetHost(&host);
+    TAVRO::Bench::HostOnTestScene host;
+    Ogre::SceneManager* scene = &host.Scene();
     TAVRO::APP::System::C3DDrawToolsImp draw;
     GUID layer{};
     GUID material{};
@@ -140,7 +133,5 @@ int main() {
     TAVRO::Bench::PrintRatio(kRatioName, bestService / bestAnchor, "<=", 1.3);
 
     draw.ClearAll();
-    TAVRO::APP::GetAppManager()->SetHost(nullptr);
-    TAVRO::Test::TestOgre::Shutdown();
     return 0;
 }
